@@ -1,0 +1,22 @@
+// The settings the suite reads from its environment.
+#pragma once
+#include <string>
+
+namespace tvk {
+
+struct Settings {
+    std::string archive_path = "ALTOP";   // TARVEK_ARCHIVE
+    std::string printer;                  // TARVEK_PRINTER; "" means the file PRN beside the archive
+    std::string graphics;                 // TARVEK_GRAPHICS: "", "sixel", "kitty" or "symbols"
+
+    // The folder that holds the archive ("." for a bare name).
+    std::string ArchiveDir() const;
+    // A file of that name in the archive's folder.
+    std::string BesideArchive(const std::string& name) const;
+    // The printer destination with the default applied.
+    std::string PrinterTarget() const;
+
+    static Settings FromEnvironment();
+};
+
+}  // namespace tvk
