@@ -1,0 +1,260 @@
+#include "platform/terminal/curses_session.h"
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+#include <clocale>
+#include <cstring>
+#include <ctime>
+#include <langinfo.h>
+#include <map>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace tvk {
+
+volatile int g_stop_signal = 0;
+
+namespace {
+
+constexpr short kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+const char* const kTooSmall = "Finestra troppo piccola: servono almeno 80 colonne e 25 righe.";
+
+// Unicode glyph back to its code-page-437 code, for typed characters.
+const std::map<char32_t, int>& UnicodeToCp437() {
+    static const std::map<char32_t, int> table = [] {
+        std::map<char32_t, int> t;
+        for (int c = 255; c >= 32; --c) t[Cp437ToUnicode(uint8_t(c))] = c;
+        return t;
+    }();
+    return table;
+}
+
+long NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+void CursesSession::SelectUtf8Locale() {
+    const char* loc = std::setlocale(LC_ALL, "");
+    const char* codeset = loc ? nl_langinfo(CODESET) : "";
+    if (!loc || std::strcmp(codeset, "UTF-8") != 0) {
+        if (!std::setlocale(LC_ALL, "C.UTF-8")) std::setlocale(LC_ALL, "C.utf8");
+    }
+}
+
+CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out) {
+    screen_ = newterm(term, out, in);
+    if (!screen_) {
+        error_ = "impossibile aprire il terminale (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
+        return;
+    }
+    set_term(screen_);
+    set_escdelay(25);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    curs_set(0);
+    if (has_colors()) {
+        start_color();
+        many_colours_ = COLORS >= 16;
+    }
+    shadow_valid_ = false;
+}
+
+CursesSession::~CursesSession() {
+    Restore();
+    if (screen_) delscreen(screen_);
+}
+
+void CursesSession::Restore() {
+    if (!screen_ || restored_) return;
+    set_term(screen_);
+    curs_set(1);
+    endwin();
+    restored_ = true;
+}
+
+void CursesSession::Beep() {
+    if (screen_) beep();
+}
+
+int CursesSession::Lines() const { return LINES; }
+int CursesSession::Columns() const { return COLS; }
+
+void CursesSession::CellPixels(int& width, int& height) const {
+    width = height = 0;
+    struct winsize ws {};
+    if (ioctl(fileno(out_), TIOCGWINSZ, &ws) == 0 && ws.ws_col && ws.ws_row && ws.ws_xpixel && ws.ws_ypixel) {
+        width = ws.ws_xpixel / ws.ws_col;
+        height = ws.ws_ypixel / ws.ws_row;
+    }
+}
+
+void CursesSession::WriteRaw(std::string_view bytes) {
+    fflush(out_);
+    int fd = fileno(out_);
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+        bytes.remove_prefix(size_t(n));
+    }
+}
+
+void CursesSession::SetPictureMode(std::function<void()> redraw) {
+    picture_redraw_ = std::move(redraw);
+    if (!picture_redraw_ && model_) {
+        clearok(curscr, TRUE);
+        shadow_valid_ = false;
+        Draw(true);
+    }
+}
+
+void CursesSession::Present(const ScreenModel& model) {
+    model_ = &model;
+    if (picture_redraw_) return;
+    Draw(false);
+}
+
+void CursesSession::ShowTooSmall() {
+    erase();
+    mvaddnstr(0, 0, kTooSmall, COLS > 1 ? COLS - 1 : 1);
+    refresh();
+}
+
+void CursesSession::Draw(bool full) {
+    if (!screen_ || !model_) return;
+    if (LINES < kRows || COLS < kCols) {
+        too_small_ = true;
+        ShowTooSmall();
+        return;
+    }
+    if (too_small_) {
+        too_small_ = false;
+        erase();
+        full = true;
+    }
+    if (full) shadow_valid_ = false;
+    const ScreenModel& m = *model_;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            if (r == kRows && c == kCols) continue;  // the last cell is never written
+            const Cell& cell = m.At(r, c);
+            if (shadow_valid_ && shadow_.At(r, c) == cell) continue;
+            shadow_.Put(r, c, cell.ch, cell.attr);
+            wchar_t wc[2] = {wchar_t(Cp437ToUnicode(cell.ch)), 0};
+            attr_t a = A_NORMAL;
+            short pair = 0;
+            if (has_colors()) {
+                short& slot = pairs_[cell.attr];
+                if (slot == 0 && next_pair_ < COLOR_PAIRS) {
+                    int fg = cell.attr & 15, bg = (cell.attr >> 4) & 15;
+                    short f = kPcToAnsi[fg & 7], b = kPcToAnsi[bg & 7];
+                    if (many_colours_) {
+                        if (fg & 8) f += 8;
+                        if (bg & 8) b += 8;
+                    }
+                    init_pair(next_pair_, f, b);
+                    slot = next_pair_++;
+                }
+                pair = slot;
+                if (!many_colours_ && (cell.attr & 8)) a |= A_BOLD;
+            } else if (cell.attr != kNormal) {
+                a |= (cell.attr & 0x70) ? A_REVERSE : A_BOLD;
+            }
+            cchar_t cc;
+            setcchar(&cc, wc, a, pair, nullptr);
+            mvadd_wch(r - 1, c - 1, &cc);
+        }
+    }
+    shadow_valid_ = true;
+    int row = m.row < 1 ? 1 : (m.row > kRows ? kRows : m.row);
+    int col = m.col < 1 ? 1 : (m.col > kCols ? kCols : m.col);
+    move(row - 1, col - 1);
+    curs_set(m.cursor_visible ? 1 : 0);
+    refresh();
+}
+
+void CursesSession::HandleResize() {
+    if (picture_redraw_) {
+        picture_redraw_();
+        return;
+    }
+    clearok(curscr, TRUE);
+    Draw(true);
+}
+
+std::optional<Key> CursesSession::Translate(int status, unsigned int ch) {
+    if (status == KEY_CODE_YES) {
+        switch (ch) {
+            case KEY_UP: return Scan(kScanUp);
+            case KEY_DOWN: return Scan(kScanDown);
+            case KEY_LEFT: return Scan(kScanLeft);
+            case KEY_RIGHT: return Scan(kScanRight);
+            case KEY_IC: return Scan(kScanInsert);
+            case KEY_DC: return Scan(kScanDelete);
+            case KEY_HOME: return Scan(71);
+            case KEY_END: return Scan(79);
+            case KEY_PPAGE: return Scan(73);
+            case KEY_NPAGE: return Scan(81);
+            case KEY_BACKSPACE: return Char(kBackspace);
+            case KEY_ENTER: return Char(kEnter);
+            case KEY_BTAB: return Scan(15);
+            case KEY_RESIZE: HandleResize(); return std::nullopt;
+            default:
+                if (ch >= unsigned(KEY_F(1)) && ch <= unsigned(KEY_F(10))) return Scan(59 + int(ch - KEY_F(1)));
+                if (ch == unsigned(KEY_F(11))) return Scan(133);
+                if (ch == unsigned(KEY_F(12))) return Scan(134);
+                return Scan(0);  // a special key the programs do not know: refused
+        }
+    }
+    if (ch == 10 || ch == 13) return Char(kEnter);
+    if (ch == 127 || ch == 8) return Char(kBackspace);
+    if (ch < 128) return Char(int(ch));
+    auto& table = UnicodeToCp437();
+    auto it = table.find(char32_t(ch));
+    if (it != table.end()) return Char(it->second);
+    return std::nullopt;  // a character outside code page 437: ignored
+}
+
+std::optional<Key> CursesSession::Poll() {
+    if (!screen_) return std::nullopt;
+    if (g_stop_signal) throw StopRequested{g_stop_signal};
+    timeout(0);
+    wint_t ch = 0;
+    int status = get_wch(&ch);
+    if (status == ERR) return std::nullopt;
+    return Translate(status, ch);
+}
+
+Key CursesSession::Wait() {
+    for (;;) {
+        if (g_stop_signal) throw StopRequested{g_stop_signal};
+        if (!screen_) throw StopRequested{0};
+        timeout(200);
+        const long started = NowMs();
+        wint_t ch = 0;
+        int status = get_wch(&ch);
+        if (status == ERR) {
+            // A closed input returns at once without a key, again and again:
+            // the terminal is gone.
+            if (NowMs() - started >= 150) empty_reads_ = 0;
+            else if (++empty_reads_ > 1000) throw StopRequested{0};
+            continue;
+        }
+        empty_reads_ = 0;
+        if (auto k = Translate(status, ch)) return *k;
+    }
+}
+
+}  // namespace tvk

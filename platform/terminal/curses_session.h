@@ -1,0 +1,72 @@
+// The terminal through ncursesw: console backend, keyboard and the session
+// that the graphics screen draws on.  Works on any pair of terminal streams,
+// so a benchmark or test can run it on a pseudo-terminal.
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/terminal/terminal_session.h"
+
+typedef struct screen SCREEN;
+
+namespace tvk {
+
+// Asks the running wait for a key to give up: set by the signal handlers.
+extern volatile int g_stop_signal;
+
+struct StopRequested {
+    int signal;
+};
+
+class CursesSession : public ConsoleBackend, public Keyboard, public TerminalSession {
+public:
+    // Picks a UTF-8 locale (the environment's, else C.UTF-8).
+    static void SelectUtf8Locale();
+
+    // Opens curses on the streams; `ok()` is false when the terminal cannot
+    // be opened (the reason is in error()).
+    CursesSession(FILE* out, FILE* in, const char* term = nullptr);
+    ~CursesSession() override;
+    bool ok() const { return screen_ != nullptr; }
+    const std::string& error() const { return error_; }
+    // Gives the terminal back as it was (idempotent).
+    void Restore();
+
+    // ConsoleBackend
+    void Present(const ScreenModel& model) override;
+    void Beep() override;
+    // Keyboard
+    std::optional<Key> Poll() override;
+    Key Wait() override;
+    // TerminalSession
+    int Lines() const override;
+    int Columns() const override;
+    void CellPixels(int& width, int& height) const override;
+    void WriteRaw(std::string_view bytes) override;
+    void SetPictureMode(std::function<void()> redraw) override;
+
+private:
+    void Draw(bool full);
+    void ShowTooSmall();
+    void HandleResize();
+    std::optional<Key> Translate(int status, unsigned int ch);
+
+    SCREEN* screen_ = nullptr;
+    FILE* out_;
+    std::string error_;
+    const ScreenModel* model_ = nullptr;
+    ScreenModel shadow_;          // what curses holds on its screen
+    bool shadow_valid_ = false;
+    bool too_small_ = false;
+    bool restored_ = false;
+    bool many_colours_ = false;
+    short pairs_[256] = {};
+    short next_pair_ = 1;
+    std::function<void()> picture_redraw_;
+    int empty_reads_ = 0;
+};
+
+}  // namespace tvk

@@ -1,0 +1,100 @@
+#include "platform/terminal/run_program.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <limits.h>
+#include <unistd.h>
+
+#include "platform/terminal/curses_session.h"
+#include "platform/terminal/device_factory.h"
+#include "toolkit/failure.h"
+
+namespace tvk {
+
+namespace {
+
+void OnStopSignal(int sig) { g_stop_signal = sig; }
+
+void InstallStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a wait for a key wakes up at once
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+// The folder of the running executable, from the kernel's own record of it.
+std::string OwnFolder(const char* argv0) {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string path = n > 0 ? std::string(buf, size_t(n)) : std::string(argv0 ? argv0 : "");
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+class ExecStart : public ProgramStart {
+public:
+    ExecStart(CursesSession& session, std::string folder, const char* self)
+        : session_(session), folder_(std::move(folder)), self_(self) {}
+
+    [[noreturn]] void HandOver(const std::string& program) override {
+        const std::string target = folder_ + "/" + program;
+        session_.Restore();
+        std::fflush(nullptr);
+        char* const args[] = {const_cast<char*>(program.c_str()), nullptr};
+        execv(target.c_str(), args);
+        const int err = errno;
+        std::fprintf(stderr, "%s: impossibile avviare %s (%s): %s\n", self_, program.c_str(), target.c_str(),
+                     std::strerror(err));
+        std::fflush(stderr);
+        _exit(err == ENOENT ? 127 : 126);
+    }
+
+private:
+    CursesSession& session_;
+    std::string folder_;
+    const char* self_;
+};
+
+}  // namespace
+
+int RunOnTerminal(const char* name, int argc, char** argv, const std::function<int(Platform&)>& body) {
+    (void)argc;
+    CursesSession::SelectUtf8Locale();
+    InstallStopSignals();
+    Settings settings = Settings::FromEnvironment();
+
+    CursesSession session(stdout, stdin);
+    if (!session.ok()) {
+        std::fprintf(stderr, "%s: %s\n", name, session.error().c_str());
+        return 1;
+    }
+    Console console(session);
+    auto archive = MakeFileRecordFile();
+    auto printer = MakeSettingsPrinter(settings);
+    auto graphics = MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"));
+    ExecStart start(session, OwnFolder(argv ? argv[0] : nullptr), name);
+    Platform p{console, session, *graphics, *printer, *archive, start, settings};
+
+    int status = 0;
+    std::string message;
+    try {
+        status = body(p);
+    } catch (const StopRequested& s) {
+        status = s.signal ? 128 + s.signal : 1;
+    } catch (const Failure& f) {
+        message = "errore " + std::to_string(f.number) + " alla linea " + std::to_string(f.place);
+        status = 1;
+    } catch (const std::exception& e) {
+        message = e.what();
+        status = 1;
+    }
+    if (archive->IsOpen()) archive->Close();
+    session.Restore();
+    if (!message.empty()) std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+    return status;
+}
+
+}  // namespace tvk

@@ -1,0 +1,113 @@
+#include "toolkit/number_format.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace tvk {
+
+namespace {
+
+// The shortest fixed-notation digits of |v| that read back as v.
+std::string ShortestDigits(float v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+}
+
+// Rounds a plain decimal text (digits, optional point) to `decimals` places,
+// half away from zero, and returns integer part and decimal part.
+void RoundDecimal(const std::string& digits, int decimals, std::string& int_part, std::string& frac_part) {
+    auto point = digits.find('.');
+    int_part = digits.substr(0, point);
+    std::string frac = point == std::string::npos ? "" : digits.substr(point + 1);
+    bool round_up = frac.size() > size_t(decimals) && frac[decimals] >= '5';
+    frac.resize(decimals, '0');
+    if (round_up) {
+        // Add one unit in the last kept place, carrying left.
+        std::string all = int_part + frac;
+        int i = int(all.size()) - 1;
+        for (; i >= 0; --i) {
+            if (all[i] == '9') {
+                all[i] = '0';
+            } else {
+                ++all[i];
+                break;
+            }
+        }
+        if (i < 0) all.insert(all.begin(), '1');
+        int_part = all.substr(0, all.size() - decimals);
+        frac = all.substr(all.size() - decimals);
+    }
+    // Leading zeros of the integer part go, but one "0" stays for a value below 1.
+    size_t nz = int_part.find_first_not_of('0');
+    int_part = nz == std::string::npos ? "0" : int_part.substr(nz);
+    frac_part = frac;
+}
+
+}  // namespace
+
+std::string Using(std::string_view pattern, float value) {
+    const int width = int(pattern.size());
+    const auto point = pattern.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : int(pattern.size() - point - 1);
+    const bool has_point = point != std::string_view::npos;
+
+    std::string int_part, frac_part;
+    RoundDecimal(ShortestDigits(value), decimals, int_part, frac_part);
+    const bool zero = int_part == "0" && frac_part.find_first_not_of('0') == std::string::npos;
+    const std::string sign = (value < 0 && !zero) ? "-" : "";
+    const std::string tail = has_point ? "." + frac_part : "";
+
+    std::string full = sign + int_part + tail;
+    if (int(full.size()) <= width) return std::string(width - full.size(), ' ') + full;
+    if (int_part == "0" && has_point) {
+        // No room for the 0 before the point: the value is written without it.
+        std::string bare = sign + tail;
+        if (int(bare.size()) <= width) return std::string(width - bare.size(), ' ') + bare;
+    }
+    return "%" + full;
+}
+
+std::string NumText(float value) {
+    std::string digits = ShortestDigits(value);
+    if (digits.size() > 2 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+    return (value < 0 ? "-" : " ") + digits;
+}
+
+float Val(std::string_view text) {
+    std::string s;
+    for (char c : text)
+        if (c != ' ') s += c;
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::string number;
+    bool point = false, digits = false;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= '0' && c <= '9') {
+            number += c;
+            digits = true;
+        } else if (c == '.' && !point) {
+            number += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0f;
+    if (number[0] == '.') number.insert(number.begin(), '0');
+    float v = 0.0f;
+    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large for a single: the largest one (too small: zero).
+        v = number.find_first_of("123456789") < number.find('.') || number.find('.') == std::string::npos
+                ? FLT_MAX
+                : 0.0f;
+    }
+    return negative ? -v : v;
+}
+
+}  // namespace tvk

@@ -1,0 +1,55 @@
+#include "toolkit/print_job.h"
+
+#include "toolkit/prompt_line.h"
+
+namespace tvk {
+
+void PrinterCodes::Prepare() {
+    DoubleWidthOn = "\x1bW1";
+    DoubleWidthOff = "\x1bW0";
+    DoubleStrikeOn = "\x1bG";
+    DoubleStrikeOff = "\x1bH";
+    FormLength66 = std::string("\x1b" "C") + char(66);
+    prepared = true;
+}
+
+void PrintOut::Send(std::string_view bytes) {
+    trap_.Run(place, [&] { return p_.printer.Write(bytes); });
+}
+
+void PrintOut::Text(std::string_view s) {
+    Send(s);
+    column_ += int(s.size());
+}
+
+void PrintOut::Control(std::string_view s) { Send(s); }
+
+void PrintOut::Tab(int n) {
+    if (column_ > n) EndLine();
+    if (column_ < n) Text(std::string(n - column_, ' '));
+}
+
+void PrintOut::EndLine() {
+    Send("\r\n");
+    column_ = 1;
+}
+
+void StartPrintJob(PrintOut& out, const PrinterCodes& codes) {
+    Platform& p = out.platform();
+    out.trap().Run(out.place, [&] { return p.printer.Open(); });
+    out.Control(kPrinterReset);
+    out.Control(codes.FormLength66);
+    out.EndLine();
+    for (;;) {
+        p.console.Beep();
+        if (WaitForEnter(p, "allinea il modulo e premi <RETURN>") == kExitEnter) break;
+    }
+}
+
+void EndPrintJob(PrintOut& out) {
+    out.Control("\f");
+    Platform& p = out.platform();
+    out.trap().Run(out.place, [&] { return p.printer.Close(); });
+}
+
+}  // namespace tvk
