@@ -1,0 +1,66 @@
+// The start screen and the main menu in a real terminal.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/tmux_driver.h"
+
+namespace tvk::e2e {
+namespace {
+
+TEST(MenuInTerminal, StartScreenMenuRefusalAndEnd) {
+    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    TmuxSession t(BinDir() + "/TARVEK", dir);
+    ASSERT_TRUE(t.WaitFor("premi un tasto per continuare")) << t.Screen();
+    EXPECT_NE(t.Row(2).find(" T A R V E K  -  2.0 "), std::string::npos);
+    EXPECT_EQ(t.Row(1).substr(0, 3), "┌");
+
+    t.Keys("Up");  // an extended key is a key like any other
+    ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
+    std::string menu = t.Screen();
+    EXPECT_NE(menu.find("ARCHIVIO ALTOPARLANTI..............1"), std::string::npos);
+    EXPECT_NE(menu.find("FINE LAVORO........................0"), std::string::npos);
+    EXPECT_NE(menu.find("└──────────────────────────────────────────┘"), std::string::npos);
+
+    t.Text("7");
+    t.Keys("Enter");  // refused: the same screen asks again
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(t.Screen().find("FINE LAVORO"), std::string::npos);
+    EXPECT_EQ(t.Screen().find("EXIT="), std::string::npos);
+
+    t.Text("0");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
+    // The terminal is back to the shell: the menu is gone from the screen.
+    EXPECT_EQ(t.Screen().find("FINE LAVORO"), std::string::npos);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(MenuInTerminal, ChoiceHandsControlToTheSiblingProgram) {
+    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    TmuxSession t(BinDir() + "/TVKMENU", dir, {"TARVEK_ARCHIVE=" + dir + "/ALTOP"});
+    ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
+    t.Text("2");
+    t.Keys("Down");  // the exit key plays no part
+    ASSERT_TRUE(t.WaitFor(" CASSA CHIUSA ")) << t.Screen();
+    t.Keys("Escape");
+    t.Keys("Escape");
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(MenuInTerminal, MissingSiblingEndsWithAMessage) {
+    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    // A copy of the menu alone in a folder: its siblings are missing.
+    std::system(("cp '" + BinDir() + "/TVKMENU' '" + dir + "/TVKMENU'").c_str());
+    TmuxSession t("./TVKMENU", dir);
+    ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
+    t.Text("1");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("EXIT=127")) << t.Screen();
+    EXPECT_NE(t.Screen().find("TVKARCH"), std::string::npos);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
+}  // namespace tvk::e2e
