@@ -1,17 +1,181 @@
-// Placeholder until the graphics screen is built: shows nothing.
+// The graphics screen of the terminal.  The picture is drawn over the whole
+// window, on the alternate screen that curses holds, in one of three ways:
+// sixel or kitty images where the terminal shows them, and otherwise
+// braille characters of our own mapping (which keep the plot's one-pixel
+// lines; generic symbol conversion loses them).  Each kept picture is also
+// written as a PNG file.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/braille_render.h"
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/png_writer.h"
+#include "platform/terminal/terminal_session.h"
+
+#ifdef TVK_HAVE_CHAFA
+#include <chafa.h>
+extern char** environ;
+#endif
 
 namespace tvk {
 namespace {
-class NoGraphics : public Graphics {
+
+enum class PictureKind { Symbols, Sixel, Kitty };
+
+// White on black, cursor home, screen cleared in that colour.
+constexpr std::string_view kBeginPicture = "\x1b[0;37;40m\x1b[H\x1b[2J";
+constexpr std::string_view kEndPicture = "\x1b[0m";
+// Removes every kitty image from the screen.
+constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
+
+#ifdef TVK_HAVE_CHAFA
+// Cell size assumed when the terminal does not tell it.
+constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
+
+// The terminal's capabilities from chafa's database of terminals.  A
+// picture kind forced by the settings gets the sequences it needs even when
+// the database does not list them for this terminal.
+class ChafaEncoder {
 public:
-    void Enter() override {}
-    void Show(const Picture&) override {}
-    void Keep(const Picture&) override {}
-    void Leave() override {}
+    explicit ChafaEncoder(bool force) {
+        ChafaTermDb* db = chafa_term_db_get_default();
+        info_ = chafa_term_db_detect(db, environ);
+        if (force) {
+            ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
+            chafa_term_info_supplement(info_, fallback);
+            chafa_term_info_unref(fallback);
+        }
+        rgba_.resize(size_t(kPicWidth) * kPicHeight * 4);
+    }
+    ~ChafaEncoder() { chafa_term_info_unref(info_); }
+    ChafaEncoder(const ChafaEncoder&) = delete;
+    ChafaEncoder& operator=(const ChafaEncoder&) = delete;
+
+    bool HasKitty() const { return chafa_term_info_have_seq(info_, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1); }
+    bool HasSixel() const { return chafa_term_info_have_seq(info_, CHAFA_TERM_SEQ_BEGIN_SIXELS); }
+
+    // The picture as an image of cols x rows cells in the foreground and
+    // background colours; empty when chafa produced nothing.
+    std::string Encode(const Picture& pic, PictureKind kind, int cols, int rows, int cell_w, int cell_h) {
+        for (int y = 0; y < kPicHeight; ++y)
+            for (int x = 0; x < kPicWidth; ++x) {
+                uint8_t v = pic.Get(x, y) ? 0xFF : 0x00;
+                uint8_t* p = &rgba_[(size_t(y) * kPicWidth + x) * 4];
+                p[0] = p[1] = p[2] = v;
+                p[3] = 0xFF;
+            }
+        ChafaCanvasConfig* config = chafa_canvas_config_new();
+        chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+        chafa_canvas_config_set_pixel_mode(
+            config, kind == PictureKind::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
+        chafa_canvas_config_set_geometry(config, cols, rows);
+        chafa_canvas_config_set_cell_geometry(config, cell_w > 0 ? cell_w : kDefaultCellWidth,
+                                              cell_h > 0 ? cell_h : kDefaultCellHeight);
+        chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
+        chafa_canvas_config_set_bg_color(config, 0x000000);
+        ChafaCanvas* canvas = chafa_canvas_new(config);
+        chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), kPicWidth, kPicHeight,
+                                     kPicWidth * 4);
+        GString* printed = chafa_canvas_print(canvas, info_);
+        std::string bytes = printed ? std::string(printed->str, printed->len) : std::string();
+        if (printed) g_string_free(printed, TRUE);
+        chafa_canvas_unref(canvas);
+        chafa_canvas_config_unref(config);
+        return bytes;
+    }
+
+private:
+    ChafaTermInfo* info_ = nullptr;
+    std::vector<uint8_t> rgba_;
 };
+#endif
+
+class TerminalGraphics : public Graphics {
+public:
+    TerminalGraphics(TerminalSession& session, const Settings& s, std::string png_path)
+        : session_(session), png_path_(std::move(png_path)) {
+        kind_ = ChooseKind(s.graphics);
+    }
+
+    void Enter() override {
+        showing_ = false;
+        session_.SetPictureMode([this] { Draw(); });
+        Draw();
+    }
+
+    void Show(const Picture& pic) override {
+        picture_ = pic;
+        showing_ = true;
+        Draw();
+    }
+
+    // A PNG that cannot be written costs only the copy outside the program;
+    // the graph on the screen and in the store is unaffected.
+    void Keep(const Picture& pic) override { WritePicturePng(pic, png_path_); }
+
+    void Leave() override {
+        if (kind_ == PictureKind::Kitty) session_.WriteRaw(kKittyDeleteAll);
+        showing_ = false;
+        session_.SetPictureMode({});
+    }
+
+private:
+    PictureKind ChooseKind(const std::string& wanted) {
+#ifdef TVK_HAVE_CHAFA
+        if (wanted == "symbols") return PictureKind::Symbols;
+        bool forced = wanted == "sixel" || wanted == "kitty";
+        chafa_ = std::make_unique<ChafaEncoder>(forced);
+        if (wanted == "sixel") return PictureKind::Sixel;
+        if (wanted == "kitty") return PictureKind::Kitty;
+        // tmux passes neither sixel nor kitty images through.
+        if (std::getenv("TMUX")) return PictureKind::Symbols;
+        if (chafa_->HasKitty()) return PictureKind::Kitty;
+        if (chafa_->HasSixel()) return PictureKind::Sixel;
+#else
+        (void)wanted;
+#endif
+        return PictureKind::Symbols;
+    }
+
+    // The blank graphics screen, or the picture last shown, over the whole
+    // window as it is now.
+    void Draw() {
+        int cols = session_.Columns(), rows = session_.Lines();
+        std::string bytes(kBeginPicture);
+        if (showing_) bytes += Encode(cols, rows);
+        bytes += kEndPicture;
+        session_.WriteRaw(bytes);
+    }
+
+    std::string Encode(int cols, int rows) {
+#ifdef TVK_HAVE_CHAFA
+        if (kind_ != PictureKind::Symbols && chafa_) {
+            int cell_w = 0, cell_h = 0;
+            session_.CellPixels(cell_w, cell_h);
+            // One row is left free so that the image never scrolls the screen.
+            std::string image = chafa_->Encode(picture_, kind_, cols, rows > 1 ? rows - 1 : 1, cell_w, cell_h);
+            if (!image.empty()) return image;
+        }
+#endif
+        return RenderBraille(picture_, cols, rows);
+    }
+
+    TerminalSession& session_;
+    std::string png_path_;
+    PictureKind kind_ = PictureKind::Symbols;
+#ifdef TVK_HAVE_CHAFA
+    std::unique_ptr<ChafaEncoder> chafa_;
+#endif
+    Picture picture_;
+    bool showing_ = false;
+};
+
 }  // namespace
-std::unique_ptr<Graphics> MakeTerminalGraphics(TerminalSession&, const Settings&, const std::string&) {
-    return std::make_unique<NoGraphics>();
+
+std::unique_ptr<Graphics> MakeTerminalGraphics(TerminalSession& session, const Settings& s,
+                                               const std::string& png_path) {
+    return std::make_unique<TerminalGraphics>(session, s, png_path);
 }
+
 }  // namespace tvk

@@ -1,0 +1,19 @@
+// The graphics screen drawn with Unicode braille characters: each character
+// cell of the window holds 2 x 4 dots, and each dot stands for a block of
+// the picture's pixels combined by OR, so that a line one pixel thin never
+// falls between two dots.  At 80 x 25 cells a dot covers 4 x 2 pixels; a
+// larger window shows more detail.
+#pragma once
+#include <string>
+
+#include "platform/graphics.h"
+
+namespace tvk {
+
+// The picture stretched over `cols` x `rows` cells, as UTF-8 text: the rows
+// joined by "\r\n" (no line end after the last), an empty cell written as a
+// blank, and nothing in the last cell of the last row, so that writing the
+// text from the top left corner never scrolls the terminal.
+std::string RenderBraille(const Picture& pic, int cols, int rows);
+
+}  // namespace tvk
