@@ -1,16 +1,130 @@
-// Placeholder until the archive file is built: every call fails as not ready.
+// The archive on a POSIX file: fixed 86-byte records at (n - 1) * 86, read
+// and written with positioned I/O.  The file is never truncated by opening
+// or reading; a trailing piece shorter than a record reads as beyond the end.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
 #include "platform/terminal/device_factory.h"
 
 namespace tvk {
 namespace {
-class NoRecordFile : public RecordFile {
+
+// System errors as the failure numbers of the error trap.
+int FailureOf(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return 53;  // file or folder not found
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return 61;  // no room for the record: disk full
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return 70;  // the file or its folder may not be written
+        case EIO:
+        default:
+            return 57;  // device input/output error
+    }
+}
+
+constexpr int kBadRecordNumber = 63;
+constexpr int kNotReady = 71;
+
+class FileRecordFile : public RecordFile {
 public:
-    int Open(const std::string&) override { return 71; }
-    int Read(long, uint8_t*, bool&) override { return 71; }
-    int Write(long, const uint8_t*) override { return 71; }
-    int Close() override { return 0; }
-    bool IsOpen() const override { return false; }
+    ~FileRecordFile() override { Close(); }
+
+    int Open(const std::string& path) override {
+        Close();
+        int fd;
+        do fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) return FailureOf(errno);
+        fd_ = fd;
+        return 0;
+    }
+
+    int Read(long n, uint8_t out[kRecordSize], bool& past_end) override {
+        off_t offset;
+        if (int e = Offset(n, offset)) return e;
+        if (fd_ < 0) return kNotReady;
+        size_t got = 0;
+        while (got < size_t(kRecordSize)) {
+            ssize_t r = ::pread(fd_, out + got, kRecordSize - got, offset + off_t(got));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return FailureOf(errno);
+            }
+            if (r == 0) break;  // end of file
+            got += size_t(r);
+        }
+        past_end = got < size_t(kRecordSize);
+        if (past_end) std::memset(out, 0, kRecordSize);
+        return 0;
+    }
+
+    int Write(long n, const uint8_t in[kRecordSize]) override {
+        off_t offset;
+        if (int e = Offset(n, offset)) return e;
+        if (fd_ < 0) return kNotReady;
+        struct stat before {};
+        if (::fstat(fd_, &before) != 0) return FailureOf(errno);
+
+        // One positioned write of the whole record; a short write goes on
+        // with the rest until the record is complete.
+        size_t put = 0;
+        while (put < size_t(kRecordSize)) {
+            ssize_t w = ::pwrite(fd_, in + put, kRecordSize - put, offset + off_t(put));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                const int err = errno;
+                // A record that was to extend the file and could not be
+                // written whole leaves no piece of itself behind.
+                if (put > 0 && before.st_size <= offset) (void)::ftruncate(fd_, before.st_size);
+                return FailureOf(err);
+            }
+            put += size_t(w);
+        }
+        // The record is on the disk before the caller reports it saved.
+        while (::fdatasync(fd_) != 0) {
+            if (errno == EINTR) continue;
+            if (errno == EINVAL || errno == EROFS) break;  // a device that cannot sync (e.g. a character device)
+            return FailureOf(errno);
+        }
+        return 0;
+    }
+
+    int Close() override {
+        if (fd_ < 0) return 0;
+        const int fd = fd_;
+        fd_ = -1;
+        // The descriptor is released whatever close reports; an error there
+        // means data written earlier did not reach the disk.
+        return ::close(fd) == 0 || errno == EINTR ? 0 : FailureOf(errno);
+    }
+
+    bool IsOpen() const override { return fd_ >= 0; }
+
+private:
+    // The byte offset of record n; record numbers start at 1.
+    static int Offset(long n, off_t& offset) {
+        if (n < 1 || n > LONG_MAX / kRecordSize) return kBadRecordNumber;
+        offset = off_t(n - 1) * kRecordSize;
+        return 0;
+    }
+
+    int fd_ = -1;
 };
+
 }  // namespace
-std::unique_ptr<RecordFile> MakeFileRecordFile() { return std::make_unique<NoRecordFile>(); }
+
+std::unique_ptr<RecordFile> MakeFileRecordFile() { return std::make_unique<FileRecordFile>(); }
+
 }  // namespace tvk
