@@ -1,0 +1,140 @@
+// The picture as the terminal shows it (braille) and as it is kept (PNG).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/braille_render.h"
+#include "platform/terminal/png_writer.h"
+#include "plot/picture_drawing.h"
+
+#ifdef TVK_HAVE_PNG
+#include <png.h>
+#endif
+
+namespace tvk {
+namespace {
+
+// The braille text back to its dots: dots[y][x] over 4 rows and 2 columns
+// per cell.  Fails the test on anything but blanks and braille.
+std::vector<std::vector<bool>> DecodeBraille(const std::string& text, int cols, int rows) {
+    std::vector<std::vector<bool>> dots(4 * rows, std::vector<bool>(2 * cols, false));
+    static constexpr int kBitRow[8] = {0, 1, 2, 0, 1, 2, 3, 3};
+    static constexpr int kBitCol[8] = {0, 0, 0, 1, 1, 1, 0, 1};
+    int row = 0, col = 0;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = text[i];
+        if (c == '\r') {
+            EXPECT_EQ(text.substr(i, 2), "\r\n");
+            EXPECT_EQ(col, cols) << "short row " << row;
+            ++row, col = 0, i += 2;
+            continue;
+        }
+        int bits = 0;
+        if (c == ' ') {
+            i += 1;
+        } else {
+            EXPECT_EQ(c, 0xE2) << "not braille at byte " << i;
+            bits = ((text[i + 1] & 0x03) << 6) | (text[i + 2] & 0x3F);
+            i += 3;
+        }
+        for (int b = 0; b < 8; ++b)
+            if (bits & (1 << b)) dots[4 * row + kBitRow[b]][2 * col + kBitCol[b]] = true;
+        ++col;
+    }
+    EXPECT_EQ(row, rows - 1) << "row count";
+    EXPECT_EQ(col, cols - 1) << "the last cell of the last row is left out";
+    return dots;
+}
+
+TEST(Braille, EightyByTwentyFiveMapsFourByTwoPixelsPerDot) {
+    Picture pic;
+    pic.Set(4, 2);      // dot (1, 1): cell 0, dot column 1, dot row 1
+    pic.Set(639, 199);  // last cell of the last row: not written
+    pic.Set(0, 198);    // last row, first cell, dot row 3
+    std::string text = RenderBraille(pic, 80, 25);
+    std::string first = text.substr(0, text.find("\r\n"));
+    EXPECT_EQ(first.substr(0, 3), "\u2810");  // dot 5
+    EXPECT_EQ(first.substr(3), std::string(79, ' '));
+    std::string last = text.substr(text.rfind("\r\n") + 2);
+    EXPECT_EQ(last, "\u2840" + std::string(78, ' '));  // dot 7, then 78 blanks and no 80th cell
+}
+
+// Lines one pixel thin stay visible and unbroken at any window size,
+// smaller or larger than the picture.
+TEST(Braille, OnePixelLinesSurviveEveryWindowSize) {
+    Picture pic;
+    DrawLine(pic, 0, 101, 639, 101);
+    DrawLine(pic, 333, 0, 333, 199);
+    DrawLine(pic, 0, 0, 0, 199);
+    struct Size {
+        int cols, rows;
+    };
+    for (Size s : {Size{80, 25}, Size{81, 24}, Size{132, 43}, Size{211, 61}, Size{400, 120}}) {
+        auto dots = DecodeBraille(RenderBraille(pic, s.cols, s.rows), s.cols, s.rows);
+        int width = 2 * s.cols, height = 4 * s.rows;
+        int hrow = -1, vcol = -1;
+        for (int y = 0; y < height; ++y)
+            if (dots[y][width / 2 - 3]) hrow = y;  // a column away from the vertical line
+        for (int x = 2; x < width; ++x)
+            if (dots[height / 3][x]) vcol = x;
+        ASSERT_GE(hrow, 0) << s.cols << "x" << s.rows;
+        ASSERT_GE(vcol, 0) << s.cols << "x" << s.rows;
+        for (int x = 0; x < width - 2; ++x) EXPECT_TRUE(dots[hrow][x]) << s.cols << "x" << s.rows << " x " << x;
+        for (int y = 0; y < height - 4; ++y) {
+            EXPECT_TRUE(dots[y][vcol]) << s.cols << "x" << s.rows << " y " << y;
+            EXPECT_TRUE(dots[y][0]) << s.cols << "x" << s.rows << " y " << y;
+        }
+        EXPECT_NEAR(double(hrow) / height, 101.0 / 200, 1.0 / height + 0.01);
+        EXPECT_NEAR(double(vcol) / width, 333.0 / 640, 1.0 / width + 0.01);
+    }
+}
+
+#ifdef TVK_HAVE_PNG
+// The PNG read back as one grey value per pixel.
+std::vector<uint8_t> ReadPng(const std::string& path, unsigned& width, unsigned& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    width = image.width, height = image.height;
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    return pixels;
+}
+
+TEST(Png, KeptPictureIs640By200WithItsPixelsAndReplacesTheOldFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("tvk_png_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "TVKCLOSE.PNG").string();
+
+    Picture first;
+    first.Set(5, 5);
+    ASSERT_TRUE(WritePicturePng(first, path));
+    Picture frame;
+    DrawBox(frame, 60, 20, 639, 180);
+    ASSERT_TRUE(WritePicturePng(frame, path));
+
+    unsigned w = 0, h = 0;
+    auto pixels = ReadPng(path, w, h);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(w, 640u);
+    EXPECT_EQ(h, 200u);
+    auto at = [&](int x, int y) { return pixels[size_t(y) * w + x]; };
+    for (auto [x, y] : {std::pair{60, 20}, {639, 20}, {60, 180}, {639, 180}, {300, 20}, {60, 100}})
+        EXPECT_EQ(at(x, y), 255) << x << "," << y;
+    for (auto [x, y] : {std::pair{5, 5}, {61, 21}, {300, 100}, {59, 20}, {0, 0}}) EXPECT_EQ(at(x, y), 0) << x << "," << y;
+    // Only the finished file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Png, UnwritableFolderIsReportedNotFatal) {
+    EXPECT_FALSE(WritePicturePng(Picture{}, "/nonexistent-folder/TVKCLOSE.PNG"));
+}
+#endif
+
+}  // namespace
+}  // namespace tvk
