@@ -1,0 +1,150 @@
+// What one keystroke in a field costs through the terminal backend: the
+// bytes written to a pseudo-terminal and the time, and the same for a whole
+// framed screen.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/memory/memory_graphics.h"
+#include "platform/memory/memory_printer.h"
+#include "platform/memory/memory_record_file.h"
+#include "platform/memory/recorded_start.h"
+#include "platform/terminal/curses_session.h"
+#include "toolkit/field_editor.h"
+#include "toolkit/screen_frame.h"
+
+namespace tvk {
+namespace {
+
+// A pseudo-terminal of 80x25 whose far end is drained and counted.
+struct Pty {
+    int master = -1, slave = -1;
+    FILE* out = nullptr;
+    FILE* in = nullptr;
+    Pty() {
+        struct winsize ws {};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        openpty(&master, &slave, nullptr, nullptr, &ws);
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        out = fdopen(slave, "w");
+        in = fdopen(dup(slave), "r");
+    }
+    ~Pty() {
+        fclose(out);
+        fclose(in);
+        close(master);
+    }
+    size_t Drain() {
+        size_t total = 0;
+        char buf[8192];
+        ssize_t n;
+        while ((n = read(master, buf, sizeof buf)) > 0) total += size_t(n);
+        return total;
+    }
+};
+
+// Types a digit, then Backspace, for ever; drains the terminal between keys.
+class EndlessKeys : public Keyboard {
+public:
+    explicit EndlessKeys(Pty& pty) : pty_(pty) {}
+    std::optional<Key> Poll() override { return Wait(); }
+    Key Wait() override {
+        bytes += pty_.Drain();
+        ++keys;
+        if (stop_after && keys > stop_after) throw StopRequested{0};
+        return (keys & 1) ? Char('0' + int(keys % 10)) : Char(kBackspace);
+    }
+    size_t bytes = 0, keys = 0, stop_after = 0;
+
+private:
+    Pty& pty_;
+};
+
+
+void BM_KeystrokeInField(benchmark::State& state) {
+    CursesSession::SelectUtf8Locale();
+    Pty pty;
+    CursesSession session(pty.out, pty.in, "xterm-256color");
+    if (!session.ok()) {
+        state.SkipWithError("no terminal");
+        return;
+    }
+    Console console(session);
+    EndlessKeys keys(pty);
+    MemoryGraphics graphics;
+    MemoryPrinter printer;
+    MemoryRecordFile archive;
+    RecordedStart start;
+    Platform p{console, keys, graphics, printer, archive, start, Settings{}};
+    ScreenFrame frame(console, FrameProgram::Arch);
+    frame.title = " caricamento ";
+    frame.DrawFrame();
+    console.Present();
+    pty.Drain();
+    for (auto _ : state) {
+        keys.stop_after = keys.keys + 1000;
+        keys.bytes = 0;
+        try {
+            EditField(p, 10, 40, 6, kDecimal, " 12.5");
+        } catch (const StopRequested&) {
+        }
+        state.counters["bytes_per_key"] = double(keys.bytes) / 1000.0;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
+    session.Restore();
+}
+BENCHMARK(BM_KeystrokeInField)->Unit(benchmark::kMillisecond);
+
+void BM_FullFrameRedraw(benchmark::State& state) {
+    CursesSession::SelectUtf8Locale();
+    Pty pty;
+    CursesSession session(pty.out, pty.in, "xterm-256color");
+    if (!session.ok()) {
+        state.SkipWithError("no terminal");
+        return;
+    }
+    Console console(session);
+    ScreenFrame frame(console, FrameProgram::Reflex);
+    size_t bytes = 0;
+    int flip = 0;
+    for (auto _ : state) {
+        // Two different screens in turn, so every present changes every row.
+        frame.title = (flip ^= 1) ? " menu principale " : " dati preliminari ";
+        frame.DrawFrame();
+        for (int r = 4; r <= 23; ++r) console.PrintAt(r, 2, std::string(77, flip ? 'x' : 'y'));
+        console.Present();
+        bytes = pty.Drain();
+    }
+    state.counters["bytes_per_screen"] = double(bytes);
+    session.Restore();
+}
+BENCHMARK(BM_FullFrameRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameFromBlank(benchmark::State& state) {
+    CursesSession::SelectUtf8Locale();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Pty pty;
+        CursesSession session(pty.out, pty.in, "xterm-256color");
+        Console console(session);
+        ScreenFrame frame(console, FrameProgram::Arch);
+        frame.title = " menu principale ";
+        frame.DrawFrame();
+        pty.Drain();
+        console.Present();
+        bytes = pty.Drain();
+        session.Restore();
+    }
+    state.counters["bytes_first_frame"] = double(bytes);
+}
+BENCHMARK(BM_FrameFromBlank)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+}  // namespace
+}  // namespace tvk
+
+BENCHMARK_MAIN();

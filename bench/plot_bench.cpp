@@ -1,0 +1,91 @@
+// Cost of the graph of a closed-box design: drawing it (open, two curves,
+// capture) and putting it on the terminal in each way the terminal can show
+// it.  The whole path should stay well under 50 ms of processor time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/memory/test_platform.h"
+#include "platform/terminal/braille_render.h"
+#include "platform/terminal/device_factory.h"
+#include "platform/terminal/terminal_session.h"
+#include "plot/response_plot.h"
+
+namespace tvk {
+namespace {
+
+// The second-order high-pass of a closed box.
+struct ClosedBoxCurve {
+    float fc, q;
+    float operator()(float f) const {
+        float v = f / fc;
+        return std::fabs(v * v / std::sqrt((v * v - 1.0f) * (v * v - 1.0f) + v * v / (q * q)));
+    }
+};
+
+void DrawClosedBoxGraph(ResponsePlot& plot, int& flag) {
+    PlotScales s = plot.OpenPlot(" RISPOSTA IN FREQUENZA SENZA/CON ASSORBENTE ACUSTICO ", 93.28f, flag);
+    plot.TraceCurve(ClosedBoxCurve{80.0f, 1.0097f}, s.y0);
+    plot.TraceCurve(ClosedBoxCurve{80.0f, 0.8062f}, s.y0);
+    plot.CapturePlot();
+}
+
+void BM_DrawGraph(benchmark::State& state) {
+    TestPlatform t;
+    PictureStore store;
+    ResponsePlot plot(t.platform, store);
+    int flag = 0;
+    for (auto _ : state) {
+        DrawClosedBoxGraph(plot, flag);
+        t.graphics.kept.clear();
+        benchmark::DoNotOptimize(store.bytes.data());
+    }
+}
+BENCHMARK(BM_DrawGraph);
+
+const Picture& DrawnGraph() {
+    static TestPlatform t;
+    static PictureStore store;
+    static ResponsePlot plot(t.platform, store);
+    static int flag = 0;
+    static bool drawn = (DrawClosedBoxGraph(plot, flag), true);
+    (void)drawn;
+    return plot.screen();
+}
+
+void BM_RenderBraille(benchmark::State& state) {
+    const Picture& pic = DrawnGraph();
+    for (auto _ : state) benchmark::DoNotOptimize(RenderBraille(pic, int(state.range(0)), int(state.range(1))));
+}
+BENCHMARK(BM_RenderBraille)->Args({80, 25})->Args({200, 60});
+
+class NullSession : public TerminalSession {
+public:
+    int Lines() const override { return 50; }
+    int Columns() const override { return 160; }
+    void CellPixels(int& w, int& h) const override { w = 10, h = 20; }
+    void WriteRaw(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+    void SetPictureMode(std::function<void()>) override {}
+};
+
+// Showing the picture through the graphics device: braille, or sixel and
+// kitty images where chafa is built in (without it they fall back to braille).
+void BM_ShowOnTerminal(benchmark::State& state, const char* kind) {
+    NullSession session;
+    Settings settings;
+    settings.graphics = kind;
+    auto graphics = MakeTerminalGraphics(session, settings, "/nonexistent-folder/BENCH.PNG");
+    const Picture& pic = DrawnGraph();
+    graphics->Enter();
+    for (auto _ : state) graphics->Show(pic);
+    graphics->Leave();
+}
+BENCHMARK_CAPTURE(BM_ShowOnTerminal, symbols, "symbols");
+BENCHMARK_CAPTURE(BM_ShowOnTerminal, sixel, "sixel");
+BENCHMARK_CAPTURE(BM_ShowOnTerminal, kitty, "kitty");
+
+}  // namespace
+}  // namespace tvk
+
+BENCHMARK_MAIN();
