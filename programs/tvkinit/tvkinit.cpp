@@ -1,0 +1,141 @@
+#include "programs/tvkinit/tvkinit.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "platform/record_file.h"
+#include "toolkit/number_format.h"
+
+namespace tvk {
+
+namespace {
+
+constexpr std::string_view kTitle = "INIZIALIZZAZIONE FILE  ' ALTOP '";
+constexpr std::string_view kQuestion = "quanti record vuoi allocare ? (max 999) ";
+constexpr int kQuestionRow = 8, kQuestionColumn = 18;
+constexpr int kAnswerColumn = kQuestionColumn + int(kQuestion.size());
+constexpr int kLastColumn = 79;  // the answer never reaches column 80
+constexpr int kCountRow = 10, kCountColumn = 10;
+constexpr int kMessageRow = 12;
+constexpr float kMaxRecords = 999.0f;
+
+// What a failure number of the record file means, for the closing message.
+std::string_view FailureText(int number) {
+    switch (number) {
+        case 53: return "file o cartella inesistente";
+        case 57: return "errore di ingresso/uscita";
+        case 61: return "disco pieno";
+        case 63: return "numero di record errato";
+        case 70: return "scrittura non permessa";
+        case 71: return "disco non pronto";
+        case 72: return "errore del supporto";
+        default: return "errore del dispositivo";
+    }
+}
+
+[[noreturn]] void Stop(Platform& p, int number) {
+    const std::string message = "archivio " + p.settings.archive_path + ": errore " + std::to_string(number) +
+                                " (" + std::string(FailureText(number)) + ")";
+    p.console.SetAttr(kNormal);
+    p.console.PrintAt(kMessageRow, 1, message.substr(0, kLastColumn));
+    p.console.Present();
+    throw std::runtime_error(message);
+}
+
+// One typed line with echo after the question; Backspace takes back the
+// last character, Enter ends.  Other keys, and characters once the line
+// reaches column 79, beep.
+std::string ReadLine(Platform& p) {
+    Console& con = p.console;
+    con.SetAttr(kNormal);
+    con.PrintAt(kQuestionRow, kAnswerColumn, std::string(kLastColumn - kAnswerColumn + 1, ' '));
+    std::string line;
+    for (;;) {
+        con.Locate(kQuestionRow, kAnswerColumn + int(line.size()));
+        con.ShowCursor(true);
+        const Key k = p.WaitKey();
+        if (!k.extended && k.code == kEnter) break;
+        if (!k.extended && k.code == kBackspace) {
+            if (!line.empty()) {
+                line.pop_back();
+                con.PrintAt(kQuestionRow, kAnswerColumn + int(line.size()), " ");
+            }
+            continue;
+        }
+        const bool printable = !k.extended && k.code >= 32 && k.code <= 126;
+        if (!printable || kAnswerColumn + int(line.size()) > kLastColumn) {
+            con.Beep();
+            continue;
+        }
+        line.push_back(char(k.code));
+        con.Print(std::string(1, char(k.code)));
+    }
+    con.ShowCursor(false);
+    return line;
+}
+
+// Asks until the answer is a number from 1 to 999.
+float AskRecordCount(Platform& p) {
+    for (;;) {
+        p.console.PrintAt(kQuestionRow, kQuestionColumn, kQuestion);
+        const std::optional<float> n = ParseRecordCount(ReadLine(p));
+        if (n && *n >= 1.0f && *n <= kMaxRecords) return *n;
+        p.console.Beep();
+        p.console.PrintAt(kQuestionRow, 50, std::string(10, ' '));
+    }
+}
+
+}  // namespace
+
+std::optional<float> ParseRecordCount(std::string_view text) {
+    std::string s;
+    for (char c : text)
+        if (c != ' ') s.push_back(c);
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits = 0, points = 0;
+    for (; i < s.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(s[i]))) ++digits;
+        else if (s[i] == '.' && points == 0) ++points;
+        else break;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        size_t exponent_digits = 0;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j, ++exponent_digits;
+        if (exponent_digits == 0) return std::nullopt;
+        i = j;
+    }
+    if (i != s.size()) return std::nullopt;
+    return std::strtof(s.c_str(), nullptr);
+}
+
+int RunTvkinit(Platform& p) {
+    Console& con = p.console;
+    con.Cls();
+    con.SetAttr(kNormal);
+    con.PrintAt(3, 24, kTitle);
+
+    const float n = AskRecordCount(p);
+
+    RecordFile& file = p.archive;
+    if (int e = file.Open(p.settings.archive_path)) Stop(p, e);
+    const uint8_t empty[kRecordSize] = {};
+    // The count runs in single precision, as the typed number was read.
+    for (float k = 1.0f; k <= n; k += 1.0f) {
+        if (int e = file.Write(long(k), empty)) {
+            file.Close();
+            Stop(p, e);
+        }
+        con.PrintAt(kCountRow, kCountColumn, "record : " + NumItem(k));
+        con.Present();
+    }
+    if (int e = file.Close()) Stop(p, e);
+    return 0;
+}
+
+}  // namespace tvk
