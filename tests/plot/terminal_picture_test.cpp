@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/terminal/braille_render.h"
+#include "platform/terminal/device_factory.h"
 #include "platform/terminal/png_writer.h"
+#include "platform/terminal/terminal_session.h"
 #include "plot/picture_drawing.h"
 
 #ifdef TVK_HAVE_PNG
@@ -91,6 +93,70 @@ TEST(Braille, OnePixelLinesSurviveEveryWindowSize) {
         EXPECT_NEAR(double(vcol) / width, 333.0 / 640, 1.0 / width + 0.01);
     }
 }
+
+// A terminal window that records what the graphics screen writes to it.
+class FakeSession : public TerminalSession {
+public:
+    int Lines() const override { return lines; }
+    int Columns() const override { return columns; }
+    void CellPixels(int& w, int& h) const override { w = 10, h = 20; }
+    void WriteRaw(std::string_view bytes) override { written += bytes; }
+    void SetPictureMode(std::function<void()> r) override { redraw = std::move(r); }
+
+    int lines = 25, columns = 80;
+    std::string written;
+    std::function<void()> redraw;
+};
+
+TEST(TerminalGraphics, SymbolsFillTheWindowAndFollowAResize) {
+    FakeSession session;
+    Settings settings;
+    settings.graphics = "symbols";
+    auto graphics = MakeTerminalGraphics(session, settings, "/nonexistent-folder/X.PNG");
+    Picture pic;
+    DrawBox(pic, 60, 20, 639, 180);
+
+    graphics->Enter();
+    ASSERT_TRUE(session.redraw);
+    EXPECT_NE(session.written.find("\x1b[H\x1b[2J"), std::string::npos);
+    session.written.clear();
+    graphics->Show(pic);
+    EXPECT_NE(session.written.find("\x1b[H\x1b[2J" + RenderBraille(pic, 80, 25)), std::string::npos);
+
+    session.written.clear();
+    session.lines = 50, session.columns = 160;
+    session.redraw();
+    EXPECT_NE(session.written.find(RenderBraille(pic, 160, 50)), std::string::npos);
+
+    graphics->Keep(pic);  // an unwritable PNG path costs nothing else
+    graphics->Leave();
+    EXPECT_FALSE(session.redraw);
+}
+
+#ifdef TVK_HAVE_CHAFA
+// Forced by the settings, sixel and kitty images are written even where the
+// terminal database does not list them.
+TEST(TerminalGraphics, ForcedImageKindsWriteTheirSequences) {
+    struct Case {
+        const char* kind;
+        const char* begins;
+    };
+    for (Case c : {Case{"sixel", "\x1bP"}, Case{"kitty", "\x1b_G"}}) {
+        FakeSession session;
+        Settings settings;
+        settings.graphics = c.kind;
+        auto graphics = MakeTerminalGraphics(session, settings, "/nonexistent-folder/X.PNG");
+        Picture pic;
+        DrawBox(pic, 60, 20, 639, 180);
+        graphics->Enter();
+        session.written.clear();
+        graphics->Show(pic);
+        EXPECT_NE(session.written.find(c.begins), std::string::npos) << c.kind;
+        EXPECT_EQ(session.written.find("\xe2\xa0"), std::string::npos) << c.kind << " fell back to braille";
+        graphics->Leave();
+    }
+}
+#endif
 
 #ifdef TVK_HAVE_PNG
 // The PNG read back as one grey value per pixel.
