@@ -1,0 +1,42 @@
+// The closed-box designer's working set, held for the whole run: the
+// current driver, the project and its results, the graph and its store,
+// the printer strings, and the devices they are exchanged with.
+#pragma once
+#include "archive/archive_file.h"
+#include "archive/driver.h"
+#include "platform/platform.h"
+#include "plot/picture_store.h"
+#include "plot/response_plot.h"
+#include "programs/tvkclose/closed_box.h"
+#include "toolkit/error_trap.h"
+#include "toolkit/print_job.h"
+#include "toolkit/screen_frame.h"
+
+namespace tvk {
+
+struct ClosedBoxDesign {
+    explicit ClosedBoxDesign(Platform& platform)
+        : p(platform),
+          trap(platform, TrapProgram::Close),
+          frame(platform.console, FrameProgram::Close),
+          archive(platform.archive, trap, driver),
+          out(platform, trap),
+          plot(platform, store) {}
+    ClosedBoxDesign(const ClosedBoxDesign&) = delete;
+    ClosedBoxDesign& operator=(const ClosedBoxDesign&) = delete;
+
+    Platform& p;
+    ErrorTrap trap;
+    ScreenFrame frame;
+    Driver driver;
+    ArchiveFile archive;
+    PrinterCodes codes;
+    PrintOut out;
+    ClosedBox box;
+    PictureStore store;
+    ResponsePlot plot;
+    int graph_flag = 0;  // 1 once option 2 has drawn a graph, back to 0 with option 6
+    float pi = 0;
+};
+
+}  // namespace tvk

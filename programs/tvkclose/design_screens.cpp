@@ -1,0 +1,118 @@
+#include "programs/tvkclose/design_screens.h"
+
+#include <array>
+#include <string>
+
+#include "archive/driver_panel.h"
+#include "programs/tvkclose/box_output.h"
+#include "toolkit/number_format.h"
+
+namespace tvk {
+
+namespace {
+
+// A field of the input panel: its label, where its value is written when
+// the panel is drawn, and the field in which it is edited (after editing,
+// the value is written again at the field).  An empty pattern writes the
+// text itself.
+struct InputField {
+    int row;
+    int label_column;
+    std::string_view label;
+    int value_column;
+    std::string_view pattern;
+    int field_column;
+    int width;
+    int kind;
+    float ClosedBox::*value;  // null for the sizing choice
+};
+
+constexpr std::array<InputField, 6> kInputFields{{
+    {15, 2, "POT. INSTALL.  (W/8 ohm)  PI = ", 33, "###.##", 33, 6, kDecimal, &ClosedBox::PMAX},
+    {15, 42, "LIM.INF.PROGR.MUS.  (Hz) FLM =", 72, "###.##", 73, 6, kDecimal, &ClosedBox::FLM},
+    {16, 20, "SCELTA RIS./VOLUME       (f/v) = ", 53, "", 53, 1, kText, nullptr},
+    {17, 2, "FREQ. RISONANZA     (Hz)  FC =", 32, "###.##", 33, 6, kDecimal, &ClosedBox::FC},
+    {17, 42, "VOLUME DESIDERATO  (dmc)  VB =", 72, "####.#", 73, 6, kDecimal, &ClosedBox::VB},
+    {18, 20, "RESIST. AGGIUNTIVA   (ohm)  RA =", 52, "###.##", 54, 6, kDecimal, &ClosedBox::RA},
+}};
+
+const InputField& FieldOf(BoxField f) { return kInputFields[size_t(f)]; }
+
+// The value as the panel writes it.
+std::string ValueText(const InputField& f, const ClosedBox& b) {
+    if (!f.value) return b.SizingChoice.empty() ? std::string(" ") : b.SizingChoice.substr(0, 1);
+    return Using(f.pattern, b.*f.value);
+}
+
+constexpr std::array<std::string_view, 3> kMenuLines{
+    "1) STAMPA DATI CASSA    4) VARIAZIONE MS     ",
+    "2) CALCOLO GRAFICO      5) VEDI GRAFICO      ",
+    "3) CAMBIO CASSA         6) RITORNO INIZIO    ",
+};
+
+}  // namespace
+
+void ClearUpperArea(Console& con) {
+    con.SetAttr(kNormal);
+    for (int row = 4; row <= 13; ++row) con.PrintAt(row, 2, std::string(77, ' '));
+}
+
+void DrawBoxInputPanel(Console& con, const ClosedBox& b) {
+    con.SetAttr(kNormal);
+    for (const InputField& f : kInputFields) {
+        con.PrintAt(f.row, f.label_column, f.label);
+        con.PrintAt(f.row, f.value_column, ValueText(f, b));
+    }
+}
+
+EditResult EditBoxField(Platform& p, const ClosedBox& b, BoxField field) {
+    const InputField& f = FieldOf(field);
+    const std::string initial = f.value ? NumText(b.*f.value) : b.SizingChoice;
+    return EditField(p, f.row, f.field_column, f.width, f.kind, initial);
+}
+
+void ShowBoxFieldValue(Console& con, const ClosedBox& b, BoxField field) {
+    const InputField& f = FieldOf(field);
+    if (!f.value) return;
+    con.SetAttr(kNormal);
+    con.PrintAt(f.row, f.field_column, Using(f.pattern, b.*f.value));
+}
+
+void DrawClosedBoxMenu(Console& con) {
+    con.SetAttr(kNormal);
+    std::string top(1, char(195));
+    top.append(46, char(196));
+    top += char(194);
+    top.append(30, char(196));
+    top += char(180);
+    con.PrintAt(19, 1, top);
+    for (size_t i = 0; i < kMenuLines.size(); ++i) {
+        const int row = 20 + int(i);
+        con.PrintAt(row, 3, kMenuLines[i]);
+        con.PrintAt(row, 48, std::string(1, char(179)));
+    }
+    con.PrintAt(23, 20, "SCELTA");
+    con.PrintAt(23, 48, std::string(1, char(179)));
+    con.PrintAt(24, 48, std::string(1, char(193)));
+}
+
+void DrawFirstScreen(ClosedBoxDesign& w) {
+    Console& con = w.p.console;
+    w.frame.DrawFrame();
+    ResetDriver(w.driver);
+    ClearUpperArea(con);
+    ShowDriverPanel(con, w.driver, PanelForm::Close);
+    DrawBoxInputPanel(con, w.box);
+    DrawClosedBoxMenu(con);
+}
+
+void RedrawResultScreen(ClosedBoxDesign& w) {
+    Console& con = w.p.console;
+    w.frame.DrawFrame();
+    ClearUpperArea(con);
+    ShowBoxResults(con, w.driver, w.box);
+    DrawBoxInputPanel(con, w.box);
+    DrawClosedBoxMenu(con);
+}
+
+}  // namespace tvk

@@ -1,0 +1,75 @@
+#include "programs/tvkclose/tvkclose.h"
+
+#include <memory>
+
+#include "programs/tvkclose/closed_box_design.h"
+#include "programs/tvkclose/design_screens.h"
+#include "programs/tvkclose/design_steps.h"
+#include "programs/tvkclose/places.h"
+
+namespace tvk {
+
+namespace {
+
+// The cycle from the driver choice on, until the user leaves it.
+void RunSteps(ClosedBoxDesign& w) {
+    Step step = Step::DriverChoice;
+    for (;;) {
+        switch (step) {
+            case Step::DriverChoice: step = ChooseDriver(w); break;
+            case Step::BoxChoice: step = ChooseBox(w); break;
+            case Step::Menu: step = RunDesignMenu(w); break;
+            case Step::Leave: return;
+        }
+    }
+}
+
+// Esc in the code field: the screen cleared, the archive closed, the main
+// menu started in this program's place.
+void Leave(ClosedBoxDesign& w) {
+    w.p.console.Cls();
+    w.archive.Close(close_places::kCloseArchive);
+    w.p.start.HandOver("TVKMENU");
+}
+
+}  // namespace
+
+int RunTvkclose(Platform& p) {
+    // One working set for the whole run (the graph picture and its store
+    // make it too large for the stack).
+    auto design = std::make_unique<ClosedBoxDesign>(p);
+    ClosedBoxDesign& w = *design;
+
+    p.console.Cls();
+    w.pi = ComputePi();
+    try {
+        w.archive.Open(p.settings, close_places::kOpenArchive);
+    } catch (const Restart&) {
+        // Esc at the diskette message: the first screen; the archive is
+        // tried again when a driver is read.
+    } catch (const Failure& f) {
+        w.trap.ShowGeneral(f);
+    }
+    w.codes.Prepare();
+
+    // The two restart points: Esc at a printer or diskette message goes to
+    // the first screen, any other failure to the driver choice as the
+    // screen stands.
+    bool first_screen = true;
+    for (;;) {
+        try {
+            if (first_screen) DrawFirstScreen(w);
+            RunSteps(w);
+            Leave(w);
+        } catch (const Restart&) {
+            w.plot.Abandon();
+            first_screen = true;
+        } catch (const Failure& f) {
+            w.plot.Abandon();
+            w.trap.ShowGeneral(f);
+            first_screen = false;
+        }
+    }
+}
+
+}  // namespace tvk
