@@ -33,6 +33,7 @@ constexpr std::string_view kFrequencyLabels =
     "20      50    100   200     500    1k    2k      5k   10k   20k   Hz";
 
 constexpr int kTitleRow = 1;
+constexpr int kTextColumns = 80;
 
 float Log10Of(float x) { return std::log(x) / std::log(10.0f); }
 
@@ -43,7 +44,7 @@ float PlotScales::X(float f) const { return scale * Log10Of(f) + offset; }
 float PlotScales::Frequency(float x) const { return std::pow(10.0f, (x - offset) / scale); }
 
 int TitleColumn(int length) {
-    float centre = float(kPicRowBytes - length) * 0.5f;
+    float centre = float(kTextColumns - length) * 0.5f;
     int col = int(std::floor(centre + 0.5f));
     return col < 1 ? 1 : col;
 }

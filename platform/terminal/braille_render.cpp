@@ -1,6 +1,7 @@
 #include "platform/terminal/braille_render.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace tvk {
