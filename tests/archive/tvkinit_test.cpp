@@ -1,0 +1,109 @@
+#include "programs/tvkinit/tvkinit.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/memory/test_platform.h"
+
+namespace tvk {
+namespace {
+
+std::string Padded(int column, const std::string& text) {
+    std::string row(size_t(column - 1), ' ');
+    row += text;
+    row.resize(80, ' ');
+    return row;
+}
+
+const std::string kQuestion = "quanti record vuoi allocare ? (max 999) ";
+
+size_t Records(const TestPlatform& tp) { return tp.archive.bytes.size() / kRecordSize; }
+
+bool AllZero(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        if (bytes[i] != 0) return false;
+    return true;
+}
+
+TEST(Tvkinit, OneRecordScreenAndFile) {
+    TestPlatform tp("1{Enter}");
+    tp.platform.settings.archive_path = "/media/a/ALTOP";
+    EXPECT_EQ(RunUntilStop([&] { return RunTvkinit(tp.platform); }), "end 0");
+    EXPECT_EQ(tp.Row(3), Padded(24, "INIZIALIZZAZIONE FILE  ' ALTOP '"));
+    EXPECT_EQ(tp.Row(8), Padded(18, kQuestion + "1"));
+    EXPECT_EQ(tp.Row(10), Padded(10, "record :  1 "));
+    EXPECT_EQ(tp.archive.path, "/media/a/ALTOP");
+    EXPECT_EQ(tp.archive.bytes, std::vector<uint8_t>(kRecordSize, 0));
+    EXPECT_FALSE(tp.archive.open);
+    EXPECT_EQ(tp.Beeps(), 0);
+}
+
+// Anything but a number from 1 to 999 beeps and asks again; a count with a
+// fraction writes the whole records below it.
+TEST(Tvkinit, RefusedAnswersAskAgain) {
+    for (const char* refused : {"0", "1000", "-3", "abc", "12abc", "", ".", "1e3", "0.5", "999.5"}) {
+        SCOPED_TRACE(refused);
+        TestPlatform tp(std::string(refused) + "{Enter}2{Enter}");
+        EXPECT_EQ(RunUntilStop([&] { return RunTvkinit(tp.platform); }), "end 0");
+        EXPECT_EQ(tp.Beeps(), 1);
+        EXPECT_EQ(Records(tp), 2u);
+        EXPECT_EQ(tp.Row(8), Padded(18, kQuestion + "2"));
+        EXPECT_EQ(tp.Row(10), Padded(10, "record :  2 "));
+    }
+}
+
+TEST(Tvkinit, AcceptedCounts) {
+    struct Case {
+        const char* keys;
+        size_t records;
+    };
+    for (const Case& c : {Case{"5.5{Enter}", 5}, Case{" 7 {Enter}", 7}, Case{"999{Enter}", 999},
+                          Case{"1e2{Enter}", 100}, Case{"12{Bksp}{Bksp}3{Enter}", 3}, Case{"998.9{Enter}", 998}}) {
+        SCOPED_TRACE(c.keys);
+        TestPlatform tp(c.keys);
+        EXPECT_EQ(RunUntilStop([&] { return RunTvkinit(tp.platform); }), "end 0");
+        EXPECT_EQ(Records(tp), c.records);
+        EXPECT_TRUE(AllZero(tp.archive.bytes, 0, tp.archive.bytes.size()));
+        EXPECT_EQ(tp.Beeps(), 0);
+    }
+}
+
+TEST(Tvkinit, LaterRecordsAreUntouched) {
+    TestPlatform tp("50{Enter}");
+    tp.archive.bytes.assign(200 * kRecordSize, 0x5A);
+    EXPECT_EQ(RunUntilStop([&] { return RunTvkinit(tp.platform); }), "end 0");
+    EXPECT_EQ(Records(tp), 200u);
+    EXPECT_TRUE(AllZero(tp.archive.bytes, 0, 50 * kRecordSize));
+    for (size_t i = 50 * kRecordSize; i < tp.archive.bytes.size(); ++i) ASSERT_EQ(tp.archive.bytes[i], 0x5A) << i;
+}
+
+// A file that cannot be opened or written ends the program with a message
+// that names the path and the failure.
+TEST(Tvkinit, FileFailuresEndWithAMessage) {
+    struct Case {
+        int after;  // calls that succeed first: the open, then each record
+        int number;
+        size_t records_written;
+    };
+    for (const Case& c : {Case{0, 70, 0}, Case{3, 61, 2}}) {
+        SCOPED_TRACE(c.number);
+        TestPlatform tp("5{Enter}");
+        tp.platform.settings.archive_path = "/media/a/ALTOP";
+        tp.archive.FailAfter(c.after, c.number);
+        try {
+            RunTvkinit(tp.platform);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("/media/a/ALTOP"), std::string::npos) << message;
+            EXPECT_NE(message.find(std::to_string(c.number)), std::string::npos) << message;
+            EXPECT_NE(tp.Row(12).find(message), std::string::npos) << tp.Row(12);
+        }
+        EXPECT_EQ(tp.archive.writes, int(c.records_written));
+    }
+}
+
+}  // namespace
+}  // namespace tvk
