@@ -26,6 +26,7 @@ Settings Settings::FromEnvironment() {
     if (const char* a = std::getenv("TARVEK_ARCHIVE"); a && *a) s.archive_path = a;
     if (const char* p = std::getenv("TARVEK_PRINTER"); p && *p) s.printer = p;
     if (const char* g = std::getenv("TARVEK_GRAPHICS"); g && *g) s.graphics = g;
+    if (const char* pg = std::getenv("TARVEK_PAGE"); pg && *pg) s.page_size = pg;
     return s;
 }
 

@@ -8,6 +8,7 @@ struct Settings {
     std::string archive_path = "ALTOP";   // TARVEK_ARCHIVE
     std::string printer;                  // TARVEK_PRINTER; "" means the file PRN beside the archive
     std::string graphics;                 // TARVEK_GRAPHICS: "", "sixel", "kitty" or "symbols"
+    std::string page_size = "a4";         // TARVEK_PAGE: "a4" or "letter", for PDF printouts
 
     // The folder that holds the archive ("." for a bare name).
     std::string ArchiveDir() const;

@@ -1,0 +1,34 @@
+// What a dot-matrix printer that understands the ESC/P codes of our
+// printouts would put on paper: pages of lines of characters, each with its
+// style.  Shared by the PDF and text printers.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvk {
+
+struct PrintedChar {
+    char32_t glyph = U' ';
+    bool wide = false;  // double width: takes two print columns
+    bool bold = false;  // double strike
+    bool operator==(const PrintedChar&) const = default;
+};
+
+using PrintedLine = std::vector<PrintedChar>;
+
+struct PrintedPage {
+    std::vector<PrintedLine> lines;  // at most the page length, trailing empty lines dropped
+};
+
+// Reads a job's bytes: CR, LF, FF, ESC @ (reset), ESC C n (page length in
+// lines), ESC W n (double width), ESC G / ESC H (double strike); printable
+// code-page-437 characters; every other control byte and escape sequence
+// is ignored.  A form feed, or a line feed past the page's last line, starts
+// a new page; a line longer than 80 columns goes on in the next line.
+std::vector<PrintedPage> LayOutPages(std::string_view job);
+
+// A line as plain text: double width as the letter followed by a blank.
+std::string LineText(const PrintedLine& line);
+
+}  // namespace tvk

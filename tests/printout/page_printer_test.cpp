@@ -1,0 +1,172 @@
+// Printouts laid out as pages: the ESC/P reading, the text and PDF files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "archive/driver_panel.h"
+#include "platform/memory/test_platform.h"
+#include "platform/terminal/page_printer.h"
+
+namespace tvk {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs of blanks as one blank: the PDF's text is placed by column, and
+// pdftotext guesses the blanks between the pieces again.
+std::string Squeezed(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+    return out;
+}
+
+std::string TempDir() {
+    char tmpl[] = "/tmp/tvk-print-XXXXXX";
+    return mkdtemp(tmpl);
+}
+
+TEST(EscpLayout, StylesControlCodesAndPages) {
+    const std::string job = std::string("\x1b@\x1b" "CB\r\n") + "\x1bW1\x1bG" "AB\x1bW0\x1bH" "c\r\n" +
+                            "x\x01\x1bZy\x82\r\n\f" + "second\r\n\f";
+    auto pages = LayOutPages(job);
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].lines.size(), 3u);
+    EXPECT_TRUE(pages[0].lines[0].empty());  // the line end after the page length
+    const PrintedLine& l = pages[0].lines[1];
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[0], (PrintedChar{U'A', true, true}));
+    EXPECT_EQ(l[2], (PrintedChar{U'B', true, true}));
+    EXPECT_EQ(l[4], (PrintedChar{U'c', false, false}));
+    EXPECT_EQ(LineText(l), "A B c");
+    EXPECT_EQ(LineText(pages[0].lines[2]), "xyé");  // unknown control bytes ignored, code page 437 glyphs
+    EXPECT_EQ(LineText(pages[1].lines[0]), "second");
+}
+
+TEST(EscpLayout, The66thLineStartsANewPageAndResetRestoresTheLength) {
+    std::string job = "\x1b" "C" + std::string(1, char(3));
+    for (int i = 0; i < 4; ++i) job += "L" + std::to_string(i) + "\r\n";
+    job += "\x1b@";
+    for (int i = 0; i < 70; ++i) job += "M\r\n";
+    auto pages = LayOutPages(job);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].lines.size(), 3u);
+    EXPECT_EQ(LineText(pages[1].lines[0]), "L3");
+    EXPECT_EQ(pages[1].lines.size(), 66u);  // L3 and 65 M lines on a page of 66
+    EXPECT_EQ(pages[2].lines.size(), 5u);
+}
+
+TEST(EscpLayout, LongLinesWrapAt80Columns) {
+    auto pages = LayOutPages(std::string(85, 'a') + "\r\n");
+    ASSERT_EQ(pages[0].lines.size(), 2u);
+    EXPECT_EQ(pages[0].lines[0].size(), 80u);
+    EXPECT_EQ(LineText(pages[0].lines[1]), "aaaaa");
+}
+
+// The bytes of a driver's data block, as the designers print it.
+std::string DataBlockJob() {
+    TestPlatform t("{Enter}");
+    ErrorTrap trap(t.platform, TrapProgram::Close);
+    PrinterCodes codes;
+    codes.Prepare();
+    PrintOut out(t.platform, trap);
+    DriverRecord d;
+    d.code = 12;
+    d.model = "WOOFER 200          ";
+    d.DE = 200;
+    d.FS = 40;
+    d.RE = 6;
+    d.MS = 25;
+    d.QES = 0.5f;
+    StartPrintJob(out, codes);
+    PrintDriverBlock(out, codes, d, PrintForm::DataBlock);
+    EndPrintJob(out);
+    return t.printer.jobs.at(0);
+}
+
+TEST(TextPrinter, WritesTheLastJobAsText) {
+    std::string dir = TempDir();
+    auto printer = MakePagePrinter(dir + "/out.TXT", "a4");
+    ASSERT_TRUE(printer);
+    for (int job = 0; job < 2; ++job) {
+        ASSERT_EQ(printer->Open(), 0);
+        ASSERT_EQ(printer->Write(DataBlockJob()), 0);
+        ASSERT_EQ(printer->Close(), 0);
+    }
+    std::string text = ReadFile(dir + "/out.TXT");
+    EXPECT_EQ(text.find('\f'), std::string::npos);  // one page: the last job only, not appended
+    EXPECT_NE(text.find("          D A T I   A L T O P A R L A N T E\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n CODICE  12"), std::string::npos) << text;
+    EXPECT_NE(text.find("DIAMETRO EQUIV.      (mm)  DE =200.00\n"), std::string::npos) << text;
+    std::system(("rm -rf " + dir).c_str());
+}
+
+TEST(PagePrinter, OnlyPageFilesGetOne) {
+    EXPECT_FALSE(MakePagePrinter("/tmp/PRN", "a4"));
+    EXPECT_FALSE(MakePagePrinter("|lp -o raw x.pdf", "a4"));
+    EXPECT_TRUE(MakePagePrinter("/tmp/a.pdf", "letter"));
+}
+
+TEST(PagePrinter, AFailedJobLeavesThePreviousFileWhole) {
+    std::string dir = TempDir();
+    auto printer = MakePagePrinter(dir + "/missing/out.txt", "a4");
+    printer->Open();
+    printer->Write("abc");
+    EXPECT_EQ(printer->Close(), 24);
+    std::ofstream(dir + "/out.txt") << "previous";
+    auto good = MakePagePrinter(dir + "/out.txt", "a4");
+    std::system(("chmod 500 " + dir).c_str());
+    good->Open();
+    good->Write("new job\r\n");
+    if (geteuid() != 0) EXPECT_NE(good->Close(), 0);  // root writes anywhere
+    else good->Close();
+    if (geteuid() != 0) EXPECT_EQ(ReadFile(dir + "/out.txt"), "previous");
+    std::system(("chmod 700 " + dir + "; rm -rf " + dir).c_str());
+}
+
+#ifdef TVK_PDFTOTEXT
+TEST(PdfPrinter, TextCanBeReadBackAndPagesCounted) {
+    std::string dir = TempDir();
+    auto printer = MakePagePrinter(dir + "/out.pdf", "a4");
+    printer->Open();
+    std::string job = DataBlockJob();
+    job.pop_back();  // the form feed: the second copy goes on a page of its own
+    printer->Write(job + "\f" + job + "\f");
+    ASSERT_EQ(printer->Close(), 0);
+    std::string pdf = ReadFile(dir + "/out.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    std::string cmd = std::string(TVK_PDFTOTEXT) + " -layout " + dir + "/out.pdf " + dir + "/out.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string text = Squeezed(ReadFile(dir + "/out.txt"));
+    // Double-width letters are single glyphs drawn wide in the document.
+    std::string expected;
+    for (const PrintedPage& page : LayOutPages(job)) {
+        for (PrintedLine line : page.lines) {
+            std::erase_if(line, [](const PrintedChar& c) { return c.glyph == 0; });
+            expected += Squeezed(LineText(line)) + "\n";
+        }
+    }
+    // Every printed line is found in the document's text, in order.
+    size_t at = 0;
+    std::istringstream lines(expected);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line == " ") continue;
+        if (line[0] == ' ') line.erase(0, 1);
+        size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n--- in ---\n" << text;
+        at = found + line.size();
+    }
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);  // two pages
+    std::system(("rm -rf " + dir).c_str());
+}
+#endif
+
+}  // namespace
+}  // namespace tvk
