@@ -113,6 +113,7 @@ void CursesSession::WriteRaw(std::string_view bytes) {
 
 void CursesSession::SetPictureMode(std::function<void()> redraw) {
     picture_redraw_ = std::move(redraw);
+    if (picture_redraw_) untouchwin(stdscr);
     if (!picture_redraw_ && model_) {
         clearok(curscr, TRUE);
         shadow_valid_ = false;
@@ -188,6 +189,9 @@ void CursesSession::Draw(bool full) {
 void CursesSession::HandleResize() {
     if (picture_redraw_) {
         picture_redraw_();
+        // The resize marked the whole text screen as changed; the next read
+        // of a key would paint it over the picture.
+        untouchwin(stdscr);
         return;
     }
     clearok(curscr, TRUE);
