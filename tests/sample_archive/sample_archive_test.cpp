@@ -1,0 +1,62 @@
+// The sample archive of a first run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "archive/driver_record.h"
+#include "platform/terminal/device_factory.h"
+#include "tools/sample_archive/sample_drivers.h"
+
+namespace tvk {
+namespace {
+
+TEST(SampleArchive, ReadsBackWithEveryRecordPresentAndEveryValueFinite) {
+    char tmpl[] = "/tmp/tvk-sample-XXXXXX";
+    std::string path = std::string(mkdtemp(tmpl)) + "/ALTOP";
+    std::string error;
+    ASSERT_TRUE(WriteSampleArchive(path, 100, error)) << error;
+
+    auto file = MakeFileRecordFile();
+    ASSERT_EQ(file->Open(path), 0);
+    const auto samples = SampleDrivers();
+    for (const Driver& s : samples) {
+        uint8_t rec[kRecordSize];
+        bool past_end = true;
+        ASSERT_EQ(file->Read(s.code, rec, past_end), 0);
+        EXPECT_FALSE(past_end);
+        DriverRecord d = DecodeRecord(rec);
+        EXPECT_EQ(d.code, s.code);
+        EXPECT_EQ(d.model, s.model);
+        for (auto field : kRecordValues) EXPECT_TRUE(std::isfinite(d.*field));
+        for (auto field : kRecordValues) EXPECT_EQ(d.*field, s.*field);  // exact in the stored format
+        // What the designers need, and plausible for a cone driver.
+        EXPECT_GT(d.MS, 0);
+        EXPECT_GT(d.CMS, 0);
+        EXPECT_GT(d.QES, 0);
+        EXPECT_GT(d.QTS, 0.2f);
+        EXPECT_LT(d.QTS, 0.6f);
+        EXPECT_GT(d.SPL, 80.0f);
+        EXPECT_LT(d.SPL, 100.0f);
+        EXPECT_GT(d.VAS, 1.0f);
+    }
+    uint8_t rec[kRecordSize];
+    bool past_end = false;
+    ASSERT_EQ(file->Read(100, rec, past_end), 0);
+    EXPECT_FALSE(past_end);
+    EXPECT_EQ(DecodeRecord(rec).code, 0);
+    file->Close();
+
+    // An existing archive is never touched.
+    std::ofstream(path, std::ios::trunc) << "mine";
+    EXPECT_FALSE(WriteSampleArchive(path, 100, error));
+    std::ifstream in(path);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "mine");
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace tvk

@@ -1,0 +1,27 @@
+// Creates an archive holding the sample drivers when none exists at the
+// archive path (TARVEK_ARCHIVE, default ALTOP).  Used by "./tvk run".
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/settings.h"
+#include "tools/sample_archive/sample_drivers.h"
+
+int main(int argc, char** argv) {
+    const bool if_missing = argc > 1 && std::strcmp(argv[1], "--if-missing") == 0;
+    const tvk::Settings s = tvk::Settings::FromEnvironment();
+    struct stat st {};
+    if (stat(s.archive_path.c_str(), &st) == 0) {
+        if (if_missing) return 0;
+        std::fprintf(stderr, "%s: the archive already exists and is left as it is\n", s.archive_path.c_str());
+        return 1;
+    }
+    std::string error;
+    if (!tvk::WriteSampleArchive(s.archive_path, 100, error)) {
+        std::fprintf(stderr, "cannot create the sample archive: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("created %s with %zu sample drivers (codes 1 to %zu)\n", s.archive_path.c_str(),
+                tvk::SampleDrivers().size(), tvk::SampleDrivers().size());
+    return 0;
+}

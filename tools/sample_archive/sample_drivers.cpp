@@ -1,0 +1,90 @@
+#include "tools/sample_archive/sample_drivers.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "archive/driver_model.h"
+
+namespace tvk {
+
+namespace {
+
+struct Sample {
+    const char* model;
+    float DE, FS, RE, MS, QMS, QES;
+};
+
+// Invented for this suite: a range of cone sizes from a 13 cm mid-woofer to
+// a 38 cm subwoofer.
+constexpr Sample kSamples[] = {
+    {"ESEMPIO MIDWOOFER 13", 105.0f, 52.0f, 5.6f, 9.5f, 2.8f, 0.52f},
+    {"ESEMPIO MIDBASS 17", 132.0f, 41.0f, 6.0f, 17.0f, 3.2f, 0.46f},
+    {"ESEMPIO WOOFER 21", 168.0f, 32.0f, 5.8f, 33.0f, 4.1f, 0.40f},
+    {"ESEMPIO WOOFER 26", 212.0f, 26.0f, 6.2f, 62.0f, 3.8f, 0.36f},
+    {"ESEMPIO SUBWOOFER 38", 318.0f, 19.5f, 3.4f, 150.0f, 5.0f, 0.34f},
+};
+
+}  // namespace
+
+std::vector<Driver> SampleDrivers() {
+    const float pi = ComputePi();
+    std::vector<Driver> out;
+    int16_t code = 1;
+    for (const Sample& s : kSamples) {
+        Driver d;
+        ResetDriver(d);
+        d.code = code++;
+        d.model = s.model;
+        d.model.resize(kModelLength, ' ');
+        d.DE = s.DE;
+        d.FS = s.FS;
+        d.RE = s.RE;
+        d.MS = s.MS;
+        d.QMS = s.QMS;
+        d.QES = s.QES;
+        DeriveAreaComplianceVolume(d, pi, 1);
+        DeriveForceFactorSensitivity(d, pi, 2);
+        QtsFromQmsQes(d, 3);
+        out.push_back(d);
+    }
+    return out;
+}
+
+bool WriteSampleArchive(const std::string& path, int records, std::string& error) {
+    const std::vector<Driver> drivers = SampleDrivers();
+    if (records < int(drivers.size())) records = int(drivers.size());
+    std::string bytes(size_t(records) * kRecordSize, '\0');
+    for (const Driver& d : drivers) {
+        uint8_t rec[kRecordSize];
+        EncodeRecord(d, rec, 4);
+        std::memcpy(&bytes[size_t(d.code - 1) * kRecordSize], rec, kRecordSize);
+    }
+    // O_EXCL: an archive that appeared meanwhile is never overwritten.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = path + ": " + std::strerror(errno);
+            close(fd);
+            unlink(path.c_str());
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (fsync(fd) != 0 || close(fd) != 0) {
+        error = path + ": " + std::strerror(errno);
+        unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tvk
