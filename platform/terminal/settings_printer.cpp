@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/page_printer.h"
 
 namespace tvk {
 namespace {
@@ -309,6 +310,10 @@ std::unique_ptr<Printer> MakePrinterForTarget(const std::string& target) {
 
 }  // namespace
 
-std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s) { return MakePrinterForTarget(s.PrinterTarget()); }
+std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s) {
+    // A .pdf or .txt file gets each job laid out as pages.
+    if (auto pages = MakePagePrinter(s.PrinterTarget(), s.page_size)) return pages;
+    return MakePrinterForTarget(s.PrinterTarget());
+}
 
 }  // namespace tvk
