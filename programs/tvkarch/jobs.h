@@ -1,0 +1,17 @@
+// The archive manager's screens and jobs, each over the working set.  A
+// job returns when the user leaves it for the main menu.
+#pragma once
+#include "programs/tvkarch/arch_state.h"
+
+namespace tvk {
+
+// The main menu and, for job 1, the insertion sub-menu: sets a.job (and
+// a.option).
+void ChooseJob(Arch& a);
+
+// Insertion (bench or data-sheet form, by a.option) and modification.
+void RunEntryJob(Arch& a);
+void RunDeleteJob(Arch& a);
+void RunListingJob(Arch& a);
+
+}  // namespace tvk

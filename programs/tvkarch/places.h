@@ -1,0 +1,29 @@
+// The places that the error trap names after " alla linea": one number for
+// each spot of the archive manager where a device or a computation can fail.
+#pragma once
+
+namespace tvk::arch_places {
+
+constexpr int kOpenArchive = 100;
+constexpr int kCloseArchive = 110;
+constexpr int kProbeCode = 200;      // insertion: is the code free?
+constexpr int kReadCode = 210;       // modification: load the driver
+constexpr int kSaveDerive = 300;     // derived values before a save
+constexpr int kSaveQts = 310;
+constexpr int kSaveWrite = 320;
+constexpr int kBenchHalfImpedance = 400;
+constexpr int kBenchQ = 410;
+constexpr int kBenchMass = 420;
+constexpr int kBenchLevel = 430;
+constexpr int kSheetResistance = 500;
+constexpr int kSheetMass = 510;
+constexpr int kSheetCompliance = 520;
+constexpr int kSheetQ = 530;
+constexpr int kSheetForceFactor = 540;
+constexpr int kSheetLevel = 550;
+constexpr int kDeleteRead = 600;
+constexpr int kDeleteWrite = 610;
+constexpr int kListRead = 700;
+constexpr int kPrint = 710;
+
+}  // namespace tvk::arch_places

@@ -1,0 +1,226 @@
+// The data-sheet form: the user types whichever quantities the maker gives
+// and the sequence branches past those that follow from them.
+#include "archive/driver_model.h"
+#include "programs/tvkarch/form_fields.h"
+#include "programs/tvkarch/places.h"
+#include "programs/tvkarch/sequences.h"
+#include "toolkit/checked_math.h"
+#include "toolkit/number_format.h"
+
+namespace tvk {
+
+namespace {
+
+using namespace arch_places;
+
+enum Step { D1 = 1, D2, D3, D4, D5, D6, D7, D8, D9, D10, D11, D12, D13, D14, D15, D16, kModel, kClosing };
+
+struct SheetStep {
+    const FormField* field;
+    Step up;  // where the up arrow goes
+};
+
+// Indexed by step.
+constexpr SheetStep kSteps[] = {
+    {nullptr, kModel},
+    {&sheet::DE, kModel}, {&sheet::FS, D1},  {&sheet::RE, D2},   {&sheet::ZN, D3},
+    {&sheet::MS, D3},     {&sheet::VAS, D5}, {&sheet::CMS, D6},  {&sheet::PA, D7},
+    {&sheet::XC, D8},     {&sheet::QTS, D5}, {&sheet::QMS, D10}, {&sheet::QES, D11},
+    {&sheet::BL, D12},    {&sheet::PO, D13}, {&sheet::V, D14},   {&sheet::SPL, D13},
+};
+
+constexpr float kNominalToCoil = 0.75f;        // RE from the nominal impedance
+constexpr float kComplianceFromWeight = 102.04081f;  // mm/g to mm/N with g = 9.8
+constexpr float kGravity = 9.8f;
+
+// The update of a tie flag when its field is left with the typed text: the
+// value stays tied to its measurement when the field is left at 0, or left
+// tied at the value it showed (the first seven characters of the number
+// text it started from).
+int TieFlag(int flag, const std::string& typed, float started_from) {
+    const float value = Val(typed);
+    const float shown = Val(NumText(started_from).substr(0, 7));
+    return value != 0 && (flag == 0 || value != shown) ? 0 : 1;
+}
+
+// ((((MSKG * RE) * pi) * FS) * 2) / BL^2
+float QesFromForceFactor(const Arch& a, int at) {
+    const ArchDriver& d = a.d;
+    return Div(Mul(Mul(Mul(Mul(d.MSKG, d.RE, at), a.pi, at), d.FS, at), 2.0f, at), Mul(d.BL, d.BL, at), at);
+}
+
+// With QTS known, QMS follows from the force factor; QES goes back to 0 so
+// that the save derives it again from BL.
+void ForceFactorCompletion(Arch& a) {
+    a.d.QES = QesFromForceFactor(a, kSheetForceFactor);
+    QmsFromQtsQes(a.d, kSheetForceFactor);
+    a.d.QES = 0;
+}
+
+// With QTS known, QMS follows from the level; QES and BL go back to 0 so
+// that the save derives both again from SPL.
+void SensitivityCompletion(Arch& a) {
+    DeriveAreaComplianceVolume(a.d, a.pi, kSheetLevel);
+    DeriveForceFactorSensitivityLevelRoute(a.d, a.pi, kSheetLevel);
+    QmsFromQtsQes(a.d, kSheetLevel);
+    a.d.QES = 0;
+    a.d.BL = 0;
+}
+
+void SetAndWrite(Arch& a, const FormField& f, float v) {
+    ValueOf(a, f) = v;
+    WriteValue(a, f);
+}
+
+// One step, once its field was left without the up arrow and its value
+// stored; returns the next step (the same step to edit the field again).
+Step Advance(Arch& a, Step step, const EditResult& r, float started_from) {
+    ArchDriver& d = a.d;
+    Console& con = a.p.console;
+    switch (step) {
+        case D1:
+        case D2:
+            if (ValueOf(a, *kSteps[step].field) == 0) {
+                con.Beep();
+                return step;
+            }
+            WriteValue(a, *kSteps[step].field);
+            return step == D1 ? D2 : D3;
+        case D3:
+            if (d.RE == 0) return D4;
+            d.ZN = 0;
+            WriteValue(a, sheet::RE);
+            WriteValue(a, sheet::ZN);
+            return D5;
+        case D4:
+            if (d.ZN == 0) return D3;
+            d.RE = Mul(d.ZN, kNominalToCoil, kSheetResistance);
+            WriteValue(a, sheet::RE);
+            WriteValue(a, sheet::ZN);
+            return D5;
+        case D5:
+            d.MSKG = Div(d.MS, 1000.0f, kSheetMass);
+            WriteValue(a, sheet::MS);
+            if (d.MS == 0) return D6;
+            // The mass decides: the volume and compliance places show 0,
+            // the values themselves stay as they are.
+            for (const FormField* f : {&sheet::VAS, &sheet::CMS, &sheet::PA, &sheet::XC}) {
+                con.SetAttr(kNormal);
+                con.PrintAt(f->row, f->column, Using(f->pattern, 0));
+            }
+            return D10;
+        case D6:
+            WriteValue(a, sheet::VAS);
+            if (d.VAS == 0) return D7;
+            DeriveAreaComplianceVolume(d, a.pi, kSheetMass);
+            return D10;
+        case D7:
+            a.CmsFromPaXcFlag = TieFlag(a.CmsFromPaXcFlag, r.text, started_from);
+            WriteValue(a, sheet::CMS);
+            if (a.CmsFromPaXcFlag == 1 || d.CMS == 0) return D8;
+            SetAndWrite(a, sheet::PA, 0);
+            SetAndWrite(a, sheet::XC, 0);
+            DeriveAreaComplianceVolume(d, a.pi, kSheetCompliance);
+            return D10;
+        case D8:
+        case D9:
+            if (ValueOf(a, *kSteps[step].field) == 0) {
+                con.Beep();
+                return step;
+            }
+            WriteValue(a, *kSteps[step].field);
+            if (step == D8) return D9;
+            d.CMS = Mul(Div(d.XC, d.PA, kSheetCompliance), kComplianceFromWeight, kSheetCompliance);
+            DeriveAreaComplianceVolume(d, a.pi, kSheetCompliance);
+            return D10;
+        case D10:
+            WriteValue(a, sheet::QTS);
+            return D11;
+        case D11:
+            WriteValue(a, sheet::QMS);
+            if (d.QMS != 0 && d.QMS <= d.QTS) {
+                con.Beep();
+                return D11;
+            }
+            if (d.QTS == 0 && d.QMS == 0) {
+                con.Beep();
+                return D10;
+            }
+            if (d.QTS != 0 && d.QMS != 0) {
+                QesFromQtsQms(d, kSheetQ);
+                return kClosing;
+            }
+            return D12;
+        case D12:
+            if (d.QES != 0 && d.QES == d.QTS) {
+                con.Beep();
+                return D12;
+            }
+            WriteValue(a, sheet::QES);
+            if (d.QTS != 0 && d.QES != 0) {
+                QmsFromQtsQes(d, kSheetQ);
+                return kClosing;
+            }
+            return d.QES != 0 ? kClosing : D13;
+        case D13:
+            a.BlFromPoVFlag = TieFlag(a.BlFromPoVFlag, r.text, started_from);
+            WriteValue(a, sheet::BL);
+            if (a.BlFromPoVFlag == 1) return D14;
+            SetAndWrite(a, sheet::PO, 0);
+            SetAndWrite(a, sheet::V, 0);
+            SetAndWrite(a, sheet::SPL, 0);
+            if (d.QTS != 0) ForceFactorCompletion(a);
+            return kClosing;
+        case D14:
+            WriteValue(a, sheet::PO);
+            if (d.PO != 0) return D15;
+            SetAndWrite(a, sheet::V, 0);
+            SetAndWrite(a, sheet::BL, 0);
+            return D16;
+        case D15:
+            if (d.V == 0) {
+                con.Beep();
+                WriteValue(a, sheet::V);
+                WriteValue(a, sheet::BL);
+                return D16;
+            }
+            WriteValue(a, sheet::V);
+            // The weight in newtons over the current V / RE.
+            d.BL = Mul(Mul(Div(d.PO, Mul(d.V, 1000.0f, kSheetForceFactor), kSheetForceFactor), d.RE,
+                           kSheetForceFactor),
+                       kGravity, kSheetForceFactor);
+            if (d.QTS != 0) ForceFactorCompletion(a);
+            else d.QES = QesFromForceFactor(a, kSheetForceFactor);
+            return kClosing;
+        case D16:
+            WriteValue(a, sheet::SPL);
+            if (d.SPL == 0) return D12;
+            if (d.QTS != 0) SensitivityCompletion(a);
+            return kClosing;
+        case kModel:
+        case kClosing:
+            break;
+    }
+    return kClosing;
+}
+
+}  // namespace
+
+SequenceEnd RunSheetSequence(Arch& a) {
+    Step step = D1;
+    for (;;) {
+        if (step == kModel) return SequenceEnd::BackToModel;
+        if (step == kClosing) return SequenceEnd::Complete;
+        const FormField& f = *kSteps[step].field;
+        const float started_from = ValueOf(a, f);
+        EditResult r = EditValue(a, f);
+        if (r.exit == kExitUp) {
+            step = kSteps[step].up;
+            continue;
+        }
+        ValueOf(a, f) = Val(r.text);
+        step = Advance(a, step, r, started_from);
+    }
+}
+
+}  // namespace tvk

@@ -1,0 +1,82 @@
+#include "programs/tvkarch/tvkarch.h"
+
+#include "programs/tvkarch/jobs.h"
+#include "programs/tvkarch/places.h"
+
+namespace tvk {
+
+namespace {
+
+using namespace arch_places;
+
+// Where the program goes on after the error trap.
+enum class Resume { StartUp, JobStart, PrintoutStart };
+
+// Clears the screen, computes pi and opens the archive.  After a general
+// failure the archive is closed first, so that it is opened afresh.
+void StartUp(Arch& a) {
+    if (a.archive.IsOpen()) a.archive.Close(kCloseArchive);
+    a.job = kNoJob;
+    a.p.console.Cls();
+    a.pi = ComputePi();
+    a.archive.Open(a.p.settings, kOpenArchive);
+}
+
+// Ends the work: the archive is closed before control goes back to the
+// main menu.
+void EndOfWork(Arch& a) {
+    a.p.console.Cls();
+    a.archive.Close(kCloseArchive);
+    a.p.start.HandOver("TVKMENU");
+}
+
+void RunJob(Arch& a) {
+    switch (a.job) {
+        case kJobEnd: EndOfWork(a); break;
+        case kJobInsert:
+        case kJobModify: RunEntryJob(a); break;
+        case kJobDelete: RunDeleteJob(a); break;
+        case kJobList: RunListingJob(a); break;
+    }
+}
+
+void MainCycle(Arch& a) {
+    for (;;) {
+        ChooseJob(a);
+        if (a.job != kJobEnd) ClearDriverData(a);
+        RunJob(a);
+    }
+}
+
+}  // namespace
+
+int RunTvkarch(Platform& p) {
+    Arch a(p);
+    Resume resume = Resume::StartUp;
+    for (;;) {
+        try {
+            switch (resume) {
+                case Resume::StartUp: StartUp(a); break;
+                case Resume::JobStart: RunJob(a); break;
+                case Resume::PrintoutStart: RunListingJob(a); break;
+            }
+            MainCycle(a);
+        } catch (const Restart& r) {
+            if (r.target == Restart::PrintoutStart) {
+                resume = Resume::PrintoutStart;
+            } else if (a.job != kNoJob) {
+                resume = Resume::JobStart;
+            } else {
+                // A diskette failure before any job was chosen: there is no
+                // job to go back to, so the program starts again.
+                a.trap.ShowGeneral(r.failure);
+                resume = Resume::StartUp;
+            }
+        } catch (const Failure& f) {
+            a.trap.ShowGeneral(f);
+            resume = Resume::StartUp;
+        }
+    }
+}
+
+}  // namespace tvk

@@ -1,0 +1,68 @@
+// Running the archive manager on the in-memory platform, with an archive
+// made of given drivers, and reading back what it stored.
+#pragma once
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "archive/driver_record.h"
+#include "platform/memory/test_platform.h"
+#include "programs/tvkarch/tvkarch.h"
+
+namespace tvk::test {
+
+inline std::string RunArch(TestPlatform& t) {
+    return RunUntilStop([&] { return RunTvkarch(t.platform); });
+}
+
+// A driver with its code and model; the values are set by the caller.
+inline DriverRecord MakeDriver(int code, std::string model) {
+    DriverRecord d;
+    d.code = int16_t(code);
+    d.model = std::move(model);
+    d.DE = 200;
+    d.FS = 40;
+    d.RE = 6;
+    d.MS = 25;
+    d.QES = 0.5f;
+    d.QMS = 4;
+    d.QTS = 0.4444f;
+    d.CMS = 0.633f;
+    d.VAS = 87.27f;
+    d.BL = 8.68f;
+    d.SPL = 93.68f;
+    return d;
+}
+
+// Stores the driver as the record of its code, extending the file.
+inline void Store(MemoryRecordFile& file, const DriverRecord& d, long number = 0) {
+    if (number == 0) number = d.code;
+    uint8_t bytes[kRecordSize];
+    EncodeRecord(d, bytes, 0);
+    const size_t start = size_t(number - 1) * kRecordSize;
+    if (file.bytes.size() < start + kRecordSize) file.bytes.resize(start + kRecordSize, 0);
+    std::memcpy(file.bytes.data() + start, bytes, kRecordSize);
+}
+
+// An archive of `records` empty records, as the initializer makes it.
+inline void EmptyArchive(MemoryRecordFile& file, int records) { file.bytes.assign(size_t(records) * kRecordSize, 0); }
+
+// The record with that number (86 NUL bytes beyond the end).
+inline std::vector<uint8_t> RecordBytes(const MemoryRecordFile& file, long number) {
+    std::vector<uint8_t> r(kRecordSize, 0);
+    const size_t start = size_t(number - 1) * kRecordSize;
+    if (start + kRecordSize <= file.bytes.size())
+        std::memcpy(r.data(), file.bytes.data() + start, kRecordSize);
+    return r;
+}
+
+inline DriverRecord Stored(const MemoryRecordFile& file, long number) {
+    return DecodeRecord(RecordBytes(file, number).data());
+}
+
+// Characters of a screen row by column (CP437 bytes, from column 1).
+inline std::string At(const TestPlatform& t, int row, int column, int width) {
+    return t.RowBytes(row).substr(size_t(column - 1), size_t(width));
+}
+
+}  // namespace tvk::test
