@@ -77,21 +77,17 @@ public:
         struct stat before {};
         if (::fstat(fd_, &before) != 0) return FailureOf(errno);
 
-        // One positioned write of the whole record; a short write goes on
-        // with the rest until the record is complete.
-        size_t put = 0;
-        while (put < size_t(kRecordSize)) {
-            ssize_t w = ::pwrite(fd_, in + put, kRecordSize - put, offset + off_t(put));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                const int err = errno;
-                // A record that was to extend the file and could not be
-                // written whole leaves no piece of itself behind.
-                if (put > 0 && before.st_size <= offset) (void)::ftruncate(fd_, before.st_size);
-                return FailureOf(err);
-            }
-            put += size_t(w);
+        // A torn last record (a file whose length is not a whole number of
+        // records) that this write leaves behind inside the file becomes an
+        // empty record, so that every record in the gap reads as empty.
+        const off_t torn = before.st_size % kRecordSize;
+        const off_t torn_start = before.st_size - torn;
+        if (torn != 0 && offset > torn_start) {
+            const uint8_t zeros[kRecordSize] = {};
+            if (int e = PutAll(torn_start, zeros, before.st_size)) return e;
         }
+        if (int e = PutAll(offset, in, before.st_size)) return e;
+
         // The record is on the disk before the caller reports it saved.
         while (::fdatasync(fd_) != 0) {
             if (errno == EINTR) continue;
@@ -113,6 +109,25 @@ public:
     bool IsOpen() const override { return fd_ >= 0; }
 
 private:
+    // One positioned write of a whole record at `offset`; a short write goes
+    // on with the rest until the record is complete.  A record that was to
+    // extend the file (of `old_size` bytes) and could not be written whole
+    // leaves no piece of itself behind.
+    int PutAll(off_t offset, const uint8_t* bytes, off_t old_size) {
+        size_t put = 0;
+        while (put < size_t(kRecordSize)) {
+            ssize_t w = ::pwrite(fd_, bytes + put, kRecordSize - put, offset + off_t(put));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                const int err = errno;
+                if (put > 0 && offset + off_t(kRecordSize) > old_size) (void)::ftruncate(fd_, old_size);
+                return FailureOf(err);
+            }
+            put += size_t(w);
+        }
+        return 0;
+    }
+
     // The byte offset of record n; record numbers start at 1.
     static int Offset(long n, off_t& offset) {
         if (n < 1 || n > LONG_MAX / kRecordSize) return kBadRecordNumber;

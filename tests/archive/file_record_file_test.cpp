@@ -73,6 +73,21 @@ TEST_F(FileRecordFileTest, PartialLastRecordReadsPastTheEndAndIsKept) {
     EXPECT_EQ(testing::ReadFile(path), content);
 }
 
+// Writing beyond a torn last record turns it into an empty record, so the
+// records in between read as empty.
+TEST_F(FileRecordFileTest, WritingBeyondATornRecordEmptiesIt) {
+    testing::WriteFile(path, Bytes(Filled(0x01)) + std::string(40, 'x'));
+    ASSERT_EQ(file->Open(path), 0);
+    ASSERT_EQ(file->Write(4, Filled(0x04).data()), 0);
+    EXPECT_EQ(testing::ReadFile(path), Bytes(Filled(0x01)) + Bytes(Filled(0)) + Bytes(Filled(0)) + Bytes(Filled(0x04)));
+
+    // Writing the torn record itself simply completes it.
+    testing::WriteFile(path, Bytes(Filled(0x01)) + std::string(40, 'x'));
+    ASSERT_EQ(file->Open(path), 0);
+    ASSERT_EQ(file->Write(2, Filled(0x02).data()), 0);
+    EXPECT_EQ(testing::ReadFile(path), Bytes(Filled(0x01)) + Bytes(Filled(0x02)));
+}
+
 TEST_F(FileRecordFileTest, BadRecordNumbersAndClosedFile) {
     Record r{};
     bool past_end;
