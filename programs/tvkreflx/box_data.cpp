@@ -1,0 +1,128 @@
+#include "programs/tvkreflx/box_data.h"
+
+#include <array>
+#include <string>
+
+#include "archive/driver_panel.h"
+#include "programs/tvkreflx/places.h"
+#include "programs/tvkreflx/port_excursion.h"
+#include "toolkit/number_format.h"
+
+namespace tvk {
+
+namespace {
+
+// When an item is shown.
+enum class ShownWhen { Always, StandardAlignment, Excursion };
+
+bool Shown(const ReflexDesign& w, ShownWhen when) {
+    switch (when) {
+        case ShownWhen::Always: return true;
+        case ShownWhen::StandardAlignment: return w.DesignState == kStandardAlignment;
+        case ShownWhen::Excursion: return w.ExcursionFlag != 0;
+    }
+    return false;
+}
+
+struct ScreenItem {
+    int row, column;
+    std::string_view label;
+    float ReflexDesign::*value;
+    ShownWhen when;
+};
+
+constexpr std::array<ScreenItem, 12> kScreenItems{{
+    {16, 2, "VOLUME             (dmc)   VB =", &ReflexDesign::VB, ShownWhen::Always},
+    {16, 42, "FREQ. DI ACCORDO    (Hz)   FB =", &ReflexDesign::FB, ShownWhen::Always},
+    {17, 2, "FREQUENZA A -3dB    (Hz)   F3 =", &ReflexDesign::F3, ShownWhen::StandardAlignment},
+    {17, 42, "RESIST. AGGIUNT.   (ohm)   RA =", &ReflexDesign::RA, ShownWhen::Always},
+    {18, 2, "FATT. DI MERITO MOBILE     QL =", &ReflexDesign::QL, ShownWhen::Always},
+    {18, 42, "POT.INST.      (W/8 ohm) PMAX =", &ReflexDesign::PMAX, ShownWhen::Always},
+    {19, 2, "LIM.INF.PROGR.MUS.  (Hz)  FLM =", &ReflexDesign::FLM, ShownWhen::Excursion},
+    {20, 2, "FREQ. MAX ESCURS.   (Hz)  FXM =", &ReflexDesign::FXM, ShownWhen::Excursion},
+    {20, 42, "MAX ESCURSIONE      (mm) XMAX =", &ReflexDesign::XMAX, ShownWhen::Excursion},
+    {21, 2, "DIAM.TUBO DI ACC.   (mm)   DT =", &ReflexDesign::DT, ShownWhen::Always},
+    {21, 42, "LUNG.TUBO DI ACC.   (mm)   LT =", &ReflexDesign::LT, ShownWhen::Always},
+    {22, 2, "LIV. CON 2.83 V/1m   (dB spl) =", &ReflexDesign::SPLA, ShownWhen::Always},
+}};
+
+struct PrintedItem {
+    std::string_view label;
+    std::string_view pattern;
+    float ReflexDesign::*value;
+    ShownWhen when;
+};
+
+// Lines 7 to 9 go together: three empty lines when there is no excursion.
+constexpr std::array<PrintedItem, 12> kPrintedItems{{
+    {"VOLUME                       (dmc)   VB = ", "####.#", &ReflexDesign::VB, ShownWhen::Always},
+    {"FREQUENZA DI ACCORDO          (Hz)   FB = ", "###.##", &ReflexDesign::FB, ShownWhen::Always},
+    {"FREQUENZA A -3dB              (Hz)   F3 = ", "###.##", &ReflexDesign::F3, ShownWhen::StandardAlignment},
+    {"RESIST. AGGIUNTIVA           (ohm)   RA = ", "###.##", &ReflexDesign::RA, ShownWhen::Always},
+    {"FATT. DI MERITO DEL MOBILE           QL = ", "###.##", &ReflexDesign::QL, ShownWhen::Always},
+    {"POTENZA INSTALLATA       (W/8 ohm) PMAX = ", "###.##", &ReflexDesign::PMAX, ShownWhen::Always},
+    {"LIM.INF.PROGR.MUS.            (Hz)  FLM = ", "###.##", &ReflexDesign::FLM, ShownWhen::Excursion},
+    {"FREQ. DI MAX ESCURSIONE       (Hz)  FXM = ", "###.##", &ReflexDesign::FXM, ShownWhen::Excursion},
+    {"MAX ESCURSIONE                (mm) XMAX = ", "###.##", &ReflexDesign::XMAX, ShownWhen::Excursion},
+    {"DIAM.TUBO DI ACCORDO          (mm)   DT = ", "###.##", &ReflexDesign::DT, ShownWhen::Always},
+    {"LUNG.TUBO DI ACCORDO          (mm)   LT = ", "###.##", &ReflexDesign::LT, ShownWhen::Always},
+    {"LIVELLO CON 2.83 V/1m          (dB spl) = ", "###.##", &ReflexDesign::SPLA, ShownWhen::Always},
+}};
+
+constexpr std::string_view kHeading = " DATI CASSA REFLEX ";
+constexpr std::string_view kPrintedHeading = "DATI CASSA REFLEX";
+constexpr int kPrintedHeadingTab = 11;  // INT((40 - 17) * 0.5) on a double-width line
+constexpr std::string_view kPrinting = " STAMPA IN CORSO - PREGO ATTENDERE ";
+constexpr int kNoticeRow = 23;
+
+// ": " and the type, for a standard alignment.
+std::string TypeSuffix(const ReflexDesign& w) {
+    return w.DesignState == kStandardAlignment ? ": " + w.AlignmentType : std::string();
+}
+
+}  // namespace
+
+void ShowBoxData(ReflexDesign& w) {
+    Console& con = w.p.console;
+    ComputePortLength(w);
+    con.SetAttr(kReverse);
+    con.PrintAt(14, 5, std::string(kHeading) + TypeSuffix(w));
+    con.SetAttr(kNormal);
+    for (const ScreenItem& item : kScreenItems)
+        if (Shown(w, item.when))
+            con.PrintAt(item.row, item.column, std::string(item.label) + Using("###.##", w.*item.value));
+}
+
+void PrintBoxData(ReflexDesign& w) {
+    Console& con = w.p.console;
+    PrintOut& out = w.out;
+    out.place = reflex_places::kPrint;
+    StartPrintJob(out, w.codes);
+    con.SetAttr(kReverse);
+    con.PrintAt(kNoticeRow, 22, kPrinting);
+    con.SetAttr(kNormal);
+
+    PrintDriverBlock(out, w.codes, w.driver, PrintForm::DataBlock);
+
+    out.EmptyLines(4);
+    out.Control(w.codes.DoubleWidthOn);
+    out.Control(w.codes.DoubleStrikeOn);
+    out.Tab(kPrintedHeadingTab);
+    out.Text(std::string(kPrintedHeading) + TypeSuffix(w));
+    out.Control(w.codes.DoubleWidthOff);
+    out.Control(w.codes.DoubleStrikeOff);
+    out.EndLine();
+    out.EmptyLines(1);
+
+    for (const PrintedItem& item : kPrintedItems) {
+        if (Shown(w, item.when)) out.Text(std::string(item.label) + Using(item.pattern, w.*item.value));
+        out.EndLine();
+    }
+
+    out.EmptyLines(1);
+    out.Text(std::string(80, '='));
+    con.PrintAt(kNoticeRow, 20, std::string(40, ' '));
+    EndPrintJob(out);
+}
+
+}  // namespace tvk

@@ -1,0 +1,180 @@
+// The driver choice and the project inputs.
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "archive/driver_model.h"
+#include "archive/driver_panel.h"
+#include "programs/tvkreflx/alignment.h"
+#include "programs/tvkreflx/flows.h"
+#include "programs/tvkreflx/places.h"
+#include "toolkit/checked_math.h"
+#include "toolkit/number_format.h"
+#include "toolkit/prompt_line.h"
+
+namespace tvk {
+
+namespace {
+
+constexpr std::string_view kNoSuchCode = " codice inesistente - premi <RETURN> ";
+constexpr std::string_view kConfirm = "confermi (s/n) :";
+constexpr int kCodeRow = 4, kCodeColumn = 37, kCodeWidth = 3;
+
+constexpr float kHighestFLM = 20000.0f;
+
+// A field of the input panel: its label, where the panel writes its value,
+// the field it is edited in, and the pattern in which the accepted value is
+// written again at the field.
+struct InputField {
+    int row;
+    int label_column;
+    std::string_view label;
+    int value_column;
+    std::string_view panel_pattern;
+    int field_column;
+    std::string_view field_pattern;
+    float ReflexDesign::*value;
+};
+
+constexpr int kFieldWidth = 6;
+constexpr std::array<InputField, 3> kInputFields{{
+    {14, 2, "POT. INSTALL.   (W/8 ohm) PI =", 32, "####.##", 33, "###.#", &ReflexDesign::PMAX},
+    {14, 42, "LIM.INF.PROGR.MUS. (Hz)  FLM =", 72, "###.##", 73, "###.##", &ReflexDesign::FLM},
+    {16, 20, "RESIST. AGGIUNTIVA   (ohm) RA = ", 52, "###.##", 53, "###.##", &ReflexDesign::RA},
+}};
+constexpr int kPanelSeparatorRow = 17;
+enum InputIndex { kPMAX = 0, kFLM = 1, kRA = 2 };
+
+void RememberInputs(ReflexDesign& w) {
+    w.RememberedRA = w.RA;
+    w.RememberedPMAX = w.PMAX;
+    w.RememberedFLM = w.FLM;
+}
+
+// Whether the accepted value of a field is refused: a power of 0, a
+// programme limit above 20 kHz.  A negative power and a resistance that
+// leaves no positive total series resistance have no physical meaning and
+// would only fail later in the excursion and level: they are refused too.
+bool Refused(const ReflexDesign& w, InputIndex field, float v) {
+    switch (field) {
+        case kPMAX: return v <= 0.0f;
+        case kFLM: return v > kHighestFLM;
+        case kRA: return !(w.driver.RE + v > 0.0f);
+    }
+    return false;
+}
+
+// The code typed in the code field, 0 refused; nothing after Esc.
+std::optional<long> AskCode(ReflexDesign& w) {
+    for (;;) {
+        const EditResult r =
+            EditField(w.p, kCodeRow, kCodeColumn, kCodeWidth, kInteger, NumText(float(w.driver.code)));
+        if (r.exit == kExitEsc) return std::nullopt;
+        const long code = std::lround(Val(r.text));
+        if (code != 0) return code;
+        w.p.console.Beep();
+    }
+}
+
+}  // namespace
+
+void ClearDriverData(Driver& d) {
+    for (float DriverRecord::*v : {&DriverRecord::RE, &DriverRecord::FS, &DriverRecord::QMS, &DriverRecord::QES,
+                                   &DriverRecord::QTS, &DriverRecord::VAS, &DriverRecord::MA, &DriverRecord::CMS,
+                                   &DriverRecord::MS, &DriverRecord::BL, &DriverRecord::DE, &DriverRecord::SPL,
+                                   &DriverRecord::PA, &DriverRecord::XC})
+        d.*v = 0.0f;
+    d.model = std::string(kModelLength, ' ');
+}
+
+void ShowInputPanel(ReflexDesign& w) {
+    Console& con = w.p.console;
+    con.SetAttr(kNormal);
+    for (const InputField& f : kInputFields) {
+        con.PrintAt(f.row, f.label_column, f.label);
+        con.PrintAt(f.row, f.value_column, Using(f.panel_pattern, w.*f.value));
+    }
+    w.frame.DrawSeparator(kPanelSeparatorRow);
+}
+
+Flow DrawFirstScreen(ReflexDesign& w) {
+    w.DesignState = kNoDesign;
+    DrawFrameTitled(w, reflex_titles::kDriverChoice);
+    ClearDriverData(w.driver);
+    ShowDriverPanel(w.p.console, w.driver, PanelForm::Reflex);
+    ShowInputPanel(w);
+    return Flow::DriverCode;
+}
+
+Flow ChooseDriver(ReflexDesign& w) {
+    Platform& p = w.p;
+    for (;;) {
+        ShowHint(p, kEscHint);
+        const std::optional<long> code = AskCode(w);
+        if (!code) return Flow::Leave;
+
+        // An archive that could not be opened at start is tried again here.
+        if (!w.archive.IsOpen()) w.archive.Open(p.settings, reflex_places::kOpenArchive);
+        // The whole record is loaded, found or not: after a miss the code
+        // field offers the code that the record holds.
+        if (w.archive.RecordIO(*code, kRecordRead, reflex_places::kReadDriver)) {
+            do p.console.Beep();
+            while (WaitForEnter(p, kNoSuchCode) != kExitEnter);
+            continue;
+        }
+        ClearPromptLine(p);
+        ShowDriverPanel(p.console, w.driver, PanelForm::Reflex);
+        if (!ConfirmPrompt(p, kConfirm)) {
+            ClearDriverData(w.driver);
+            ShowDriverPanel(p.console, w.driver, PanelForm::Reflex);
+            continue;
+        }
+        // The design works with the force factor and the level that follow
+        // from the electrical Q, whatever the record holds for them.
+        Driver& d = w.driver;
+        constexpr int place = reflex_places::kDeriveDriver;
+        d.MSKG = Div(d.MS, 1000.0f, place);
+        PistonArea(d, w.pi, place);
+        DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
+        return Flow::ProjectInputs;
+    }
+}
+
+Flow EditProjectInputs(ReflexDesign& w) {
+    Platform& p = w.p;
+    ShowHint(p, kFieldHint);
+    if (w.DesignState != kNoDesign) RememberInputs(w);
+
+    int i = kPMAX;
+    while (i <= kRA) {
+        const InputField& f = kInputFields[size_t(i)];
+        const EditResult r = EditField(p, f.row, f.field_column, kFieldWidth, kDecimal, NumText(w.*f.value));
+        if (r.exit == kExitUp) {
+            if (i == kPMAX) {
+                ClearDriverData(w.driver);
+                ShowDriverPanel(p.console, w.driver, PanelForm::Reflex);
+                return Flow::DriverCode;
+            }
+            --i;
+            continue;
+        }
+        const float v = Val(r.text);
+        w.*f.value = v;
+        if (Refused(w, InputIndex(i), v)) {
+            p.console.Beep();
+            continue;
+        }
+        p.console.SetAttr(kNormal);
+        p.console.PrintAt(f.row, f.field_column, Using(f.field_pattern, v));
+        ++i;
+    }
+    ComputeRaDependents(w);
+
+    if (w.DesignState != kNoDesign && w.RA == w.RememberedRA && w.PMAX == w.RememberedPMAX &&
+        w.FLM == w.RememberedFLM)
+        return Flow::VariantsMenu;
+    w.DesignState = kNoDesign;
+    return Flow::AlignmentMenu;
+}
+
+}  // namespace tvk

@@ -1,0 +1,67 @@
+#include "programs/tvkreflx/result_panel.h"
+
+#include <string>
+
+#include "programs/tvkreflx/port_excursion.h"
+#include "toolkit/number_format.h"
+
+namespace tvk {
+
+namespace {
+
+constexpr int kLabelColumn = 21;
+constexpr std::string_view kTypeLabel = "RISPOSTA IN FREQUENZA  TIPO : ";
+constexpr int kTypeRow = 14, kTypeColumn = 24;
+constexpr std::string_view kQL = "FATTORE DI MERITO CASSA   QL = ";
+constexpr std::string_view kVB = "VOLUME             (dmc)  VB = ";
+constexpr std::string_view kFB = "FREQ. DI ACCORDO    (Hz)  FB = ";
+constexpr std::string_view kPort = "DIA./LUNG. TUBO  (mm)  DT/LT = ";
+constexpr std::string_view kXMAX = "MASSIMA ESCURSIONE      XMAX = ";
+constexpr std::string_view kFXM = "FREQUENZA DI MASS. ESC.  FXM = ";
+constexpr std::string_view kF3 = "FREQUENZA A -3 dB         F3 = ";
+constexpr int kRowXMAX = 20, kRowFXM = 21, kRowF3 = 22;
+constexpr int kBlankWidth = 50;
+constexpr std::string_view kPortWarning = " ATTENZIONE: <DT BASSO E/O FB,VB ALTI > ";
+constexpr int kWarningRow = 23, kWarningColumn = 20;
+constexpr float kLowestFXM = 20.0f;
+
+void Line(Console& con, int row, std::string_view label, const std::string& value) {
+    con.PrintAt(row, kLabelColumn, std::string(label) + value);
+}
+
+void Blank(Console& con, int row) { con.PrintAt(row, kLabelColumn, std::string(kBlankWidth, ' ')); }
+
+}  // namespace
+
+void ShowResultPanel(ReflexDesign& w) {
+    Console& con = w.p.console;
+    ComputePortLength(w);
+    con.SetAttr(kNormal);
+    if (w.DesignState == kStandardAlignment) con.PrintAt(kTypeRow, kTypeColumn, std::string(kTypeLabel) + w.AlignmentType);
+    Line(con, kResultRowQL, kQL, Using("###.##", w.QL));
+    Line(con, kResultRowVB, kVB, Using("####.#", w.VB));
+    Line(con, kResultRowFB, kFB, Using("###.##", w.FB));
+    Line(con, kResultRowDT, kPort, Using("###.##", w.DT) + " / " + w.LTText);
+
+    // XMAX and FXM belong to a graph of this design.
+    if (w.GraphFlag == 0) w.ExcursionFlag = 0;
+    if (w.ExcursionFlag == 0) {
+        Blank(con, kRowXMAX);
+        Blank(con, kRowFXM);
+    } else {
+        Line(con, kRowXMAX, kXMAX, Using("###.##", w.XMAX));
+        if (w.FXM < kLowestFXM) w.FXM = kLowestFXM;
+        Line(con, kRowFXM, kFXM, Using("###.##", w.FXM));
+    }
+    if (w.DesignState == kVariant) Blank(con, kRowF3);
+    else Line(con, kRowF3, kF3, Using("###.##", w.F3));
+
+    if (Val(w.LTText) == 0.0f) {
+        con.Beep();
+        con.SetAttr(kReverse);
+        con.PrintAt(kWarningRow, kWarningColumn, kPortWarning);
+        con.SetAttr(kNormal);
+    }
+}
+
+}  // namespace tvk

@@ -1,0 +1,94 @@
+#include "programs/tvkreflx/variant_form.h"
+
+#include <array>
+
+#include "programs/tvkreflx/result_panel.h"
+#include "toolkit/number_format.h"
+#include "toolkit/prompt_line.h"
+
+namespace tvk {
+
+namespace {
+
+constexpr float kLeastQL = 2.0f;       // QL must lie above it
+constexpr float kHighestFB = 200.0f;   // Hz
+constexpr float kLeastDtShare = 10.0f; // DT^2 at least DE^2 / 10
+
+enum VariantField { kQL = 0, kVB = 1, kFB = 2, kDT = 3 };
+
+struct FormField {
+    int row;
+    float ReflexDesign::*value;
+    std::string_view refusal;  // the hint after a refusal; empty: beep only
+};
+
+constexpr std::array<FormField, 4> kFields{{
+    {kResultRowQL, &ReflexDesign::QL, " QL TROPPO BASSO ! "},
+    {kResultRowVB, &ReflexDesign::VB, ""},
+    {kResultRowFB, &ReflexDesign::FB, " FREQ. FB FUORI GAMMA ! "},
+    {kResultRowDT, &ReflexDesign::DT, " DIAMETRO TROPPO PICCOLO ! "},
+}};
+
+// Whether the value typed in a field is refused.  The diameter must leave
+// the port at least a tenth of the cone's area; a negative diameter is no
+// diameter at all and is refused as too small.
+bool Refused(const ReflexDesign& w, VariantField field, float v) {
+    switch (field) {
+        case kQL: return v <= kLeastQL;
+        case kVB: return v <= 0.0f;
+        case kFB: return v <= 0.0f || v > kHighestFB;
+        case kDT: return v < 0.0f || v * v < w.driver.DE * w.driver.DE / kLeastDtShare;
+    }
+    return false;
+}
+
+struct RememberedSet {
+    float QL, VB, FB;
+};
+
+RememberedSet Remember(const ReflexDesign& w) { return {w.QL, w.VB, w.FB}; }
+
+}  // namespace
+
+void VariantForm(ReflexDesign& w) {
+    Platform& p = w.p;
+    w.frame.ShowSectionTitle(reflex_titles::kVariantForm);
+    p.console.SetAttr(kNormal);
+    ShowResultPanel(w);
+    ShowHint(p, kFieldHint);
+    RememberedSet before = Remember(w);
+
+    int i = kQL;
+    while (i <= kDT) {
+        const FormField& f = kFields[size_t(i)];
+        const EditResult r = EditField(p, f.row, kResultValueColumn, 6, kDecimal, NumText(w.*f.value));
+        if (r.exit == kExitUp) {
+            if (i == kQL) {
+                // Back to the QL of the form's start; what has been changed
+                // in the other fields becomes the set to compare with.
+                w.QL = before.QL;
+                before = Remember(w);
+            } else {
+                --i;
+            }
+            continue;
+        }
+        const float v = Val(r.text);
+        w.*f.value = v;
+        if (Refused(w, VariantField(i), v)) {
+            p.console.Beep();
+            if (!f.refusal.empty()) ShowHint(p, f.refusal);
+            continue;
+        }
+        p.console.SetAttr(kNormal);
+        p.console.PrintAt(f.row, kResultValueColumn, Using("###.##", v));
+        if (!f.refusal.empty()) ShowHint(p, kFieldHint);
+        ++i;
+    }
+
+    if (w.QL == before.QL && w.VB == before.VB && w.FB == before.FB) return;
+    w.DesignState = kVariant;
+    w.GraphFlag = 0;
+}
+
+}  // namespace tvk
