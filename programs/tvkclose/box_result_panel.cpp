@@ -4,6 +4,7 @@
 
 #include "archive/driver_labels.h"
 #include "programs/tvkclose/box_output.h"
+#include "programs/tvkclose/inside_frame.h"
 #include "toolkit/number_format.h"
 #include "toolkit/screen_frame.h"
 
@@ -67,8 +68,8 @@ void ShowBoxResults(Console& con, const DriverRecord& d, const ClosedBox& b) {
     con.Print(" =" + NumItem(float(d.code)));
     for (size_t i = 0; i < kResultRows.size(); ++i) {
         const int row = kFirstRow + int(i);
-        con.PrintAt(row, kLeftColumn, Text(kResultRows[i].left, b));
-        con.PrintAt(row, kRightColumn, Text(kResultRows[i].right, b));
+        PrintInsideFrame(con, row, kLeftColumn, Text(kResultRows[i].left, b));
+        PrintInsideFrame(con, row, kRightColumn, Text(kResultRows[i].right, b));
     }
     ScreenFrame(con, FrameProgram::Close).DrawSeparator(14);
     con.SetAttr(kNormal);

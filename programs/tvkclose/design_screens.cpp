@@ -5,6 +5,7 @@
 
 #include "archive/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
+#include "programs/tvkclose/inside_frame.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -61,7 +62,7 @@ void DrawBoxInputPanel(Console& con, const ClosedBox& b) {
     con.SetAttr(kNormal);
     for (const InputField& f : kInputFields) {
         con.PrintAt(f.row, f.label_column, f.label);
-        con.PrintAt(f.row, f.value_column, ValueText(f, b));
+        PrintInsideFrame(con, f.row, f.value_column, ValueText(f, b));
     }
 }
 
@@ -75,7 +76,7 @@ void ShowBoxFieldValue(Console& con, const ClosedBox& b, BoxField field) {
     const InputField& f = FieldOf(field);
     if (!f.value) return;
     con.SetAttr(kNormal);
-    con.PrintAt(f.row, f.field_column, Using(f.pattern, b.*f.value));
+    PrintInsideFrame(con, f.row, f.field_column, Using(f.pattern, b.*f.value));
 }
 
 void DrawClosedBoxMenu(Console& con) {
