@@ -65,4 +65,47 @@ inline std::string At(const TestPlatform& t, int row, int column, int width) {
     return t.RowBytes(row).substr(size_t(column - 1), size_t(width));
 }
 
+// The screen at every wait for a key, to look at the program mid-run.
+class Snapshots {
+public:
+    struct Shot {
+        std::vector<std::string> rows;  // CP437 bytes, rows 1 to 25 at [1]..[25]
+        int beeps;
+        std::string Row(int r) const { return rows[size_t(r)]; }
+        std::string At(int row, int column, int width) const {
+            return rows[size_t(row)].substr(size_t(column - 1), size_t(width));
+        }
+    };
+
+    explicit Snapshots(TestPlatform& t) {
+        t.keyboard.on_wait = [this, &t](size_t) {
+            Shot s{{""}, t.Beeps()};
+            for (int r = 1; r <= kRows; ++r) s.rows.push_back(t.RowBytes(r));
+            shots.push_back(std::move(s));
+        };
+    }
+    // The first and last waits while row 25 shows `prompt`.
+    const Shot& First(const std::string& prompt) const { return Find(prompt, true); }
+    const Shot& Last(const std::string& prompt) const { return Find(prompt, false); }
+    int Count(const std::string& prompt) const {
+        int n = 0;
+        for (const Shot& s : shots) n += s.Row(25).find(prompt) != std::string::npos;
+        return n;
+    }
+
+    std::vector<Shot> shots;
+
+private:
+    const Shot& Find(const std::string& prompt, bool first) const {
+        const Shot* found = nullptr;
+        for (const Shot& s : shots) {
+            if (s.Row(25).find(prompt) == std::string::npos) continue;
+            found = &s;
+            if (first) break;
+        }
+        static const Shot none{std::vector<std::string>(26, std::string(80, '?')), -1};
+        return found ? *found : none;
+    }
+};
+
 }  // namespace tvk::test
