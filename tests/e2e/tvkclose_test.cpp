@@ -1,0 +1,128 @@
+// The closed-box designer in a real terminal: a driver read from a real
+// archive file, a box designed by volume, the graph shown in braille and
+// kept as a PNG file, and the way back to the main menu.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/tmux_driver.h"
+
+namespace tvk::e2e {
+namespace {
+
+// A single in the archive's Microsoft Binary Format: the IEEE mantissa,
+// the sign in bit 7 of the third byte, the exponent raised by 2.
+void PutMbf(std::vector<uint8_t>& rec, size_t at, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    const uint32_t e = (bits >> 23) & 0xFF, m = bits & 0x7FFFFF, sign = bits >> 31;
+    if (e == 0) return;  // zero (and nothing smaller) is four zero bytes
+    rec[at] = uint8_t(m);
+    rec[at + 1] = uint8_t(m >> 8);
+    rec[at + 2] = uint8_t(((m >> 16) & 0x7F) | (sign << 7));
+    rec[at + 3] = uint8_t(e + 2);
+}
+
+// ALTOP with 12 records; record 12 holds DE 200, FS 40, MS 25, RE 6,
+// QES 0.5, QMS 4.
+void WriteArchive(const std::string& path) {
+    std::vector<uint8_t> file(12 * 86, 0);
+    std::vector<uint8_t> rec(86, 0);
+    rec[0] = 12;
+    const std::string model = "WOOFER 200          ";
+    std::memcpy(&rec[2], model.data(), 20);
+    // Offsets of DE, FS, RE, QMS, MS, QES.
+    const std::pair<size_t, float> values[] = {{22, 200}, {30, 40}, {38, 6}, {42, 4}, {46, 25}, {50, 0.5f}};
+    for (auto [at, v] : values) PutMbf(rec, at, v);
+    std::copy(rec.begin(), rec.end(), file.begin() + 11 * 86);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+}
+
+// Braille symbols (U+2800 to U+28FF, three bytes E2 A0..A3 xx) in a row.
+int BrailleCount(const std::string& row) {
+    int n = 0;
+    for (size_t i = 0; i + 2 < row.size(); ++i)
+        if (uint8_t(row[i]) == 0xE2 && (uint8_t(row[i + 1]) & 0xFC) == 0xA0) ++n;
+    return n;
+}
+
+TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
+    char tmpl[] = "/tmp/tvk-close-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    WriteArchive(dir + "/ALTOP");
+    TmuxSession t(BinDir() + "/TVKCLOSE", dir,
+                  {"TARVEK_ARCHIVE=" + dir + "/ALTOP", "TARVEK_PRINTER=" + dir + "/PRN", "TARVEK_GRAPHICS=symbols"});
+    ASSERT_TRUE(t.WaitFor(" scelta altop. ")) << t.Screen();
+    EXPECT_NE(t.Row(2).find(" CASSA CHIUSA "), std::string::npos);
+
+    t.Text("12");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("confermi (s/n) :")) << t.Screen();
+    EXPECT_NE(t.Row(4).find("WOOFER 200"), std::string::npos);
+    t.Text("s");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("campo precedente")) << t.Screen();
+    for (const char* value : {"100", "30", "v", "40", ".5"}) {
+        t.Text(value);
+        t.Keys("Enter");
+    }
+    ASSERT_TRUE(t.WaitFor(" DATI CASSA ")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor(" variazioni ")) << t.Screen();
+    EXPECT_NE(t.Row(6).find("VOLUME             (dmc)   VB =  40.0"), std::string::npos) << t.Screen();
+    EXPECT_NE(t.Row(7).find("FREQ. DI RISONANZA  (Hz)   FC = 71.35"), std::string::npos) << t.Screen();
+    EXPECT_NE(t.Row(7).find("FREQ. RIS. CON ASS. (Hz)  FCF = 60.78"), std::string::npos) << t.Screen();
+    EXPECT_NE(t.Row(13).find("LIV. CON 2.83 V/1M   (dB spl) = 92.99"), std::string::npos) << t.Screen();
+
+    // Option 2: the graph fills the window in braille; the frame's top line
+    // (pixel row 20) falls in screen row 3 and spans columns 8 to 80.
+    t.Text("2");
+    t.Keys("Enter");
+    bool shown = false;
+    for (int waited = 0; waited < 5000 && !shown; waited += 50) {
+        shown = BrailleCount(t.Row(3)) >= 70;
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(shown) << t.Screen();
+    EXPECT_EQ(t.Screen().find("DATI CASSA"), std::string::npos);
+
+    // The captured picture beside the archive: a PNG of 640 x 200 pixels.
+    std::ifstream png(dir + "/TVKCLOSE.PNG", std::ios::binary);
+    ASSERT_TRUE(png.good());
+    const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 640u);
+    EXPECT_EQ(be32(20), 200u);
+
+    // A key leaves the graph; the results are back, exactly as before.
+    t.Text("x");
+    ASSERT_TRUE(t.WaitFor(" DATI CASSA ")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor(" variazioni ")) << t.Screen();
+    EXPECT_NE(t.Row(7).find("FC = 71.35"), std::string::npos) << t.Screen();
+    EXPECT_EQ(BrailleCount(t.Screen()), 0);
+
+    // Option 6, then Esc: the main menu takes over.
+    t.Text("6");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor(" scelta altop. ")) << t.Screen();
+    t.Keys("Escape");
+    ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
+    EXPECT_NE(t.Screen().find("PROGETTO CASSA CHIUSA"), std::string::npos);
+    t.Text("0");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
+}  // namespace tvk::e2e
