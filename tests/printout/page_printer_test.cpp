@@ -121,14 +121,15 @@ TEST(PagePrinter, AFailedJobLeavesThePreviousFileWhole) {
     printer->Write("abc");
     EXPECT_EQ(printer->Close(), 24);
     std::ofstream(dir + "/out.txt") << "previous";
+    // The job's temporary file cannot be made (a folder stands in its way),
+    // as when the disk fails half-way.
+    std::system(("mkdir " + dir + "/out.txt.tmp" + std::to_string(getpid())).c_str());
     auto good = MakePagePrinter(dir + "/out.txt", "a4");
-    std::system(("chmod 500 " + dir).c_str());
     good->Open();
     good->Write("new job\r\n");
-    if (geteuid() != 0) EXPECT_NE(good->Close(), 0);  // root writes anywhere
-    else good->Close();
-    if (geteuid() != 0) EXPECT_EQ(ReadFile(dir + "/out.txt"), "previous");
-    std::system(("chmod 700 " + dir + "; rm -rf " + dir).c_str());
+    EXPECT_NE(good->Close(), 0);
+    EXPECT_EQ(ReadFile(dir + "/out.txt"), "previous");
+    std::system(("rm -rf " + dir).c_str());
 }
 
 #ifdef TVK_PDFTOTEXT
