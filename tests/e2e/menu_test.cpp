@@ -1,6 +1,8 @@
 // The start screen and the main menu in a real terminal.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "tests/e2e/tmux_driver.h"
 
 namespace tvk::e2e {
@@ -24,6 +26,7 @@ TEST(MenuInTerminal, StartScreenMenuRefusalAndEnd) {
     t.Text("7");
     t.Keys("Enter");  // refused: the same screen asks again
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(t.Bell());  // (the start screen rang it too)
     EXPECT_NE(t.Screen().find("FINE LAVORO"), std::string::npos);
     EXPECT_EQ(t.Screen().find("EXIT="), std::string::npos);
 
@@ -40,6 +43,10 @@ TEST(MenuInTerminal, ChoiceHandsControlToTheSiblingProgram) {
     std::string dir = mkdtemp(tmpl);
     TmuxSession t(BinDir() + "/TVKMENU", dir, {"TARVEK_ARCHIVE=" + dir + "/ALTOP"});
     ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
+    EXPECT_FALSE(t.Bell());
+    t.Keys("Enter");  // an empty answer is refused with the bell
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(t.Bell());
     t.Text("2");
     t.Keys("Down");  // the exit key plays no part
     ASSERT_TRUE(t.WaitFor(" CASSA CHIUSA ")) << t.Screen();
@@ -59,6 +66,36 @@ TEST(MenuInTerminal, MissingSiblingEndsWithAMessage) {
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("EXIT=127")) << t.Screen();
     EXPECT_NE(t.Screen().find("TVKARCH"), std::string::npos);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(MenuInTerminal, SmallWindowAsksForMoreRoomThenShowsTheScreen) {
+    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    TmuxSession t(BinDir() + "/TVKMENU", dir, {}, 70, 20);
+    ASSERT_TRUE(t.WaitFor("80 colonne e 25 righe")) << t.Screen();
+    t.Resize(80, 25);
+    ASSERT_TRUE(t.WaitFor("FINE LAVORO........................0")) << t.Screen();
+    EXPECT_EQ(t.Screen().find("colonne"), std::string::npos);
+    t.Resize(100, 30);  // bigger is fine: the screen stays in the corner
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_NE(t.Row(16).find("FINE LAVORO"), std::string::npos);
+    t.Text("0");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(MenuInTerminal, TerminationSignalRestoresTheTerminal) {
+    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    TmuxSession t(BinDir() + "/TVKMENU", dir);
+    ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
+    int pid = t.ProgramPid();
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(t.WaitFor("EXIT=143")) << t.Screen();
+    EXPECT_EQ(t.Screen().find("scelta lavoro"), std::string::npos);  // the shell's screen is back
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 

@@ -44,7 +44,8 @@ public:
     // Starts `command` (run by tmux through /bin/sh) in `dir` with the
     // environment assignments `env` ("NAME=value").  When the command ends,
     // the window shows "EXIT=<status>" and stays open.
-    TmuxSession(const std::string& command, const std::string& dir, const std::vector<std::string>& env = {}) {
+    TmuxSession(const std::string& command, const std::string& dir, const std::vector<std::string>& env = {},
+                int columns = 80, int rows = 25) {
         char tmpl[] = "/tmp/tvk-tmux-XXXXXX";
         folder_ = mkdtemp(tmpl);
         socket_ = folder_ + "/sock";
@@ -54,7 +55,8 @@ public:
         for (auto& e : env) env_part += "export '" + e + "'; ";
         std::string script = "cd '" + dir + "' && " + env_part + "TERM=xterm-256color " + command +
                              "; echo EXIT=$?; sleep 600";
-        Tmux({"-f", folder_ + "/tmux.conf", "new-session", "-d", "-x", "80", "-y", "25", script});
+        Tmux({"-f", folder_ + "/tmux.conf", "new-session", "-d", "-x", std::to_string(columns), "-y",
+              std::to_string(rows), script});
     }
     ~TmuxSession() {
         Tmux({"kill-server"});
@@ -90,6 +92,17 @@ public:
         return s.substr(pos, s.find('\n', pos) - pos);
     }
     const std::string& folder() const { return folder_; }
+    // Whether the terminal bell rang in the window since it started.
+    bool Bell() { return Tmux({"display", "-p", "#{window_bell_flag}"}).substr(0, 1) == "1"; }
+    void Resize(int columns, int rows) {
+        Tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+    }
+    // The process id of the program running under the window's shell.
+    int ProgramPid() {
+        std::string shell = Tmux({"display", "-p", "#{pane_pid}"});
+        std::string child = Capture({"pgrep", "-P", std::to_string(std::atoi(shell.c_str()))});
+        return std::atoi(child.c_str());
+    }
 
 private:
     std::string folder_, socket_;
