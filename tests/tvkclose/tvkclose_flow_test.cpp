@@ -340,5 +340,17 @@ TEST(TvkcloseErrorTrap, FailuresGoBackToTheDriverChoiceAndNeverEndTheProgram) {
     EXPECT_EQ(messages[1].substr(3, 24), "errore 63 alla linea 200");
 }
 
+TEST(TvkcloseErrorTrap, AnArchiveThatWouldNotOpenIsTriedAgainAtTheFirstRead) {
+    // The diskette is not ready at start: Esc at the message, the first
+    // screen, and the archive opens when driver 12 is read.
+    CloseRun r("{Esc}" + std::string(kChooseDriver), [](TestPlatform& t) { t.archive.FailAfter(0, kDiskNotReady, 1); });
+    EXPECT_NE(r.screens[0].find("controllare dischetto !!     <ESC> torna inizio    <RETURN> prosegue"),
+              std::string::npos);
+    EXPECT_EQ(r.t.archive.opens, 1);
+    EXPECT_TRUE(r.t.archive.open);
+    EXPECT_EQ(r.Title(), "    " + std::string(" scelta cassa ") + " ");
+    EXPECT_NE(r.t.Row(4).find("WOOFER 200"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tvk
