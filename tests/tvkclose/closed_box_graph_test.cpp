@@ -88,7 +88,8 @@ TEST(ClosedBoxGraph, LowSensitivityStartsTheCurveWhereItReachesTheWindow) {
     // Near 20 Hz the level is some 24 dB down, under the frame: nothing but
     // the horizontal grid in that column.
     for (int y = 21; y < 180; ++y) {
-        if (y % 16 != 4) EXPECT_FALSE(pic.Get(93, y)) << "row " << y;
+        if (y % 16 == 4) continue;  // a level grid line
+        EXPECT_FALSE(pic.Get(93, y)) << "row " << y;
     }
     // Near 200 Hz the curve is inside the window, close to the 71 dB row (145).
     EXPECT_TRUE(pic.Get(251, 145) || pic.Get(251, 146));
