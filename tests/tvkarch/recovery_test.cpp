@@ -1,0 +1,112 @@
+// Where the archive manager goes on after a failure: the start of the
+// current job after a diskette failure, a fresh start after any other.
+#include <gtest/gtest.h>
+
+#include "tests/tvkarch/arch_fixture.h"
+
+namespace tvk::test {
+namespace {
+
+const std::string kSheetValues = "200{Enter}40{Enter}6{Enter}25{Enter}.4{Enter}2{Enter}";
+
+// A write that fails leaves the stored record as it was; the job starts
+// again at its form with the values kept, and a second save writes whole.
+TEST(Recovery, DisketteFailureDuringASaveRestartsTheJob) {
+    TestPlatform t("2{Enter}12{Enter}NEW NAME{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}s{Enter}s{Enter}" +
+                   std::string("{Enter}") +  // the diskette message
+                   "{Enter}NEW NAME{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}s{Enter}s{Enter}");
+    EmptyArchive(t.archive, 20);
+    Store(t.archive, MakeDriver(12, "OLD NAME"));
+    const auto old_record = RecordBytes(t.archive, 12);
+    // Open, the read of code 12, then the write fails.
+    t.archive.FailAfter(2, 57);
+    Snapshots shots(t);
+    EXPECT_EQ(RunArch(t), "keys exhausted");
+
+    const auto& message = shots.First("controllare dischetto !!");
+    EXPECT_EQ(message.At(25, 4, 24), "controllare dischetto !!");
+    EXPECT_EQ(message.beeps, 1);
+    // Straight after the message: the modification form with the values
+    // held, code 12 kept; the code step then reads the record again.
+    const auto& restarted = shots.shots[size_t(&message - shots.shots.data()) + 1];
+    EXPECT_EQ(restarted.At(2, 66, 12), " variazione ");
+    EXPECT_EQ(restarted.At(4, 37, 3), "12_");
+    EXPECT_EQ(restarted.At(4, 58, 8), "NEW NAME");
+    // The failed write left the old record; the second save the new one.
+    EXPECT_EQ(t.archive.writes, 1);
+    EXPECT_NE(RecordBytes(t.archive, 12), old_record);
+    EXPECT_EQ(Stored(t.archive, 12).model, "NEW NAME            ");
+}
+
+TEST(Recovery, FailedWriteKeepsTheOldRecord) {
+    TestPlatform t("2{Enter}12{Enter}NEW NAME{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}s{Enter}s{Enter}{Enter}");
+    EmptyArchive(t.archive, 20);
+    Store(t.archive, MakeDriver(12, "OLD NAME"));
+    const auto old_record = RecordBytes(t.archive, 12);
+    t.archive.FailAfter(2, 71);
+    EXPECT_EQ(RunArch(t), "keys exhausted");
+    EXPECT_EQ(RecordBytes(t.archive, 12), old_record);
+}
+
+// Each job is started again from its first screen.
+TEST(Recovery, DisketteFailureGoesBackToTheStartOfTheJob) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* title;
+        int row, column;  // the first field of the job
+    };
+    const std::vector<Case> cases = {
+        {"delete", "3{Enter}12{Enter}{Enter}", " cancellazione ", 4, 37},
+        {"bench insertion", "1{Enter}1{Enter}13{Enter}{Enter}", " caricamento ", 4, 37},
+        {"listing", "4{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}", " stampa archivio ", 10, 47},
+    };
+    for (const Case& c : cases) {
+        TestPlatform t(c.keys);
+        EmptyArchive(t.archive, 20);
+        Store(t.archive, MakeDriver(12, "DRIVER 12"));
+        t.archive.FailAfter(1, 72);  // the first read after the open
+        Snapshots shots(t);
+        EXPECT_EQ(RunArch(t), "keys exhausted") << c.name;
+        EXPECT_EQ(shots.Count("controllare dischetto !!"), 1) << c.name;
+        EXPECT_NE(t.RowBytes(2).find(c.title), std::string::npos) << c.name;
+        EXPECT_EQ(t.console.model().row, c.row) << c.name;
+        EXPECT_EQ(t.console.model().col, c.column) << c.name;
+        EXPECT_EQ(t.archive.opens, 1) << c.name;  // no fresh start
+        EXPECT_EQ(Stored(t.archive, 12).code, 12) << c.name;
+    }
+}
+
+// Before any job is chosen there is no job to go back to: the diskette
+// message, then the general message, then a fresh start.
+TEST(Recovery, DisketteFailureAtStartUp) {
+    TestPlatform t("{Enter}{Enter}");
+    t.archive.FailAfter(0, 71);
+    Snapshots shots(t);
+    EXPECT_EQ(RunArch(t), "keys exhausted");
+    ASSERT_GE(shots.shots.size(), 3u);
+    EXPECT_EQ(shots.shots[0].At(25, 4, 24), "controllare dischetto !!");
+    EXPECT_EQ(shots.shots[1].At(25, 4, 28), "errore  71 alla linea  100  ");
+    EXPECT_EQ(shots.shots[1].beeps, 2);
+    EXPECT_EQ(shots.shots[2].At(2, 61, 17), " menu principale ");
+    EXPECT_TRUE(t.archive.open);
+}
+
+// A value that makes the level's logarithm undefined at save time (a
+// negative coil resistance) is a general failure: nothing is written and
+// the program starts again with the archive reopened.
+TEST(Recovery, UndefinedValueAtSaveWritesNothing) {
+    TestPlatform t("1{Enter}2{Enter}7{Enter}BAD{Enter}200{Enter}40{Enter}-6{Enter}25{Enter}.4{Enter}2{Enter}"
+                   "s{Enter}{Enter}");
+    EmptyArchive(t.archive, 10);
+    const auto before = t.archive.bytes;
+    Snapshots shots(t);
+    EXPECT_EQ(RunArch(t), "keys exhausted");
+    EXPECT_EQ(shots.First("errore").At(25, 4, 27), "errore  5 alla linea  300  ");
+    EXPECT_EQ(t.archive.bytes, before);
+    EXPECT_EQ(t.archive.opens, 2);
+    EXPECT_EQ(At(t, 2, 61, 17), " menu principale ");
+}
+
+}  // namespace
+}  // namespace tvk::test
