@@ -1,6 +1,7 @@
 #include "programs/tvkreflx/variant_form.h"
 
 #include <array>
+#include <string>
 
 #include "programs/tvkreflx/result_panel.h"
 #include "toolkit/number_format.h"
@@ -42,6 +43,24 @@ bool Refused(const ReflexDesign& w, VariantField field, float v) {
     return false;
 }
 
+constexpr int kFieldWidth = 6;
+
+// The text the editor makes of a value's initial text: the number without
+// its leading blank, cut to the field's width.
+std::string ShownText(float value) {
+    std::string text = NumText(value);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    if (text.size() > size_t(kFieldWidth)) text.resize(kFieldWidth);
+    return text;
+}
+
+// The value of an accepted field.  The volume and tuning of an alignment
+// have more digits than the field holds: a field accepted as it was shown
+// keeps the whole value, so that passing over it changes nothing.
+float AcceptedValue(const std::string& text, const std::string& shown, float value) {
+    return text == shown ? value : Val(text);
+}
+
 struct RememberedSet {
     float QL, VB, FB;
 };
@@ -61,7 +80,8 @@ void VariantForm(ReflexDesign& w) {
     int i = kQL;
     while (i <= kDT) {
         const FormField& f = kFields[size_t(i)];
-        const EditResult r = EditField(p, f.row, kResultValueColumn, 6, kDecimal, NumText(w.*f.value));
+        const std::string shown = ShownText(w.*f.value);
+        const EditResult r = EditField(p, f.row, kResultValueColumn, kFieldWidth, kDecimal, NumText(w.*f.value));
         if (r.exit == kExitUp) {
             if (i == kQL) {
                 // Back to the QL of the form's start; what has been changed
@@ -73,7 +93,7 @@ void VariantForm(ReflexDesign& w) {
             }
             continue;
         }
-        const float v = Val(r.text);
+        const float v = AcceptedValue(r.text, shown, w.*f.value);
         w.*f.value = v;
         if (Refused(w, VariantField(i), v)) {
             p.console.Beep();
