@@ -42,6 +42,8 @@ constexpr char32_t kCp437[256] = {
 
 const Cell kBlank{};
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
@@ -54,8 +56,6 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += char(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
 

@@ -1,5 +1,7 @@
 #include "platform/terminal/page_printer.h"
 
+#include "platform/screen_model.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -85,23 +87,6 @@ std::string PagesAsText(const std::vector<PrintedPage>& pages) {
 }
 
 #ifdef TVK_HAVE_CAIRO
-namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
-
 bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path, PageSize size) {
     const double width = size == PageSize::A4 ? 595.276 : 612.0;
     const double height = size == PageSize::A4 ? 841.89 : 792.0;
