@@ -27,13 +27,20 @@ constexpr MenuLine kOptionLines[] = {
 
 // A single-line box: the top and bottom lines, then the right side and, in
 // a second pass, the left side.
+std::string BoxLine(char first, int inner, char last) {
+    std::string line(size_t(inner) + 2, char(196));
+    line.front() = first;
+    line.back() = last;
+    return line;
+}
+
 void DrawBox(Console& con, int top, int bottom, int left, int right) {
     const int inner = right - left - 1;
     con.SetAttr(kNormal);
-    con.PrintAt(top, left, std::string(1, char(218)) + std::string(inner, char(196)) + char(191));
+    con.PrintAt(top, left, BoxLine(char(218), inner, char(191)));
     for (int r = top + 1; r < bottom; ++r) con.PrintAt(r, right, std::string(1, char(179)));
     for (int r = top + 1; r < bottom; ++r) con.PrintAt(r, left, std::string(1, char(179)));
-    con.PrintAt(bottom, left, std::string(1, char(192)) + std::string(inner, char(196)) + char(217));
+    con.PrintAt(bottom, left, BoxLine(char(192), inner, char(217)));
 }
 
 // Asks until the one-character answer is among `accepted`; returns it.

@@ -87,6 +87,12 @@ public:
     // The first and last waits while row 25 shows `prompt`.
     const Shot& First(const std::string& prompt) const { return Find(prompt, true); }
     const Shot& Last(const std::string& prompt) const { return Find(prompt, false); }
+    // The first wait after `earlier` while row 25 shows `prompt`.
+    const Shot& FirstAfter(const Shot& earlier, const std::string& prompt) const {
+        for (size_t i = size_t(&earlier - shots.data()) + 1; i < shots.size(); ++i)
+            if (shots[i].Row(25).find(prompt) != std::string::npos) return shots[i];
+        return Find("\x01never", true);
+    }
     int Count(const std::string& prompt) const {
         int n = 0;
         for (const Shot& s : shots) n += s.Row(25).find(prompt) != std::string::npos;

@@ -33,7 +33,7 @@ TEST_F(DeleteJob, ConfirmedDeletionEmptiesTheRecord) {
     EXPECT_EQ(RecordBytes(t.archive, 12), empty);
     EXPECT_EQ(Stored(t.archive, 13).model, "KEPT 13             ");
     // After the deletion the panel shows code 0 and zeros, the field 0.
-    const auto& after = shots.shots[shots.shots.size() - 7];
+    const auto& after = shots.FirstAfter(question, " <ESC> per uscire ");
     EXPECT_EQ(after.At(4, 26, 14), " CODICE  = 0__");
     EXPECT_EQ(after.At(6, 2, 37), "DIAMETRO EQUIV.      (mm)  DE =  0.00");
     // The same code again is no longer present.

@@ -28,7 +28,7 @@ TEST(Recovery, DisketteFailureDuringASaveRestartsTheJob) {
     EXPECT_EQ(message.beeps, 1);
     // Straight after the message: the modification form with the values
     // held, code 12 kept; the code step then reads the record again.
-    const auto& restarted = shots.shots[size_t(&message - shots.shots.data()) + 1];
+    const auto& restarted = shots.FirstAfter(message, " <ESC> per uscire ");
     EXPECT_EQ(restarted.At(2, 66, 12), " variazione ");
     EXPECT_EQ(restarted.At(4, 37, 3), "12_");
     EXPECT_EQ(restarted.At(4, 58, 8), "NEW NAME");
