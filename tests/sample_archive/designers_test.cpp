@@ -1,0 +1,107 @@
+// Every sample driver can be designed with at once: the designers run a
+// whole project on each without reaching the error trap, and the printout
+// reads back from its PDF.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/memory/test_platform.h"
+#include "platform/terminal/page_printer.h"
+#include "programs/tvkclose/tvkclose.h"
+#include "tools/sample_archive/sample_drivers.h"
+
+namespace tvk {
+namespace {
+
+// The sample archive as a designer finds it.
+void LoadSamples(MemoryRecordFile& file) {
+    file.bytes.assign(100 * kRecordSize, 0);
+    for (const Driver& d : SampleDrivers()) {
+        uint8_t rec[kRecordSize];
+        EncodeRecord(d, rec, 0);
+        file.Write(d.code, rec);
+    }
+}
+
+// Runs a designer on the samples and collects every message of row 25.
+struct DesignRun {
+    template <typename Program>
+    DesignRun(const std::string& keys, Program program) : t(keys) {
+        LoadSamples(t.archive);
+        t.keyboard.on_wait = [this](size_t) { prompts += t.Row(25) + "\n"; };
+        outcome = RunUntilStop([&] { return program(t.platform); });
+    }
+    bool Trapped() const {
+        return prompts.find("errore") != std::string::npos || prompts.find("controllare") != std::string::npos;
+    }
+    TestPlatform t;
+    std::string prompts;
+    std::string outcome;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Squeezed(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+    return out;
+}
+
+TEST(SampleDrivers, ClosedBoxByVolumeAndByResonanceForEach) {
+    for (const Driver& d : SampleDrivers()) {
+        const std::string code = std::to_string(d.code);
+        for (const char* box : {"100{Enter}30{Enter}v{Enter}40{Enter}.5{Enter}",
+                                "100{Enter}30{Enter}f{Enter}70{Enter}0{Enter}"}) {
+            // Choose, design, print, draw the graph, back to the choice, leave.
+            DesignRun r(code + "{Enter}s{Enter}" + box + "1{Enter}{Enter}" + "2{Enter}x" + "6{Enter}{Esc}",
+                        RunTvkclose);
+            EXPECT_EQ(r.outcome, "handover TVKMENU") << d.model << box << "\n" << r.prompts;
+            EXPECT_FALSE(r.Trapped()) << d.model << box << "\n" << r.prompts;
+            EXPECT_EQ(r.t.printer.jobs.size(), 1u) << d.model;
+            EXPECT_EQ(r.t.graphics.kept.size(), 1u) << d.model;
+        }
+    }
+}
+
+#ifdef TVK_PDFTOTEXT
+TEST(SampleDrivers, ClosedBoxPrintoutReadsBackFromItsPdf) {
+    DesignRun r("4{Enter}s{Enter}100{Enter}30{Enter}v{Enter}40{Enter}.5{Enter}1{Enter}{Enter}", RunTvkclose);
+    ASSERT_EQ(r.t.printer.jobs.size(), 1u);
+    const std::string job = r.t.printer.jobs[0];
+    char tmpl[] = "/tmp/tvk-pdf-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const auto pages = LayOutPages(job);
+    ASSERT_TRUE(WritePagesPdf(pages, dir + "/job.pdf", PageSize::A4));
+    ASSERT_EQ(std::system((std::string(TVK_PDFTOTEXT) + " -layout " + dir + "/job.pdf " + dir + "/job.txt").c_str()), 0);
+    const std::string text = Squeezed(ReadFile(dir + "/job.txt"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), int(pages.size()));
+    size_t at = 0;
+    int lines = 0;
+    for (const PrintedPage& page : pages) {
+        for (PrintedLine line : page.lines) {
+            std::erase_if(line, [](const PrintedChar& c) { return c.glyph == 0; });
+            std::string expected = Squeezed(LineText(line));
+            if (!expected.empty() && expected[0] == ' ') expected.erase(0, 1);
+            if (expected.empty()) continue;
+            size_t found = text.find(expected, at);
+            ASSERT_NE(found, std::string::npos) << expected << "\n--- in ---\n" << text;
+            at = found + expected.size();
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 30);  // the driver block and the box report
+    EXPECT_NE(text.find("DATI CASSA CHIUSA"), std::string::npos);
+    std::system(("rm -rf " + dir).c_str());
+}
+#endif
+
+}  // namespace
+}  // namespace tvk
