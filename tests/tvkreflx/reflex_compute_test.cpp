@@ -1,6 +1,7 @@
 // The alignments, the port, the excursion scale and the curve values.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,11 @@ struct AlignmentCase {
     float QTAL, KQ, FB, F3, VB;  // 0: not checked
 };
 
+std::string AlignmentCaseName(const ::testing::TestParamInfo<AlignmentCase>& info) {
+    const char* const names[] = {"QB3", "B4", "C4"};
+    return std::string(names[int(info.param.type)]) + "_RA" + std::to_string(int(info.param.RA));
+}
+
 class Alignments : public ReferenceDriver, public ::testing::WithParamInterface<AlignmentCase> {};
 
 TEST_P(Alignments, FitToTheDriverAtQL5) {
@@ -64,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AlignmentCase{0, Alignment::B4, AlignmentFit::Obtained, 0.41477f, 1.38106f, 35.26f, 35.26f, 75.9f},
                       AlignmentCase{0, Alignment::C4, AlignmentFit::Obtained, 0.62683f, 3.1542f, 35.38f, 29.41f, 124.3f},
                       AlignmentCase{1, Alignment::QB3, AlignmentFit::QtTooHigh, 0, 0.21378f, 0, 0, 0},
-                      AlignmentCase{1, Alignment::B4, AlignmentFit::Obtained, 0, 0, 30.81f, 30.81f, 99.4f}));
+                      AlignmentCase{1, Alignment::B4, AlignmentFit::Obtained, 0, 0, 30.81f, 30.81f, 99.4f}),
+    AlignmentCaseName);
 
 using AlignmentRules = ReferenceDriver;
 
