@@ -420,6 +420,12 @@ TEST(ReflexProgram, MovingMassVariation) {
             EXPECT_EQ(s.At(9, 2, 37), "MASSA AGGIUNTA        (g)  MA = " + c.MA) << c.keys;
         }
     }
+    // Taking away the whole mass leaves no cone to move: a division by zero
+    // that the trap reports, and the first screen.
+    Session none(kB4 + "3{Enter}-20{Enter}");
+    none.Run();
+    EXPECT_EQ(none.At(25, 4, 25), "errore 11 alla linea 600 ");
+
     // After an accepted mass the inputs are asked again under the new panel.
     Session s(kB4 + "3{Enter}10{Enter}");
     s.Run();
