@@ -9,6 +9,7 @@
 
 #include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
+#include "programs/tvkarch/tvkarch.h"
 #include "programs/tvkclose/tvkclose.h"
 #include "tools/sample_archive/sample_drivers.h"
 
@@ -71,6 +72,26 @@ TEST(SampleDrivers, ClosedBoxByVolumeAndByResonanceForEach) {
     }
 }
 
+TEST(SampleDrivers, ClosedBoxAndListingPrintoutsAsText) {
+    DesignRun close("4{Enter}s{Enter}100{Enter}30{Enter}v{Enter}40{Enter}.5{Enter}1{Enter}{Enter}", RunTvkclose);
+    const std::string report = PagesAsText(LayOutPages(close.t.printer.jobs.at(0)));
+    for (const char* line : {"\n                    D A T I   A L T O P A R L A N T E\n",
+                             "\n CODICE   4         MODELLO ESEMPIO WOOFER 26\n",
+                             "\nVOLUME EQUIV.       (dmc) VAS = 105.2\n",
+                             "\n                    D A T I   C A S S A   C H I U S A\n",
+                             "\nVOLUME                       (dmc)   VB =   40.0\n",
+                             "\nRESISTENZA AGGIUNTIVA        (ohm)   RA =   0.50\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n--- in ---\n" << report;
+    EXPECT_EQ(report.find('\f'), std::string::npos);  // one page: the job's closing form feed ends it
+
+    DesignRun list("4{Enter}{Enter}{Enter}{Enter}2{Enter}{Enter}0{Enter}", RunTvkarch);
+    const std::string listing = PagesAsText(LayOutPages(list.t.printer.jobs.at(0)));
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\f'), 1);  // two pages: four entries, then one
+    const std::string second = listing.substr(listing.find('\f'));
+    EXPECT_NE(second.find("ESEMPIO SUBWOOFER 38"), std::string::npos);
+    EXPECT_EQ(second.find("ESEMPIO WOOFER 26"), std::string::npos);
+}
+
 #ifdef TVK_PDFTOTEXT
 TEST(SampleDrivers, ClosedBoxPrintoutReadsBackFromItsPdf) {
     DesignRun r("4{Enter}s{Enter}100{Enter}30{Enter}v{Enter}40{Enter}.5{Enter}1{Enter}{Enter}", RunTvkclose);
@@ -100,6 +121,30 @@ TEST(SampleDrivers, ClosedBoxPrintoutReadsBackFromItsPdf) {
     EXPECT_GT(lines, 30);  // the driver block and the box report
     EXPECT_NE(text.find("DATI CASSA CHIUSA"), std::string::npos);
     std::system(("rm -rf " + dir).c_str());
+}
+
+TEST(SampleDrivers, PrintedListingOfFourAndFiveDriversAsPdfPages) {
+    for (auto [to, pages] : {std::pair{"4", 1}, std::pair{"", 2}}) {
+        // Job 4: from the first code to `to`, every model, on the printer.
+        DesignRun r(std::string("4{Enter}{Enter}") + to + "{Enter}{Enter}2{Enter}{Enter}0{Enter}", RunTvkarch);
+        ASSERT_EQ(r.outcome, "handover TVKMENU") << r.prompts;
+        ASSERT_EQ(r.t.printer.jobs.size(), 1u);
+        char tmpl[] = "/tmp/tvk-pdf-XXXXXX";
+        const std::string dir = mkdtemp(tmpl);
+        auto printer = MakePagePrinter(dir + "/list.pdf", "a4");
+        printer->Open();
+        printer->Write(r.t.printer.jobs[0]);
+        ASSERT_EQ(printer->Close(), 0);
+        ASSERT_EQ(std::system((std::string(TVK_PDFTOTEXT) + " " + dir + "/list.pdf " + dir + "/list.txt").c_str()), 0);
+        const std::string text = ReadFile(dir + "/list.txt");
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages) << to;
+        for (const Driver& d : SampleDrivers()) {
+            std::string model = d.model.substr(0, d.model.find_last_not_of(' ') + 1);
+            bool listed = *to == 0 || d.code <= 4;
+            EXPECT_EQ(text.find(model) != std::string::npos, listed) << model;
+        }
+        std::system(("rm -rf " + dir).c_str());
+    }
 }
 #endif
 
