@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plot/font8x8.h"
+#include "platform/font8x8.h"
 
 namespace tvk {
 

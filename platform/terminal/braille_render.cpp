@@ -1,6 +1,9 @@
 #include "platform/terminal/braille_render.h"
 
+#include "platform/font8x8.h"
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +49,26 @@ void AppendBraille(std::string& out, uint8_t dots) {
     out += char(0x80 | (dots & 0x3F));
 }
 
+// The characters of the picture's text cells (0 where a cell holds no
+// whole glyph), by text row and column from 0.
+using TextCells = std::array<std::array<char, kPicRowBytes>, kPicHeight / 8>;
+
+TextCells ReadTextCells(const Picture& pic) {
+    TextCells cells{};
+    for (int r = 0; r < kPicHeight / 8; ++r) {
+        for (int c = 0; c < kPicRowBytes; ++c) {
+            GlyphRows g;
+            for (int y = 0; y < 8; ++y) g[y] = pic.bits[8 * r + y][c];
+            cells[r][c] = CharacterOfGlyph(g);
+        }
+    }
+    return cells;
+}
+
+// The text cell under the centre of window cell i of n along an axis of
+// `cells` text cells.
+int TextCellOf(int i, int n, int cells) { return int((int64_t(2 * i + 1) * cells) / (2 * int64_t(n))); }
+
 }  // namespace
 
 std::string RenderBraille(const Picture& pic, int cols, int rows) {
@@ -54,10 +77,20 @@ std::string RenderBraille(const Picture& pic, int cols, int rows) {
     std::vector<Span> xs = DotSpans(2 * cols, kPicWidth);
     std::vector<Span> ys = DotSpans(4 * rows, kPicHeight);
     out.reserve(size_t(rows) * (size_t(cols) * 3 + 2));
+    const bool with_text = cols >= kPicRowBytes && rows >= kPicHeight / 8;
+    const TextCells text = with_text ? ReadTextCells(pic) : TextCells{};
     for (int row = 0; row < rows; ++row) {
         if (row > 0) out += "\r\n";
         int last = row == rows - 1 ? cols - 1 : cols;
+        const int tr = TextCellOf(row, rows, kPicHeight / 8);
+        const bool first_row = row == 0 || TextCellOf(row - 1, rows, kPicHeight / 8) != tr;
         for (int col = 0; col < last; ++col) {
+            const int tc = TextCellOf(col, cols, kPicRowBytes);
+            if (with_text && text[tr][tc]) {
+                const bool first = first_row && (col == 0 || TextCellOf(col - 1, cols, kPicRowBytes) != tc);
+                out += first ? text[tr][tc] : ' ';
+                continue;
+            }
             uint8_t dots = 0;
             for (int r = 0; r < 4; ++r)
                 for (int c = 0; c < 2; ++c)

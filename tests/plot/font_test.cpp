@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "plot/font8x8.h"
+#include "platform/font8x8.h"
 
 namespace tvk {
 namespace {

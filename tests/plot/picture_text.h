@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "plot/font8x8.h"
+#include "platform/font8x8.h"
 
 namespace tvk {
 

@@ -108,6 +108,37 @@ public:
     std::function<void()> redraw;
 };
 
+// The rows of rendered text, split at the line ends.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2)
+        lines.push_back(text.substr(at, next - at));
+    lines.push_back(text.substr(at));
+    return lines;
+}
+
+TEST(Braille, TextCellsAreWrittenAsTheirCharacters) {
+    Picture pic;
+    DrawText(pic, 3, 3, "110");
+    DrawText(pic, 1, 14, "RISPOSTA");
+    DrawText(pic, 10, 30, "Hz");
+    DrawLine(pic, 240, 72, 247, 79);  // a curve through the "z" of row 10: braille there
+    auto lines = Lines(RenderBraille(pic, 80, 25));
+    EXPECT_EQ(lines[2].substr(2, 3), "110");
+    EXPECT_EQ(lines[0].substr(13, 8), "RISPOSTA");
+    EXPECT_EQ(lines[9].substr(29, 1), "H");
+    EXPECT_NE(lines[9].substr(30, 1), "z");
+    EXPECT_EQ(uint8_t(lines[9][30]), 0xE2);
+
+    // Twice the window: each character in the first of its four cells.
+    auto big = Lines(RenderBraille(pic, 160, 50));
+    EXPECT_EQ(big[4].substr(4, 6), "1 1 0 ");
+    EXPECT_EQ(big[5].substr(4, 6), "      ");
+    // Too small a window: braille only.
+    EXPECT_EQ(RenderBraille(pic, 79, 25).find("110"), std::string::npos);
+}
+
 TEST(TerminalGraphics, SymbolsFillTheWindowAndFollowAResize) {
     FakeSession session;
     Settings settings;

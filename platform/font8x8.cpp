@@ -4,7 +4,7 @@
 // leaving a blank column on the left and two on the right so that
 // neighbouring characters never touch.  Capitals and digits stand in rows 0
 // to 6; row 7 is kept for the descenders of g, j, p, q, y and for "_".
-#include "plot/font8x8.h"
+#include "platform/font8x8.h"
 
 #include <string_view>
 
@@ -148,6 +148,13 @@ constexpr GlyphRows kBlank{};
 const GlyphRows& Glyph(unsigned char c) {
     if (c < kFirst || c > kLast) return kBlank;
     return kFont[c - kFirst];
+}
+
+char CharacterOfGlyph(const GlyphRows& rows) {
+    if (rows == kBlank) return 0;
+    for (int c = kFirst + 1; c <= kLast; ++c)
+        if (kFont[c - kFirst] == rows) return char(c);
+    return 0;
 }
 
 }  // namespace tvk
