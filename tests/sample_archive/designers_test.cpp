@@ -11,6 +11,7 @@
 #include "platform/terminal/page_printer.h"
 #include "programs/tvkarch/tvkarch.h"
 #include "programs/tvkclose/tvkclose.h"
+#include "programs/tvkreflx/tvkreflx.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 namespace tvk {
@@ -31,7 +32,10 @@ struct DesignRun {
     template <typename Program>
     DesignRun(const std::string& keys, Program program) : t(keys) {
         LoadSamples(t.archive);
-        t.keyboard.on_wait = [this](size_t) { prompts += t.Row(25) + "\n"; };
+        t.keyboard.on_wait = [this](size_t) {
+            prompts += t.Row(25) + "\n";
+            if (t.Screen().find("RISPOSTA NON OTTENIBILE !!") != std::string::npos) refused = true;
+        };
         outcome = RunUntilStop([&] { return program(t.platform); });
     }
     bool Trapped() const {
@@ -40,6 +44,7 @@ struct DesignRun {
     TestPlatform t;
     std::string prompts;
     std::string outcome;
+    bool refused = false;  // an alignment the driver cannot give was refused on the screen
 };
 
 std::string ReadFile(const std::string& path) {
@@ -68,6 +73,27 @@ TEST(SampleDrivers, ClosedBoxByVolumeAndByResonanceForEach) {
             EXPECT_FALSE(r.Trapped()) << d.model << box << "\n" << r.prompts;
             EXPECT_EQ(r.t.printer.jobs.size(), 1u) << d.model;
             EXPECT_EQ(r.t.graphics.kept.size(), 1u) << d.model;
+        }
+    }
+}
+
+TEST(SampleDrivers, ReflexBoxByEachAlignmentForEach) {
+    for (const Driver& d : SampleDrivers()) {
+        const std::string code = std::to_string(d.code);
+        for (const char* alignment : {"1", "2", "3"}) {
+            // Choose, 100 W from 20 Hz, the alignment, the four-curve graph,
+            // the printout, then back to the inputs, the code, and leave.
+            DesignRun r(code + "{Enter}s{Enter}" + "100{Enter}20{Enter}0{Enter}" + alignment + "{Enter}{Enter}" +
+                            "4{Enter}4{Enter}x" + "4{Enter}6{Enter}{Enter}x" + "2{Enter}{Up}{Esc}",
+                        RunTvkreflx);
+            EXPECT_FALSE(r.Trapped()) << d.model << " alignment " << alignment << "\n" << r.prompts;
+            // An alignment the driver cannot give is refused on the screen; B4
+            // is obtained for every sample.
+            if (std::string(alignment) == "2") EXPECT_FALSE(r.refused) << d.model;
+            if (r.refused) continue;
+            EXPECT_EQ(r.outcome, "handover TVKMENU") << d.model << " alignment " << alignment << "\n" << r.prompts;
+            EXPECT_EQ(r.t.printer.jobs.size(), 1u) << d.model << " alignment " << alignment;
+            EXPECT_EQ(r.t.graphics.kept.size(), 1u) << d.model << " alignment " << alignment;
         }
     }
 }
