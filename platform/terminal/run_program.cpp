@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits.h>
 #include <unistd.h>
 
@@ -71,6 +72,14 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
         std::fprintf(stderr, "%s: %s\n", name, session.error().c_str());
         return 1;
     }
+    // Even a failure that ends the process without unwinding gives the
+    // terminal back first.
+    static CursesSession* active = nullptr;
+    active = &session;
+    std::set_terminate([] {
+        if (active) active->Restore();
+        std::abort();
+    });
     Console console(session);
     auto archive = MakeFileRecordFile();
     auto printer = MakeSettingsPrinter(settings);
@@ -89,6 +98,9 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
         status = 1;
     } catch (const std::exception& e) {
         message = e.what();
+        status = 1;
+    } catch (...) {
+        message = "interruzione imprevista del programma";
         status = 1;
     }
     if (archive->IsOpen()) archive->Close();
