@@ -51,53 +51,56 @@ Step ChooseBox(ClosedBoxDesign& w) {
     w.frame.ShowSectionTitle(close_titles::kBoxChoice);
     ShowHint(p, kFieldHint);
 
-    // Up goes back one field (from the first, back to the driver choice);
-    // Enter, Down and Esc take the value and go on.  A value that the field
-    // refuses beeps and is asked again; with Up it is left as it was.
+    // Up goes back one field (from the first, back to the driver choice)
+    // and leaves the value as it was; Enter, Down and Esc take the text and
+    // go on.  A value that the field refuses beeps and is asked again.
     BoxField field = BoxField::PMAX;
     for (;;) {
         const EditResult r = EditBoxField(p, b, field);
-        const bool up = r.exit == kExitUp;
+        if (r.exit == kExitUp) {
+            switch (field) {
+                case BoxField::PMAX:
+                    ClearUpperArea(p.console);
+                    ShowDriverPanel(p.console, w.driver, PanelForm::Close);
+                    return Step::DriverChoice;
+                case BoxField::FLM: field = BoxField::PMAX; break;
+                case BoxField::SizingChoice: field = BoxField::FLM; break;
+                case BoxField::FC:
+                case BoxField::VB: field = BoxField::SizingChoice; break;
+                case BoxField::RA: field = b.SizingChoice == "f" ? BoxField::FC : BoxField::VB; break;
+            }
+            continue;
+        }
         bool taken = true;
         switch (field) {
             case BoxField::PMAX:
                 taken = TakeNumber(w, field, &ClosedBox::PMAX, r.text, NotZero);
-                if (up) {
-                    ClearUpperArea(p.console);
-                    ShowDriverPanel(p.console, w.driver, PanelForm::Close);
-                    return Step::DriverChoice;
-                }
                 if (taken) field = BoxField::FLM;
                 break;
             case BoxField::FLM:
                 taken = TakeNumber(w, field, &ClosedBox::FLM, r.text, FlmInRange);
-                if (up) field = BoxField::PMAX;
-                else if (taken) field = BoxField::SizingChoice;
+                if (taken) field = BoxField::SizingChoice;
                 break;
             case BoxField::SizingChoice:
                 taken = r.text == "f" || r.text == "v";
-                if (taken) b.SizingChoice = r.text;
-                if (up) field = BoxField::FLM;
-                else if (taken) field = b.SizingChoice == "f" ? BoxField::FC : BoxField::VB;
+                if (taken) {
+                    b.SizingChoice = r.text;
+                    field = b.SizingChoice == "f" ? BoxField::FC : BoxField::VB;
+                }
                 break;
             case BoxField::FC:
             case BoxField::VB:
                 taken = TakeNumber(w, field, field == BoxField::FC ? &ClosedBox::FC : &ClosedBox::VB, r.text,
                                    NotZero);
-                if (up) field = BoxField::SizingChoice;
-                else if (taken) field = BoxField::RA;
+                if (taken) field = BoxField::RA;
                 break;
             case BoxField::RA:
                 TakeNumber(w, field, &ClosedBox::RA, r.text, Any);
-                if (up) {
-                    field = b.SizingChoice == "f" ? BoxField::FC : BoxField::VB;
-                    break;
-                }
                 ApplyAddedResistance(b, w.driver, close_places::kAddedResistance);
                 ComputeAndShowBox(w);
                 return Step::Menu;
         }
-        if (!taken && !up) p.console.Beep();
+        if (!taken) p.console.Beep();
     }
 }
 

@@ -193,15 +193,38 @@ TEST(TvkcloseBoxChoice, RefusalsBeepAndAskAgain) {
 }
 
 TEST(TvkcloseBoxChoice, UpArrowsLeadBackToTheDriverChoiceKeepingTheProject) {
-    CloseRun r(std::string(kChooseDriver) + "100{Enter}30{Enter}f{Enter}60{Up}{Up}{Up}{Up}");
+    // FC 60 and the sizing "v" are typed, then left with the up arrow: an
+    // up arrow goes back without taking the text.
+    const std::string back = std::string(kChooseDriver) + "100{Enter}30{Enter}f{Enter}60{Up}v{Up}{Up}{Up}";
+    CloseRun r(back);
     EXPECT_EQ(r.Title(), "    scelta altop.  ");
+    EXPECT_EQ(r.t.Beeps(), 0);
     // The current driver is shown again and its code is offered.
     EXPECT_EQ(r.Cols(4, 37, 39), "12_");
     EXPECT_NE(r.t.Row(4).find("WOOFER 200"), std::string::npos);
-    // The values passed stay: they are offered again.
-    EXPECT_EQ(r.Cols(15, 33, 38), "100.00");
-    EXPECT_EQ(r.Cols(16, 53, 53), "f");
-    EXPECT_EQ(r.Cols(17, 33, 38), " 60.00");  // taken on the way back, then shown
+    // The fields left with Up show their text as it was edited.
+    EXPECT_EQ(r.Cols(15, 33, 38), "100   ");
+    EXPECT_EQ(r.Cols(16, 53, 53), "v");
+    EXPECT_EQ(r.Cols(17, 33, 38), "60    ");
+
+    // The same driver again: the fields offer the project as it was taken,
+    // the sizing "f" and FC still 0.
+    CloseRun again(back + "{Enter}s{Enter}{Enter}{Enter}");
+    EXPECT_EQ(again.Cols(15, 33, 38), "100.00");
+    EXPECT_EQ(again.Cols(16, 53, 53), "f");
+    EXPECT_EQ(again.t.AttrAt(16, 53), kBright);
+    CloseRun fc(back + "{Enter}s{Enter}{Enter}{Enter}{Enter}");
+    EXPECT_EQ(fc.Cols(17, 33, 38), "0_____");
+    EXPECT_EQ(fc.t.AttrAt(17, 33), kBright);
+}
+
+TEST(TvkcloseBoxChoice, UpArrowInTheResistanceFieldLeavesRaAndTheLevelAsTheyWere) {
+    // RA 2 typed and left with Up, then FC passed again and RA taken as
+    // offered: the box is computed with RA 0.
+    CloseRun r(std::string(kChooseDriver) + "100{Enter}30{Enter}f{Enter}60{Enter}2{Up}{Enter}{Enter}");
+    EXPECT_EQ(r.Title(), "       variazioni  ");
+    EXPECT_EQ(r.Cols(13, 2, 38), "RESIST. AGGIUNT.   (ohm)   RA =  0.00");
+    EXPECT_EQ(r.Cols(18, 54, 59), "  0.00");
 }
 
 TEST(TvkcloseMenu, RefusedOptionsAndTheGraphNotYetDrawn) {
