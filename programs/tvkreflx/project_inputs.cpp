@@ -1,6 +1,7 @@
 // The driver choice and the project inputs.
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "archive/driver_model.h"
@@ -64,13 +65,16 @@ bool Refused(const ReflexDesign& w, InputIndex field, float v) {
     return false;
 }
 
-// The code typed in the code field, 0 refused; nothing after Esc.
+// The code typed in the code field, 0 refused; nothing after Esc.  The
+// typed code becomes the driver's code at once: a refused 0, or a code whose
+// read fails, is what the field offers next.
 std::optional<long> AskCode(ReflexDesign& w) {
     for (;;) {
         const EditResult r =
             EditField(w.p, kCodeRow, kCodeColumn, kCodeWidth, kInteger, NumText(float(w.driver.code)));
         if (r.exit == kExitEsc) return std::nullopt;
         const long code = std::lround(Val(r.text));
+        w.driver.code = int16_t(code);  // three digits at most: it fits
         if (code != 0) return code;
         w.p.console.Beep();
     }

@@ -66,6 +66,8 @@ TEST(ReflexProgram, DriverCodeRefusals) {
         std::string model;   // columns 58 to 77
     } cases[] = {
         {"0{Enter}", 1, " <ESC> per uscire ", "0__", std::string(20, ' ')},
+        // The refused 0 becomes the code the field starts from.
+        {"12{Enter}n{Enter}0{Enter}", 1, " <ESC> per uscire ", "0__", std::string(20, ' ')},
         // Past the end of the archive: an empty record, asked until Enter.
         {"99{Enter}{Esc}{Up}", 3, " codice inesistente - premi <RETURN> ", "99 ", std::string(20, ' ')},
         // The code field then offers the code the record holds.
@@ -382,9 +384,10 @@ TEST(ReflexProgram, GeneralFailuresReturnToTheFirstScreen) {
     struct {
         std::string keys;
         std::string message;
+        std::string code;  // the code field on the first screen again
     } cases[] = {
-        {"5{Enter}s{Enter}", "errore 11 alla linea 210"},  // a record without QES
-        {"-3{Enter}", "errore 63 alla linea 200"},         // no record number below 1
+        {"5{Enter}s{Enter}", "errore 11 alla linea 210", "5__"},  // a record without QES
+        {"-3{Enter}", "errore 63 alla linea 200", "-3_"},         // no record number below 1
     };
     for (const auto& c : cases) {
         Session failed(c.keys);
@@ -395,6 +398,7 @@ TEST(ReflexProgram, GeneralFailuresReturnToTheFirstScreen) {
         EXPECT_EQ(after.Title(), " dati preliminari ");
         EXPECT_EQ(after.At(25, 4, 18), " <ESC> per uscire ");
         EXPECT_EQ(after.At(4, 58, 20), std::string(20, ' '));
+        EXPECT_EQ(after.At(4, 37, 3), c.code) << c.keys;
     }
 }
 
