@@ -6,6 +6,7 @@
 
 #include "platform/memory/test_platform.h"
 #include "programs/tvkclose/closed_box_graph.h"
+#include "toolkit/failure.h"
 
 namespace tvk {
 namespace {
@@ -93,6 +94,32 @@ TEST(ClosedBoxGraph, LowSensitivityStartsTheCurveWhereItReachesTheWindow) {
     }
     // Near 200 Hz the curve is inside the window, close to the 71 dB row (145).
     EXPECT_TRUE(pic.Get(251, 145) || pic.Get(251, 146));
+}
+
+TEST(ClosedBoxGraph, AFailingCurveBringsTheResultScreenBackBeforeTheMessage) {
+    // A quality factor of 0 divides by zero in the first curve.
+    TestPlatform t;
+    ClosedBoxDesign w{t.platform};
+    w.box.SPLA = 90;
+    w.box.FC = w.box.FCF = 80;
+    w.box.F = {80, 80};
+    w.box.Q = {0, 0.5f};
+    try {
+        DrawClosedBoxGraph(w);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.number, kDivisionByZero);
+        EXPECT_EQ(f.place, 500);
+    }
+    EXPECT_FALSE(w.plot.InGraphics());
+    EXPECT_EQ(t.graphics.leaves, t.graphics.enters);
+    EXPECT_TRUE(t.graphics.kept.empty());  // nothing captured
+    // The text screen as the menu left it: frame, results, inputs, menu.
+    EXPECT_EQ(t.RowBytes(2).substr(2, 14), " CASSA CHIUSA ");
+    EXPECT_EQ(t.RowBytes(4).substr(1, 12), " DATI CASSA ");
+    EXPECT_EQ(t.RowBytes(7).substr(1, 37), "FREQ. DI RISONANZA  (Hz)   FC = 80.00");
+    EXPECT_EQ(t.RowBytes(15).substr(1, 31), "POT. INSTALL.  (W/8 ohm)  PI = ");
+    EXPECT_EQ(t.RowBytes(20).substr(2, 20), "1) STAMPA DATI CASSA");
 }
 
 }  // namespace
