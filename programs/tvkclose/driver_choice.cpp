@@ -1,5 +1,6 @@
 // The driver choice: the code field, the record read, the confirmation.
 #include <cmath>
+#include <cstdint>
 
 #include "archive/driver_model.h"
 #include "archive/driver_panel.h"
@@ -17,13 +18,16 @@ constexpr std::string_view kNoSuchCode = " codice inesistente - premi <RETURN> "
 constexpr std::string_view kConfirm = "confermi (s/n) :";
 constexpr int kCodeRow = 4, kCodeColumn = 37, kCodeWidth = 3;
 
-// The code typed in the code field, 0 refused; nothing after Esc.
+// The code typed in the code field, 0 refused; nothing after Esc.  The
+// typed code becomes the driver's code at once: a refused 0, or a code whose
+// read fails, is what the field offers next.
 std::optional<long> AskCode(ClosedBoxDesign& w) {
     for (;;) {
         const EditResult r =
             EditField(w.p, kCodeRow, kCodeColumn, kCodeWidth, kInteger, NumText(float(w.driver.code)));
         if (r.exit == kExitEsc) return std::nullopt;
         const long code = std::lround(Val(r.text));
+        w.driver.code = int16_t(code);  // three digits at most: it fits
         if (code != 0) return code;
         w.p.console.Beep();
     }

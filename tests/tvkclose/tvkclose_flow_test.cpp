@@ -125,6 +125,26 @@ TEST(TvkcloseDriverChoice, RefusedAndMissingCodes) {
     EXPECT_EQ(r.Title(), "    scelta altop.  ");
 }
 
+TEST(TvkcloseDriverChoice, TheTypedCodeIsWhatTheCodeFieldOffersNext) {
+    struct {
+        const char* what;
+        std::string keys;
+        std::string field;  // row 4, columns 37 to 39, being edited again
+    } cases[] = {
+        // Driver 12 designed, back to the driver choice, 0 typed: refused,
+        // and the field starts from 0, not from 12.
+        {"refused 0", std::string(kChooseDriver) + kBoxByVolume + "6{Enter}0{Enter}", "0__"},
+        // A code whose read fails (no record below 1): after the message.
+        {"bad record number", "-5{Enter}{Enter}", "-5_"},
+    };
+    for (const auto& c : cases) {
+        CloseRun r(c.keys);
+        EXPECT_EQ(r.Cols(4, 37, 39), c.field) << c.what;
+        EXPECT_EQ(r.t.AttrAt(4, 37), kBright) << c.what;
+        EXPECT_EQ(r.Title(), "    scelta altop.  ") << c.what;
+    }
+}
+
 TEST(TvkcloseDriverChoice, ConfirmationNoEmptiesThePanel) {
     CloseRun r("12{Enter}x{Enter}n{Enter}");
     EXPECT_EQ(r.t.Beeps(), 1);  // "x" is no answer
