@@ -86,7 +86,8 @@ TEST_F(ArchInTerminal, InsertListModifyDelete) {
     EXPECT_NEAR(Mbf(r, 62), 87.27, 0.01);                             // VAS
     EXPECT_EQ(Record(1), std::string(86, '\0'));
 
-    // The listing on screen shows it.
+    // The listing on screen shows it and leaves the archive as it was.
+    const std::string after_insert = ReadFile(archive);
     Esc(t);
     ASSERT_TRUE(t.WaitFor("FINE LAVORO......0")) << t.Screen();
     Field(t, "4");
@@ -96,6 +97,8 @@ TEST_F(ArchInTerminal, InsertListModifyDelete) {
     ASSERT_TRUE(t.WaitFor("  3  E2E WOOFER")) << t.Screen();
     EXPECT_NE(t.Row(25).find("<ESC> esce"), std::string::npos);
     Esc(t);
+    ASSERT_TRUE(t.WaitFor("FINE LAVORO......0")) << t.Screen();
+    EXPECT_EQ(ReadFile(archive), after_insert);
 
     // Modification: a new model name, every value kept.
     ASSERT_TRUE(t.WaitFor("FINE LAVORO......0")) << t.Screen();

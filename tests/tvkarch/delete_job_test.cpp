@@ -40,6 +40,18 @@ TEST_F(DeleteJob, ConfirmedDeletionEmptiesTheRecord) {
     EXPECT_EQ(shots.Count(" codice inesistente - premi <RETURN> "), 1);
 }
 
+// A deleted code is free again: insertion accepts it and opens the model
+// field, with no "codice esistente".
+TEST_F(DeleteJob, InsertionAcceptsADeletedCode) {
+    Run("3{Enter}12{Enter}s{Enter}{Esc}1{Enter}2{Enter}12{Enter}");
+    EXPECT_EQ(result, "keys exhausted");
+    EXPECT_EQ(shots.Count(" codice esistente"), 0);
+    EXPECT_EQ(t.console.model().row, 4);
+    EXPECT_EQ(t.console.model().col, 58);
+    EXPECT_EQ(At(t, 4, 37, 3), "12 ");
+    EXPECT_EQ(t.Beeps(), 0);
+}
+
 // The message of a free code beeps at every key but Enter; then the code
 // field shows the code of the record read, 0 for an empty one.
 TEST_F(DeleteJob, FreeCodeWaitsForEnter) {

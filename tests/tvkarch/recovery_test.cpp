@@ -108,5 +108,25 @@ TEST(Recovery, UndefinedValueAtSaveWritesNothing) {
     EXPECT_EQ(At(t, 2, 61, 17), " menu principale ");
 }
 
+// The working set outlives a general failure: the nominal impedance typed
+// before it still stands on the data-sheet form after the fresh start (the
+// main menu has set the current code to 0 again, and the dispatch has
+// cleared the driver, which ZN is not part of).
+TEST(Recovery, GeneralFailureKeepsTheWorkingSet) {
+    // RE from ZN 8, then a negative mass: the level's logarithm at save.
+    TestPlatform t("1{Enter}2{Enter}7{Enter}ZN{Enter}200{Enter}40{Enter}0{Enter}8{Enter}-25{Enter}.4{Enter}2{Enter}"
+                   "s{Enter}{Enter}1{Enter}2{Enter}");
+    EmptyArchive(t.archive, 10);
+    Snapshots shots(t);
+    EXPECT_EQ(RunArch(t), "keys exhausted");
+    EXPECT_EQ(shots.Count("errore  5 alla linea  300  "), 1);
+    EXPECT_EQ(t.archive.opens, 2);
+    EXPECT_EQ(t.archive.writes, 0);
+    EXPECT_EQ(At(t, 2, 65, 13), " caricamento ");
+    EXPECT_EQ(At(t, 4, 37, 3), "0__");
+    EXPECT_EQ(At(t, 8, 34, 6), "  0.00");
+    EXPECT_EQ(At(t, 8, 73, 6), "  8.00");
+}
+
 }  // namespace
 }  // namespace tvk::test

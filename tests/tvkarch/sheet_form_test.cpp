@@ -183,9 +183,9 @@ TEST(SheetForm, ComplianceTieFlag) {
     EXPECT_EQ(At(u, 13, 34, 6), " 0.700");
 }
 
-// The force-factor flag outlives the record: after a driver saved from PO
-// and V, the next record's BL field left as 0 asks PO again, and a typed
-// BL unties it.
+// After a driver saved from PO and V (the flag at 1), a BL typed on the
+// next record unties it.  (Whether the flag itself outlives the record is
+// seen only on a stored driver: TieFlagsCarryOverIntoAModification.)
 TEST(SheetForm, ForceFactorTieFlagCarriesOver) {
     const std::string po_v = "6{Enter}25{Enter}.4{Enter}0{Enter}0{Enter}0{Enter}200{Enter}2{Enter}";
     TestPlatform t(kOpenSheet + po_v + "s{Enter}s{Enter}" +
@@ -196,6 +196,59 @@ TEST(SheetForm, ForceFactorTieFlagCarriesOver) {
     // straight to the closing question.
     EXPECT_NE(t.RowBytes(25).find("confermi (s/n) :"), std::string::npos);
     EXPECT_EQ(At(t, 20, 73, 6), "  0.00");
+}
+
+// The tie flags live for the whole run, so they decide what a field left
+// unchanged on a stored driver means.  Each modification leaves the values
+// it loads unchanged up to the field of the flag: with the flag 0 (as at
+// start-up) the stored value unties the measurement; with the flag left at 1
+// by an earlier insertion from the measurement, the same keys go on to ask
+// the measurement.
+TEST(SheetForm, TieFlagsCarryOverIntoAModification) {
+    struct Case {
+        const char* name;
+        std::string earlier;  // an insertion that sets the flag to 1, or nothing
+        std::string to_field;  // from the modification's model field up to the flag's field, left unchanged
+        int row, column;       // the field open at the end
+    };
+    // BL: DE, FS, RE, MS and QTS unchanged, QMS and QES 0, BL unchanged.
+    const std::string to_bl = "{Enter}{Enter}{Enter}{Enter}{Enter}0{Enter}0{Enter}{Enter}";
+    // CMS: DE, FS, RE unchanged, MS and VAS 0, CMS unchanged.
+    const std::string to_cms = "{Enter}{Enter}{Enter}0{Enter}0{Enter}{Enter}";
+    // The earlier insertions save and go back to the main menu.
+    const std::string saved = "s{Enter}s{Enter}{Esc}";
+    const std::string by_po_v = kOpenSheet + "6{Enter}25{Enter}.4{Enter}0{Enter}0{Enter}0{Enter}200{Enter}2{Enter}" + saved;
+    const std::string by_pa_xc =
+        kOpenSheet + "6{Enter}0{Enter}0{Enter}0{Enter}100{Enter}.62{Enter}.4{Enter}2{Enter}" + saved;
+    const std::vector<Case> cases = {
+        {"BL, flag 0: untied, on to the closing question", "", to_bl, 25, 21},
+        {"BL, flag 1 from PO and V: PO asked", by_po_v, to_bl, 20, 73},
+        {"CMS, flag 0: untied, on to QTS", "", to_cms, 16, 34},
+        {"CMS, flag 1 from PA and XC: PA asked", by_pa_xc, to_cms, 13, 73},
+    };
+    for (const Case& c : cases) {
+        TestPlatform t(c.earlier + "2{Enter}12{Enter}{Enter}" + c.to_field);
+        EmptyArchive(t.archive, 20);
+        DriverRecord stored = MakeDriver(12, "STORED 12");
+        stored.PA = 50;
+        stored.XC = 0.3f;
+        Store(t.archive, stored);
+        EXPECT_EQ(RunArch(t), "keys exhausted") << c.name;
+        EXPECT_EQ(t.Beeps(), 0) << c.name;
+        EXPECT_EQ(t.console.model().row, c.row) << c.name;
+        EXPECT_EQ(t.console.model().col, c.column) << c.name;
+        if (c.row == 25) {
+            // Untied: PO, V and SPL written as 0; the closing question stands.
+            EXPECT_NE(t.RowBytes(25).find("confermi (s/n) :"), std::string::npos) << c.name;
+            EXPECT_EQ(At(t, 23, 34, 6), "  0.00") << c.name;
+        }
+        if (c.row == 20) EXPECT_EQ(At(t, 23, 34, 6), " 93.68") << c.name;  // SPL as stored
+        if (c.row == 16) {
+            EXPECT_EQ(At(t, 13, 73, 6), "  0.00") << c.name;  // PA and XC cleared
+            EXPECT_EQ(At(t, 14, 73, 6), "  0.00") << c.name;
+        }
+        if (c.row == 13) EXPECT_EQ(At(t, 13, 73, 6), "50____") << c.name;  // PA from its stored value
+    }
 }
 
 // After "n" at the save question the form keeps the derived mass: VAS and
