@@ -39,8 +39,8 @@ public:
 };
 
 // Runs a program body on the test platform until it ends, hands over or runs
-// out of keys.  Returns what happened: "end <status>", "handover <PROGRAM>"
-// or "keys exhausted".
+// out of keys.  Returns what happened: "end <status>", "handover <PROGRAM>",
+// "handover failed <status>" or "keys exhausted".
 template <typename F>
 std::string RunUntilStop(F&& body) {
     try {
@@ -50,6 +50,8 @@ std::string RunUntilStop(F&& body) {
         return "handover " + h.program;
     } catch (const KeysExhausted&) {
         return "keys exhausted";
+    } catch (const HandOverFailed& f) {
+        return "handover failed " + std::to_string(f.status);
     }
 }
 

@@ -82,6 +82,15 @@ void CursesSession::Restore() {
     restored_ = true;
 }
 
+void CursesSession::Resume() {
+    if (!screen_ || !restored_) return;
+    set_term(screen_);
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    shadow_valid_ = false;
+    restored_ = false;
+}
+
 void CursesSession::Beep() {
     if (screen_) beep();
 }

@@ -34,6 +34,9 @@ public:
     const std::string& error() const { return error_; }
     // Gives the terminal back as it was (idempotent).
     void Restore();
+    // Takes the terminal again after Restore; the next present draws the
+    // whole screen.
+    void Resume();
 
     // ConsoleBackend
     void Present(const ScreenModel& model) override;

@@ -37,26 +37,28 @@ std::string OwnFolder(const char* argv0) {
 
 class ExecStart : public ProgramStart {
 public:
-    ExecStart(CursesSession& session, std::string folder, const char* self)
-        : session_(session), folder_(std::move(folder)), self_(self) {}
+    ExecStart(CursesSession& session, std::string folder) : session_(session), folder_(std::move(folder)) {}
 
-    [[noreturn]] void HandOver(const std::string& program) override {
+    int HandOver(const std::string& program) override {
         const std::string target = folder_ + "/" + program;
         session_.Restore();
         std::fflush(nullptr);
         char* const args[] = {const_cast<char*>(program.c_str()), nullptr};
         execv(target.c_str(), args);
         const int err = errno;
-        std::fprintf(stderr, "%s: impossibile avviare %s (%s): %s\n", self_, program.c_str(), target.c_str(),
-                     std::strerror(err));
-        std::fflush(stderr);
-        _exit(err == ENOENT ? 127 : 126);
+        // Still here: the running program goes on, with the terminal back.
+        session_.Resume();
+        failure_ = "impossibile avviare " + program + " (" + target + "): " + std::strerror(err);
+        if (err == ENOENT || err == ENOTDIR) return 53;
+        if (err == EACCES || err == EPERM) return 70;
+        return 57;
     }
+    std::string LastFailure() const override { return failure_; }
 
 private:
     CursesSession& session_;
     std::string folder_;
-    const char* self_;
+    std::string failure_;
 };
 
 }  // namespace
@@ -84,13 +86,16 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     auto archive = MakeFileRecordFile();
     auto printer = MakeSettingsPrinter(settings);
     auto graphics = MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"));
-    ExecStart start(session, OwnFolder(argv ? argv[0] : nullptr), name);
+    ExecStart start(session, OwnFolder(argv ? argv[0] : nullptr));
     Platform p{console, session, *graphics, *printer, *archive, start, settings};
 
     int status = 0;
     std::string message;
     try {
         status = body(p);
+    } catch (const HandOverFailed& h) {
+        message = h.what();
+        status = h.status;
     } catch (const StopRequested& s) {
         status = s.signal ? 128 + s.signal : 1;
     } catch (const Failure& f) {

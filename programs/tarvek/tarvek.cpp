@@ -35,8 +35,7 @@ int RunTarvek(Platform& p) {
     con.PrintAt(21, 25, " premi un tasto per continuare");
     p.WaitKey();
     con.Cls();
-    p.start.HandOver("TVKMENU");
-    return 0;
+    HandOverOrEnd(p.start, "TVKMENU");
 }
 
 }  // namespace tvk

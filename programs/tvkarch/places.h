@@ -6,6 +6,7 @@ namespace tvk::arch_places {
 
 constexpr int kOpenArchive = 100;
 constexpr int kCloseArchive = 110;
+constexpr int kHandOver = 120;
 constexpr int kProbeCode = 200;      // insertion: is the code free?
 constexpr int kReadCode = 210;       // modification: load the driver
 constexpr int kSaveDerive = 300;     // derived values before a save

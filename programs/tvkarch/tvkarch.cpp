@@ -27,7 +27,7 @@ void StartUp(Arch& a) {
 void EndOfWork(Arch& a) {
     a.p.console.Cls();
     a.archive.Close(kCloseArchive);
-    a.p.start.HandOver("TVKMENU");
+    a.trap.Run(kHandOver, [&] { return a.p.start.HandOver("TVKMENU"); });
 }
 
 void RunJob(Arch& a) {

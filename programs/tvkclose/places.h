@@ -7,6 +7,7 @@ namespace tvk::close_places {
 
 constexpr int kOpenArchive = 100;
 constexpr int kCloseArchive = 110;
+constexpr int kHandOver = 120;
 constexpr int kReadDriver = 200;
 constexpr int kDeriveDriver = 210;
 constexpr int kAddedResistance = 300;

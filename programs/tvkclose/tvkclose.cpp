@@ -29,7 +29,7 @@ void RunSteps(ClosedBoxDesign& w) {
 void Leave(ClosedBoxDesign& w) {
     w.p.console.Cls();
     w.archive.Close(close_places::kCloseArchive);
-    w.p.start.HandOver("TVKMENU");
+    w.trap.Run(close_places::kHandOver, [&] { return w.p.start.HandOver("TVKMENU"); });
 }
 
 }  // namespace

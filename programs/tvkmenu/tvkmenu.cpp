@@ -59,7 +59,7 @@ int RunTvkmenu(Platform& p) {
             continue;
         }
         con.Cls();
-        p.start.HandOver(kPrograms[choice]);
+        HandOverOrEnd(p.start, kPrograms[choice]);
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 void Leave(ReflexDesign& w) {
     w.p.console.Cls();
     if (w.archive.IsOpen()) w.archive.Close(reflex_places::kCloseArchive);
-    w.p.start.HandOver("TVKMENU");
+    w.trap.Run(reflex_places::kHandOver, [&] { return w.p.start.HandOver("TVKMENU"); });
 }
 
 // One screen of the cycle.

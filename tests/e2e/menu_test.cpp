@@ -69,6 +69,26 @@ TEST(MenuInTerminal, MissingSiblingEndsWithAMessage) {
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
+TEST(MenuInTerminal, WorkProgramWhoseMenuIsMissingReportsItAndGoesOn) {
+    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::system(("cp '" + BinDir() + "/TVKCLOSE' '" + dir + "/TVKCLOSE'").c_str());
+    TmuxSession t("./TVKCLOSE", dir, {"TARVEK_ARCHIVE=" + dir + "/ALTOP"});
+    ASSERT_TRUE(t.WaitFor(" scelta altop. ")) << t.Screen();
+    t.Keys("Escape");
+    // The screen was cleared for the hand-over; the trap's message stands
+    // on it, and the program goes on.
+    ASSERT_TRUE(t.WaitFor("controllare dischetto !!")) << t.Screen();
+    t.Keys("Escape");  // back to the first screen
+    ASSERT_TRUE(t.WaitFor("<ESC> per uscire")) << t.Screen();
+    EXPECT_NE(t.Row(1).find("┌"), std::string::npos);
+    EXPECT_EQ(t.Screen().find("EXIT="), std::string::npos);
+    int pid = t.ProgramPid();
+    if (pid > 0) kill(pid, SIGTERM);
+    ASSERT_TRUE(t.WaitFor("EXIT=143")) << t.Screen();
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST(MenuInTerminal, SmallWindowAsksForMoreRoomThenShowsTheScreen) {
     char tmpl[] = "/tmp/tvk-menu-XXXXXX";
     std::string dir = mkdtemp(tmpl);

@@ -89,7 +89,9 @@ TEST(SampleDrivers, ReflexBoxByEachAlignmentForEach) {
             EXPECT_FALSE(r.Trapped()) << d.model << " alignment " << alignment << "\n" << r.prompts;
             // An alignment the driver cannot give is refused on the screen; B4
             // is obtained for every sample.
-            if (std::string(alignment) == "2") EXPECT_FALSE(r.refused) << d.model;
+            if (std::string(alignment) == "2") {
+                EXPECT_FALSE(r.refused) << d.model;
+            }
             if (r.refused) continue;
             EXPECT_EQ(r.outcome, "handover TVKMENU") << d.model << " alignment " << alignment << "\n" << r.prompts;
             EXPECT_EQ(r.t.printer.jobs.size(), 1u) << d.model << " alignment " << alignment;
