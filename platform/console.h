@@ -27,7 +27,12 @@ public:
     // Locate, then print.
     void PrintAt(int row, int col, std::string_view cp437) { Locate(row, col); Print(cp437); }
     void ShowCursor(bool visible) { model_.cursor_visible = visible; }
-    void Beep() { backend_.Beep(); }
+    // The screen is brought up to date first, so the beep sounds with what
+    // it answers.
+    void Beep() {
+        backend_.Present(model_);
+        backend_.Beep();
+    }
     // Bring the visible screen up to date; called before every wait for a key.
     void Present() { backend_.Present(model_); }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <vector>
 #include <limits.h>
 #include <unistd.h>
 
@@ -61,6 +62,21 @@ private:
     std::string failure_;
 };
 
+// A program that ends without clearing its screen leaves it standing: the
+// terminal's own screen comes back when curses lets go, so the rows are
+// written out again there, up to the last one that holds anything.
+void LeaveLastScreen(const ScreenModel& model) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= kRows; ++r) {
+        std::string row = model.RowText(r);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        rows.push_back(row);
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    for (const std::string& row : rows) std::printf("%s\n", row.c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int RunOnTerminal(const char* name, int argc, char** argv, const std::function<int(Platform&)>& body) {
@@ -90,9 +106,11 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     Platform p{console, session, *graphics, *printer, *archive, start, settings};
 
     int status = 0;
+    bool ended_normally = false;
     std::string message;
     try {
         status = body(p);
+        ended_normally = true;
     } catch (const HandOverFailed& h) {
         message = h.what();
         status = h.status;
@@ -110,6 +128,7 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     }
     if (archive->IsOpen()) archive->Close();
     session.Restore();
+    if (ended_normally) LeaveLastScreen(console.model());
     if (!message.empty()) std::fprintf(stderr, "%s: %s\n", name, message.c_str());
     return status;
 }
