@@ -3,6 +3,11 @@
 // kept as a PNG file, and the way back to the main menu.
 #include <gtest/gtest.h>
 
+#include <vector>
+#ifdef TVK_HAVE_PNG
+#include <png.h>
+#endif
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -103,6 +108,22 @@ TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
     };
     EXPECT_EQ(be32(16), 640u);
     EXPECT_EQ(be32(20), 200u);
+#ifdef TVK_HAVE_PNG
+    // Its pixels: the frame's corners and edges are set, the inside of the
+    // frame away from grid and curves is dark.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir + "/TVKCLOSE.PNG").c_str()));
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    auto lit = [&](int x, int y) { return pixels[size_t(y) * 640 + size_t(x)] > 128; };
+    for (auto [x, y] : {std::pair{60, 20}, std::pair{639, 20}, std::pair{60, 180}, std::pair{639, 180},
+                        std::pair{300, 20}, std::pair{60, 100}, std::pair{639, 150}})
+        EXPECT_TRUE(lit(x, y)) << x << "," << y;
+    EXPECT_FALSE(lit(62, 22));
+    EXPECT_FALSE(lit(600, 25));
+#endif
 
     // A key leaves the graph; the results are back, exactly as before.
     t.Text("x");
