@@ -10,7 +10,7 @@ namespace {
 struct EditCase {
     const char* name;
     int width, kind;
-    const char* initial;
+    std::string initial;
     const char* keys;
     const char* text;  // returned text
     int exit;
@@ -43,7 +43,7 @@ TEST(FieldEditor, KeyRules) {
         {"width 0: other keys beep, backspace does nothing", 0, kText, "", "x{Bksp}{Left}{Enter}", "", 0, 2},
         {"longer than the width is cut", 3, kText, "abcdef", "{Enter}", "abc", 0, 0},
         {"trailing blanks removed", 20, kText, "ABC                 ", "{Enter}", "ABC", 0, 0},
-        {"trailing NULs removed", 20, kText, std::string("AB\0\0\0", 5).c_str(), "{Enter}", "AB", 0, 0},
+        {"trailing NULs removed", 20, kText, std::string("AB\0\0\0", 5), "{Enter}", "AB", 0, 0},
         {"leading blank of a number dropped", 6, kDecimal, " 12.5", "{Enter}", "12.5", 0, 0},
         {"insert in a full field beeps", 3, kInteger, "123", "{Ins}{Enter}", "123", 0, 1},
         {"insert makes room", 4, kText, "ab", "{Ins}x{Enter}", "xab", 0, 0},
@@ -55,9 +55,7 @@ TEST(FieldEditor, KeyRules) {
     };
     for (const auto& c : cases) {
         TestPlatform t(c.keys);
-        std::string initial = c.initial;
-        if (std::string(c.name) == "trailing NULs removed") initial = std::string("AB\0\0\0", 5);
-        EditResult r = EditField(t.platform, 10, 20, c.width, c.kind, initial);
+        EditResult r = EditField(t.platform, 10, 20, c.width, c.kind, c.initial);
         EXPECT_EQ(r.text, c.text) << c.name;
         EXPECT_EQ(r.exit, c.exit) << c.name;
         EXPECT_EQ(t.Beeps(), c.beeps) << c.name;
