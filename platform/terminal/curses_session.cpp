@@ -237,7 +237,7 @@ std::optional<Key> CursesSession::Translate(int status, unsigned int ch) {
     auto& table = UnicodeToCp437();
     auto it = table.find(char32_t(ch));
     if (it != table.end()) return Char(it->second);
-    return std::nullopt;  // a character outside code page 437: ignored
+    return Scan(0);  // a character outside code page 437: a key the programs refuse
 }
 
 std::optional<Key> CursesSession::Poll() {

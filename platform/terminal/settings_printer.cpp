@@ -108,8 +108,9 @@ public:
     ~PathPrinter() override { Close(); }
 
     int Open() override {
-        if (fd_ >= 0) return 0;
+        // A new job: whatever an abandoned one left half-sent is not resumed.
         resume_.Clear();
+        if (fd_ >= 0) return 0;
         int fd;
         do fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
         while (fd < 0 && errno == EINTR);
