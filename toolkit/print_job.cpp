@@ -14,6 +14,12 @@ void PrinterCodes::Prepare() {
 }
 
 void PrintOut::Send(std::string_view bytes) {
+    // A slow printer or spooler must not hide the notice that printing is
+    // in progress: the screen is shown as it stands before the bytes go.
+    if (p_.console.model().generation != shown_generation_) {
+        p_.console.Present();
+        shown_generation_ = p_.console.model().generation;
+    }
     trap_.Run(place, [&] { return p_.printer.Write(bytes); });
 }
 

@@ -45,6 +45,7 @@ private:
     Platform& p_;
     ErrorTrap& trap_;
     int column_ = 1;
+    uint64_t shown_generation_ = 0;
 };
 
 // Opens the job: printer reset, page length 66 and a line end, then
