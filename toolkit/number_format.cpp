@@ -102,10 +102,9 @@ float Val(std::string_view text) {
     float v = 0.0f;
     auto r = std::from_chars(number.data(), number.data() + number.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        // Too large for a single: the largest one (too small: zero).
-        v = number.find_first_of("123456789") < number.find('.') || number.find('.') == std::string::npos
-                ? FLT_MAX
-                : 0.0f;
+        // Too large for a single (a non-zero digit before the point): the
+        // largest one; too small: zero.
+        v = number.find_first_of("123456789") < number.find('.') ? FLT_MAX : 0.0f;
     }
     return negative ? -v : v;
 }

@@ -300,21 +300,15 @@ private:
     ResumePoint resume_;
 };
 
-// The printer for a destination.  Targets that end in .pdf or .txt name a
-// rendered document rather than a byte stream; they are the place for
-// printers that lay the job out as a page, and until those exist they take
-// the raw bytes like any other file.
-std::unique_ptr<Printer> MakePrinterForTarget(const std::string& target) {
-    if (!target.empty() && target[0] == '|') return std::make_unique<CommandPrinter>(target.substr(1));
-    return std::make_unique<PathPrinter>(target);
-}
-
 }  // namespace
 
+// The printer for the destination: a command, a .pdf or .txt file that
+// gets each job laid out as pages, or a device or file taking the raw bytes.
 std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s) {
-    // A .pdf or .txt file gets each job laid out as pages.
-    if (auto pages = MakePagePrinter(s.PrinterTarget(), s.page_size)) return pages;
-    return MakePrinterForTarget(s.PrinterTarget());
+    const std::string target = s.PrinterTarget();
+    if (!target.empty() && target[0] == '|') return std::make_unique<CommandPrinter>(target.substr(1));
+    if (auto pages = MakePagePrinter(target, s.page_size)) return pages;
+    return std::make_unique<PathPrinter>(target);
 }
 
 }  // namespace tvk
