@@ -1,9 +1,7 @@
 // The driver choice and the project inputs.
 #include <array>
-#include <cmath>
-#include <cstdint>
-#include <optional>
 
+#include "archive/driver_choice.h"
 #include "archive/driver_model.h"
 #include "archive/driver_panel.h"
 #include "programs/tvkreflx/alignment.h"
@@ -16,10 +14,6 @@
 namespace tvk {
 
 namespace {
-
-constexpr std::string_view kNoSuchCode = " codice inesistente - premi <RETURN> ";
-constexpr std::string_view kConfirm = "confermi (s/n) :";
-constexpr int kCodeRow = 4, kCodeColumn = 37, kCodeWidth = 3;
 
 constexpr float kHighestFLM = 20000.0f;
 
@@ -65,21 +59,6 @@ bool Refused(const ReflexDesign& w, InputIndex field, float v) {
     return false;
 }
 
-// The code typed in the code field, 0 refused; nothing after Esc.  The
-// typed code becomes the driver's code at once: a refused 0, or a code whose
-// read fails, is what the field offers next.
-std::optional<long> AskCode(ReflexDesign& w) {
-    for (;;) {
-        const EditResult r =
-            EditField(w.p, kCodeRow, kCodeColumn, kCodeWidth, kInteger, NumText(float(w.driver.code)));
-        if (r.exit == kExitEsc) return std::nullopt;
-        const long code = std::lround(Val(r.text));
-        w.driver.code = int16_t(code);  // three digits at most: it fits
-        if (code != 0) return code;
-        w.p.console.Beep();
-    }
-}
-
 }  // namespace
 
 void ClearDriverData(Driver& d) {
@@ -111,37 +90,17 @@ Flow DrawFirstScreen(ReflexDesign& w) {
 }
 
 Flow ChooseDriver(ReflexDesign& w) {
-    Platform& p = w.p;
-    for (;;) {
-        ShowHint(p, kEscHint);
-        const std::optional<long> code = AskCode(w);
-        if (!code) return Flow::Leave;
-
-        // An archive that could not be opened at start is tried again here.
-        if (!w.archive.IsOpen()) w.archive.Open(p.settings, reflex_places::kOpenArchive);
-        // The whole record is loaded, found or not: after a miss the code
-        // field offers the code that the record holds.
-        if (w.archive.RecordIO(*code, kRecordRead, reflex_places::kReadDriver)) {
-            do p.console.Beep();
-            while (WaitForEnter(p, kNoSuchCode) != kExitEnter);
-            continue;
-        }
-        ClearPromptLine(p);
-        ShowDriverPanel(p.console, w.driver, PanelForm::Reflex);
-        if (!ConfirmPrompt(p, kConfirm)) {
-            ClearDriverData(w.driver);
-            ShowDriverPanel(p.console, w.driver, PanelForm::Reflex);
-            continue;
-        }
-        // The design works with the force factor and the level that follow
-        // from the electrical Q, whatever the record holds for them.
-        Driver& d = w.driver;
-        constexpr int place = reflex_places::kDeriveDriver;
-        d.MSKG = Div(d.MS, 1000.0f, place);
-        PistonArea(d, w.pi, place);
-        DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
-        return Flow::ProjectInputs;
-    }
+    const DriverChoice how{PanelForm::Reflex, ClearDriverData, reflex_places::kOpenArchive,
+                           reflex_places::kReadDriver};
+    if (!ChooseDriverByCode(w.p, w.archive, w.driver, how)) return Flow::Leave;
+    // The design works with the force factor and the level that follow
+    // from the electrical Q, whatever the record holds for them.
+    Driver& d = w.driver;
+    constexpr int place = reflex_places::kDeriveDriver;
+    d.MSKG = Div(d.MS, 1000.0f, place);
+    PistonArea(d, w.pi, place);
+    DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
+    return Flow::ProjectInputs;
 }
 
 Flow EditProjectInputs(ReflexDesign& w) {
