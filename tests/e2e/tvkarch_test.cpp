@@ -3,28 +3,12 @@
 // the archive's bytes after each step.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "tests/e2e/archive_bytes.h"
 #include "tests/e2e/tmux_driver.h"
 
 namespace tvk::e2e {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A Microsoft Binary Format single at `offset` of `record`.
-double Mbf(const std::string& record, int offset) {
-    const auto b = [&](int i) { return unsigned(static_cast<unsigned char>(record[size_t(offset + i)])); };
-    if (b(3) == 0) return 0;
-    const double mantissa = double(((b(2) & 0x7f) << 16) | (b(1) << 8) | b(0));
-    const double v = (1 + mantissa / 8388608.0) * std::ldexp(1.0, int(b(3)) - 129);
-    return (b(2) & 0x80) ? -v : v;
-}
 
 class ArchInTerminal : public ::testing::Test {
 protected:

@@ -3,57 +3,25 @@
 // kept as a PNG file, and the way back to the main menu.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 #ifdef TVK_HAVE_PNG
 #include <png.h>
 #endif
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
+#include "tests/e2e/archive_bytes.h"
 #include "tests/e2e/tmux_driver.h"
 
 namespace tvk::e2e {
 namespace {
 
-// A single in the archive's Microsoft Binary Format: the IEEE mantissa,
-// the sign in bit 7 of the third byte, the exponent raised by 2.
-void PutMbf(std::vector<uint8_t>& rec, size_t at, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    const uint32_t e = (bits >> 23) & 0xFF, m = bits & 0x7FFFFF, sign = bits >> 31;
-    if (e == 0) return;  // zero (and nothing smaller) is four zero bytes
-    rec[at] = uint8_t(m);
-    rec[at + 1] = uint8_t(m >> 8);
-    rec[at + 2] = uint8_t(((m >> 16) & 0x7F) | (sign << 7));
-    rec[at + 3] = uint8_t(e + 2);
-}
-
 // ALTOP with 12 records; record 12 holds DE 200, FS 40, MS 25, RE 6,
-// QES 0.5, QMS 4.
+// QES 0.5, QMS 4 (by their offsets DE 22, FS 30, RE 38, QMS 42, MS 46,
+// QES 50).
 void WriteArchive(const std::string& path) {
-    std::vector<uint8_t> file(12 * 86, 0);
-    std::vector<uint8_t> rec(86, 0);
-    rec[0] = 12;
-    const std::string model = "WOOFER 200          ";
-    std::memcpy(&rec[2], model.data(), 20);
-    // Offsets of DE, FS, RE, QMS, MS, QES.
-    const std::pair<size_t, float> values[] = {{22, 200}, {30, 40}, {38, 6}, {42, 4}, {46, 25}, {50, 0.5f}};
-    for (auto [at, v] : values) PutMbf(rec, at, v);
-    std::copy(rec.begin(), rec.end(), file.begin() + 11 * 86);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-}
-
-// Braille symbols (U+2800 to U+28FF, three bytes E2 A0..A3 xx) in a row.
-int BrailleCount(const std::string& row) {
-    int n = 0;
-    for (size_t i = 0; i + 2 < row.size(); ++i)
-        if (uint8_t(row[i]) == 0xE2 && (uint8_t(row[i + 1]) & 0xFC) == 0xA0) ++n;
-    return n;
+    WriteOneDriverArchive(path, 12, "WOOFER 200          ",
+                          {{22, 200}, {30, 40}, {38, 6}, {42, 4}, {46, 25}, {50, 0.5f}});
 }
 
 TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
@@ -96,9 +64,7 @@ TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
     EXPECT_EQ(t.Screen().find("DATI CASSA"), std::string::npos);
 
     // The captured picture beside the archive: a PNG of 640 x 200 pixels.
-    std::ifstream png(dir + "/TVKCLOSE.PNG", std::ios::binary);
-    ASSERT_TRUE(png.good());
-    const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFile(dir + "/TVKCLOSE.PNG");
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
     EXPECT_EQ(bytes.substr(12, 4), "IHDR");

@@ -11,49 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/archive_bytes.h"
 #include "tests/e2e/tmux_driver.h"
 
 namespace tvk::e2e {
 namespace {
 
-// A single in the archive's Microsoft Binary Format: the IEEE mantissa,
-// the sign in bit 7 of the third byte, the exponent raised by 2.
-void PutMbf(std::vector<uint8_t>& rec, size_t at, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    const uint32_t e = (bits >> 23) & 0xFF, m = bits & 0x7FFFFF, sign = bits >> 31;
-    if (e == 0) return;
-    rec[at] = uint8_t(m);
-    rec[at + 1] = uint8_t(m >> 8);
-    rec[at + 2] = uint8_t(((m >> 16) & 0x7F) | (sign << 7));
-    rec[at + 3] = uint8_t(e + 2);
-}
-
 // ALTOP with 12 records; record 12 holds DE 200, CMS 1.4072, FS 30, RE 6,
 // QMS 3, MS 20, QES 0.4, VAS 100.
 void WriteArchive(const std::string& path) {
-    std::vector<uint8_t> file(12 * 86, 0);
-    std::vector<uint8_t> rec(86, 0);
-    rec[0] = 12;
-    const std::string model = "WOOFER 200 PROVA    ";
-    std::memcpy(&rec[2], model.data(), 20);
-    const std::pair<size_t, float> values[] = {{22, 200}, {26, 1.4072f}, {30, 30}, {38, 6},
-                                               {42, 3},   {46, 20},      {50, 0.4f}, {62, 100}};
-    for (auto [at, v] : values) PutMbf(rec, at, v);
-    std::copy(rec.begin(), rec.end(), file.begin() + 11 * 86);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-}
-
-int BrailleCount(const std::string& row) {
-    int n = 0;
-    for (size_t i = 0; i + 2 < row.size(); ++i)
-        if (uint8_t(row[i]) == 0xE2 && (uint8_t(row[i + 1]) & 0xFC) == 0xA0) ++n;
-    return n;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WriteOneDriverArchive(path, 12, "WOOFER 200 PROVA    ",
+                          {{22, 200}, {26, 1.4072f}, {30, 30}, {38, 6}, {42, 3}, {46, 20}, {50, 0.4f}, {62, 100}});
 }
 
 struct ReflexTerminal {
