@@ -3,7 +3,6 @@
 // the archive's bytes after each step.
 #include <gtest/gtest.h>
 
-
 #include "tests/e2e/archive_bytes.h"
 #include "tests/e2e/tmux_driver.h"
 
