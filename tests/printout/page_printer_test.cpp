@@ -3,30 +3,14 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "archive/driver_panel.h"
 #include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
+#include "tests/printout/pdf_readback.h"
 
 namespace tvk {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs of blanks as one blank: the PDF's text is placed by column, and
-// pdftotext guesses the blanks between the pieces again.
-std::string Squeezed(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
-    return out;
-}
 
 std::string TempDir() {
     char tmpl[] = "/tmp/tvk-print-XXXXXX";
@@ -143,27 +127,8 @@ TEST(PdfPrinter, TextCanBeReadBackAndPagesCounted) {
     ASSERT_EQ(printer->Close(), 0);
     std::string pdf = ReadFile(dir + "/out.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-    std::string cmd = std::string(TVK_PDFTOTEXT) + " -layout " + dir + "/out.pdf " + dir + "/out.txt";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::string text = Squeezed(ReadFile(dir + "/out.txt"));
-    // Double-width letters are single glyphs drawn wide in the document.
-    std::string expected;
-    for (const PrintedPage& page : LayOutPages(job)) {
-        for (PrintedLine line : page.lines) {
-            std::erase_if(line, [](const PrintedChar& c) { return c.glyph == 0; });
-            expected += Squeezed(LineText(line)) + "\n";
-        }
-    }
-    // Every printed line is found in the document's text, in order.
-    size_t at = 0;
-    std::istringstream lines(expected);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line == " ") continue;
-        if (line[0] == ' ') line.erase(0, 1);
-        size_t found = text.find(line, at);
-        ASSERT_NE(found, std::string::npos) << line << "\n--- in ---\n" << text;
-        at = found + line.size();
-    }
+    const std::string text = PdfText(dir + "/out.pdf");
+    ExpectPrintedLinesIn(LayOutPages(job), text);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);  // two pages
     std::system(("rm -rf " + dir).c_str());
 }

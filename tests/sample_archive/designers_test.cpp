@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
 #include "programs/tvkarch/tvkarch.h"
 #include "programs/tvkclose/tvkclose.h"
 #include "programs/tvkreflx/tvkreflx.h"
+#include "tests/printout/pdf_readback.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 namespace tvk {
@@ -46,20 +45,6 @@ struct DesignRun {
     std::string outcome;
     bool refused = false;  // an alignment the driver cannot give was refused on the screen
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Squeezed(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
-    return out;
-}
 
 TEST(SampleDrivers, ClosedBoxByVolumeAndByResonanceForEach) {
     for (const Driver& d : SampleDrivers()) {
@@ -129,23 +114,9 @@ TEST(SampleDrivers, ClosedBoxPrintoutReadsBackFromItsPdf) {
     const std::string dir = mkdtemp(tmpl);
     const auto pages = LayOutPages(job);
     ASSERT_TRUE(WritePagesPdf(pages, dir + "/job.pdf", PageSize::A4));
-    ASSERT_EQ(std::system((std::string(TVK_PDFTOTEXT) + " -layout " + dir + "/job.pdf " + dir + "/job.txt").c_str()), 0);
-    const std::string text = Squeezed(ReadFile(dir + "/job.txt"));
+    const std::string text = PdfText(dir + "/job.pdf");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), int(pages.size()));
-    size_t at = 0;
-    int lines = 0;
-    for (const PrintedPage& page : pages) {
-        for (PrintedLine line : page.lines) {
-            std::erase_if(line, [](const PrintedChar& c) { return c.glyph == 0; });
-            std::string expected = Squeezed(LineText(line));
-            if (!expected.empty() && expected[0] == ' ') expected.erase(0, 1);
-            if (expected.empty()) continue;
-            size_t found = text.find(expected, at);
-            ASSERT_NE(found, std::string::npos) << expected << "\n--- in ---\n" << text;
-            at = found + expected.size();
-            ++lines;
-        }
-    }
+    const int lines = ExpectPrintedLinesIn(pages, text);
     EXPECT_GT(lines, 30);  // the driver block and the box report
     EXPECT_NE(text.find("DATI CASSA CHIUSA"), std::string::npos);
     std::system(("rm -rf " + dir).c_str());
@@ -163,8 +134,7 @@ TEST(SampleDrivers, PrintedListingOfFourAndFiveDriversAsPdfPages) {
         printer->Open();
         printer->Write(r.t.printer.jobs[0]);
         ASSERT_EQ(printer->Close(), 0);
-        ASSERT_EQ(std::system((std::string(TVK_PDFTOTEXT) + " " + dir + "/list.pdf " + dir + "/list.txt").c_str()), 0);
-        const std::string text = ReadFile(dir + "/list.txt");
+        const std::string text = PdfText(dir + "/list.pdf");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages) << to;
         for (const Driver& d : SampleDrivers()) {
             std::string model = d.model.substr(0, d.model.find_last_not_of(' ') + 1);
