@@ -65,16 +65,23 @@ private:
     Pty& pty_;
 };
 
+// The terminal backend and the console on a fresh pseudo-terminal.
+struct PtyTerminal {
+    PtyTerminal() { CursesSession::SelectUtf8Locale(); }
+    ~PtyTerminal() { session.Restore(); }
+    Pty pty;
+    CursesSession session{pty.out, pty.in, "xterm-256color"};
+    Console console{session};
+};
 
 void BM_KeystrokeInField(benchmark::State& state) {
-    CursesSession::SelectUtf8Locale();
-    Pty pty;
-    CursesSession session(pty.out, pty.in, "xterm-256color");
-    if (!session.ok()) {
+    PtyTerminal term;
+    if (!term.session.ok()) {
         state.SkipWithError("no terminal");
         return;
     }
-    Console console(session);
+    Console& console = term.console;
+    Pty& pty = term.pty;
     EndlessKeys keys(pty);
     MemoryGraphics graphics;
     MemoryPrinter printer;
@@ -96,19 +103,17 @@ void BM_KeystrokeInField(benchmark::State& state) {
         state.counters["bytes_per_key"] = double(keys.bytes) / 1000.0;
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
-    session.Restore();
 }
 BENCHMARK(BM_KeystrokeInField)->Unit(benchmark::kMillisecond);
 
 void BM_FullFrameRedraw(benchmark::State& state) {
-    CursesSession::SelectUtf8Locale();
-    Pty pty;
-    CursesSession session(pty.out, pty.in, "xterm-256color");
-    if (!session.ok()) {
+    PtyTerminal term;
+    if (!term.session.ok()) {
         state.SkipWithError("no terminal");
         return;
     }
-    Console console(session);
+    Console& console = term.console;
+    Pty& pty = term.pty;
     ScreenFrame frame(console, FrameProgram::Reflex);
     size_t bytes = 0;
     int flip = 0;
@@ -121,24 +126,19 @@ void BM_FullFrameRedraw(benchmark::State& state) {
         bytes = pty.Drain();
     }
     state.counters["bytes_per_screen"] = double(bytes);
-    session.Restore();
 }
 BENCHMARK(BM_FullFrameRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameFromBlank(benchmark::State& state) {
-    CursesSession::SelectUtf8Locale();
     size_t bytes = 0;
     for (auto _ : state) {
-        Pty pty;
-        CursesSession session(pty.out, pty.in, "xterm-256color");
-        Console console(session);
-        ScreenFrame frame(console, FrameProgram::Arch);
+        PtyTerminal term;
+        ScreenFrame frame(term.console, FrameProgram::Arch);
         frame.title = " menu principale ";
         frame.DrawFrame();
-        pty.Drain();
-        console.Present();
-        bytes = pty.Drain();
-        session.Restore();
+        term.pty.Drain();
+        term.console.Present();
+        bytes = term.pty.Drain();
     }
     state.counters["bytes_first_frame"] = double(bytes);
 }
