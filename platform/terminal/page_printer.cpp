@@ -107,6 +107,11 @@ bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& pat
         for (size_t li = 0; li < page.lines.size(); ++li) {
             const PrintedLine& line = page.lines[li];
             const double baseline = margin + line_h * double(li) + line_h * 0.8;
+            // Two narrow blanks in a row are the gap between two items; a
+            // run of one style ends there, so each item stands at its column.
+            auto gap_at = [&](size_t i) {
+                return line[i].glyph == U' ' && !line[i].wide && i + 1 < line.size() && line[i + 1].glyph == U' ';
+            };
             size_t col = 0;
             while (col < line.size()) {
                 const PrintedChar& first = line[col];
@@ -119,14 +124,9 @@ bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& pat
                 size_t end = col;
                 std::string text;
                 while (end < line.size() && line[end].wide == first.wide && line[end].bold == first.bold &&
-                       !(line[end].glyph == U' ' && !line[end].wide && end + 1 < line.size() &&
-                         line[end + 1].glyph == U' ')) {
+                       !gap_at(end)) {
                     if (line[end].glyph != 0) AppendUtf8(text, line[end].glyph);
                     ++end;
-                }
-                if (end == col) {
-                    ++col;
-                    continue;
                 }
                 cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
                                        first.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
