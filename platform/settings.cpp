@@ -4,13 +4,6 @@
 
 namespace tvk {
 
-std::string Settings::ArchiveDir() const {
-    auto slash = archive_path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return archive_path.substr(0, slash);
-}
-
 std::string Settings::BesideArchive(const std::string& name) const {
     auto slash = archive_path.rfind('/');
     if (slash == std::string::npos) return name;

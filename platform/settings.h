@@ -10,8 +10,6 @@ struct Settings {
     std::string graphics;                 // TARVEK_GRAPHICS: "", "sixel", "kitty" or "symbols"
     std::string page_size = "a4";         // TARVEK_PAGE: "a4" or "letter", for PDF printouts
 
-    // The folder that holds the archive ("." for a bare name).
-    std::string ArchiveDir() const;
     // A file of that name in the archive's folder.
     std::string BesideArchive(const std::string& name) const;
     // The printer destination with the default applied.

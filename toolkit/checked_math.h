@@ -31,8 +31,6 @@ inline float Ln(float x, int place) {
 }
 // Base-10 logarithm as ln(x) / ln(10).
 inline float Log10(float x, int place) { return Ln(x, place) / std::log(10.0f); }
-// e to the power x.
-inline float Exp(float x, int place) { return Fin(std::exp(x), place); }
 // a to the power b; a negative base needs a whole exponent.
 inline float Pow(float a, float b, int place) {
     if (a < 0.0f && b != std::floor(b)) Fail(kIllegalFunctionCall, place);

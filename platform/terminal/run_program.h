@@ -10,8 +10,6 @@
 
 namespace tvk {
 
-struct RealDevices;
-
 // `name` is the program's own name (used for messages and for the picture
 // file of a captured graph).
 int RunOnTerminal(const char* name, int argc, char** argv, const std::function<int(Platform&)>& body);
