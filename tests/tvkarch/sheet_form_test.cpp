@@ -242,12 +242,16 @@ TEST(SheetForm, TieFlagsCarryOverIntoAModification) {
             EXPECT_NE(t.RowBytes(25).find("confermi (s/n) :"), std::string::npos) << c.name;
             EXPECT_EQ(At(t, 23, 34, 6), "  0.00") << c.name;
         }
-        if (c.row == 20) EXPECT_EQ(At(t, 23, 34, 6), " 93.68") << c.name;  // SPL as stored
+        if (c.row == 20) {
+            EXPECT_EQ(At(t, 23, 34, 6), " 93.68") << c.name;  // SPL as stored
+        }
         if (c.row == 16) {
             EXPECT_EQ(At(t, 13, 73, 6), "  0.00") << c.name;  // PA and XC cleared
             EXPECT_EQ(At(t, 14, 73, 6), "  0.00") << c.name;
         }
-        if (c.row == 13) EXPECT_EQ(At(t, 13, 73, 6), "50____") << c.name;  // PA from its stored value
+        if (c.row == 13) {
+            EXPECT_EQ(At(t, 13, 73, 6), "50____") << c.name;  // PA from its stored value
+        }
     }
 }
 
