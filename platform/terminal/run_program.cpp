@@ -99,7 +99,7 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
         std::abort();
     });
     Console console(session);
-    auto archive = MakeFileRecordFile();
+    auto archive = MakeFileRecordFile(settings.lock_wait_ms);
     auto printer = MakeSettingsPrinter(settings);
     auto graphics = MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"));
     ExecStart start(session, OwnFolder(argv ? argv[0] : nullptr));
