@@ -42,7 +42,14 @@ public:
     virtual int Write(long n, const uint8_t in[kRecordSize]) = 0;
     // Locks records first to first + count - 1 (count 0: from first to
     // beyond any end the file may reach), waiting up to the deadline.  One
-    // range at a time: a new lock replaces the one held.
+    // range at a time: a new lock replaces the one held.  The lock is on the
+    // file the path names when it is obtained: a file put in the archive's
+    // place while the lock was waited for is opened instead.
+    //
+    // A program that writes the whole archive anew takes LockRecords(1, 0,
+    // Exclusive) on the archive, writes the new file beside it, renames it
+    // into place and only then lets go; every save waiting meanwhile then
+    // lands in the new file.
     virtual int LockRecords(long first, long count, RecordLock kind) = 0;
     // Lets go of the range held by LockRecords (none held: nothing to do).
     virtual int UnlockRecords() = 0;

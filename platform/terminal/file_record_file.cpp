@@ -73,8 +73,7 @@ public:
 
     int Reopen() override {
         if (fd_ < 0) return kNotReady;
-        struct stat now {};
-        if (::stat(path_.c_str(), &now) == 0 && now.st_dev == dev_ && now.st_ino == ino_) return 0;
+        if (NamesOpenFile()) return 0;
         const std::string path = path_;
         return OpenAs(path, writable_);
     }
@@ -113,7 +112,18 @@ public:
         if (fd_ < 0) return kNotReady;
         UnlockRecords();
         const Range range{start, off_t(count) * kRecordSize};
-        if (int e = SetLock(kind == RecordLock::Exclusive ? F_WRLCK : F_RDLCK, range)) return e;
+        // A program that rewrites the whole archive puts the new file in
+        // place while it holds the lock: a lock obtained after that is a
+        // lock on a file nobody will read again, so it is taken anew on the
+        // file the path names now.
+        for (int tries = 0;; ++tries) {
+            if (int e = SetLock(kind == RecordLock::Exclusive ? F_WRLCK : F_RDLCK, range)) return e;
+            if (NamesOpenFile()) break;
+            SetLock(F_UNLCK, range);
+            if (tries == 3) return kNotReady;
+            const std::string path = path_;
+            if (int e = OpenAs(path, writable_)) return e;
+        }
         held_ = true;
         held_exclusive_ = kind == RecordLock::Exclusive;
         held_range_ = range;
@@ -139,6 +149,12 @@ public:
     bool IsOpen() const override { return fd_ >= 0; }
 
 private:
+    // Whether the archive path still names the file that is open.
+    bool NamesOpenFile() const {
+        struct stat now {};
+        return ::stat(path_.c_str(), &now) == 0 && now.st_dev == dev_ && now.st_ino == ino_;
+    }
+
     static bool Exists(const std::string& path) {
         struct stat st {};
         return ::lstat(path.c_str(), &st) == 0;

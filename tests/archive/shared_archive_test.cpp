@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "archive/archive_file.h"
 #include "archive/driver.h"
@@ -170,6 +171,42 @@ TEST_F(SharedArchive, ReadOnlyArchiveOpensForReading) {
     });
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(got, (std::vector<int>{0, 0, 3, 70}));
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// A program that writes the whole archive anew holds the whole range while
+// it puts the new file in place; a save that waited for it lands in the new
+// file, not in the one renamed over.
+TEST_F(SharedArchive, ASaveWaitingForAWholeRewriteLandsInTheNewFile) {
+    auto slow = MakeFileRecordFile(5000);
+    Settings settings;
+    settings.archive_path = path;
+    TestPlatform tp;
+    ErrorTrap trap{tp.platform, TrapProgram::Arch};
+    Driver current;
+    current.code = 4;
+    current.model = "WAITED";
+    ArchiveFile waiting{*slow, trap, current};
+    waiting.Open(settings, 1);
+    waiting.RecordIO(4, kRecordProbe, 1);
+    auto rewriter = MakeFileRecordFile(kShortWaitMs);
+    ASSERT_EQ(rewriter->Open(path), 0);
+    ASSERT_EQ(rewriter->LockRecords(1, 0, RecordLock::Exclusive), 0);
+    bool saved = false;
+    std::thread save([&] { saved = waiting.Save(4, SaveOver::FreeCode, 1); });
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testing::WriteFile(dir / "ALTOP.new", std::string(8 * kRecordSize, '\0'));
+    std::filesystem::rename(dir / "ALTOP.new", path);
+    rewriter->UnlockRecords();
+    save.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(StoredModel(4), "WAITED");
 }
 
 }  // namespace
