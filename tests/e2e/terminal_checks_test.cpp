@@ -71,6 +71,10 @@ TEST(TerminalChecks, KeysWaitWhileTheWindowIsTooSmall) {
 // program started by a bare name, whose folder nobody can know, ends with a
 // message naming the program it could not start.
 TEST(TerminalChecks, HandOverWithoutProc) {
+#ifdef __SANITIZE_ADDRESS__
+    // The checkers' runtime reads its options and ends through /proc.
+    GTEST_SKIP() << "programs built with the address checker cannot run without /proc";
+#endif
     const char* probe = "unshare -rm sh -c 'mount -t tmpfs none /proc && ! test -e /proc/self/exe' 2>/dev/null";
     if (std::system(probe) != 0) GTEST_SKIP() << "no private mount namespace here (unshare -rm); /proc cannot be hidden";
     const std::string hidden = "unshare -rm sh -c \"mount -t tmpfs none /proc && ";
