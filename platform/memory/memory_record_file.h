@@ -24,7 +24,6 @@ public:
         return e;
     }
     int Reopen() override {
-        ++reopens;
         return open ? 0 : 71;
     }
     int Read(long n, uint8_t out[kRecordSize], bool& past_end) override {
@@ -76,7 +75,7 @@ public:
     bool open = false;
     bool read_only = false;  // opened by OpenForReading: writes fail with 70
     std::string locked;      // the range held: "exclusive 12+1", "" when none
-    int opens = 0, closes = 0, writes = 0, reopens = 0;
+    int opens = 0, closes = 0, writes = 0;
 
 private:
     int Fault() {

@@ -216,9 +216,10 @@ TEST(Recovery, RecordChangedByAnotherProgramIsNotOverwritten) {
         if (std::string(c.name) != "insertion") Store(t.archive, MakeDriver(7, "STORED"));
         Snapshots shots(t);
         auto snapshot = t.keyboard.on_wait;
-        bool changed = false;
+        bool changed = false, waited_holding_a_lock = false;
         t.keyboard.on_wait = [&](size_t i) {
             snapshot(i);
+            waited_holding_a_lock |= !t.archive.locked.empty();
             if (!changed && t.RowBytes(25).find(c.last_question) != std::string::npos) {
                 Store(t.archive, MakeDriver(7, "OTHER PROGRAM"));
                 changed = true;
@@ -228,6 +229,7 @@ TEST(Recovery, RecordChangedByAnotherProgramIsNotOverwritten) {
         ASSERT_TRUE(changed) << c.name;
         EXPECT_EQ(Stored(t.archive, 7).model, "OTHER PROGRAM       ") << c.name;
         EXPECT_EQ(t.archive.writes, 0) << c.name;
+        EXPECT_FALSE(waited_holding_a_lock) << c.name;  // no message holds up the other programs
         const auto& message = shots.First(" record modificato da un altro programma - premi <RETURN> ");
         EXPECT_GT(message.beeps, 0) << c.name;
         const auto& restarted = shots.FirstAfter(message, " <ESC> per uscire ");
