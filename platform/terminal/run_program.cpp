@@ -27,24 +27,47 @@ void InstallStopSignals() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
-// The folder of the running executable, from the kernel's own record of it.
+// The folder of the running executable as an absolute path, found once at
+// start: from the kernel's own record of the executable, else from argv[0]
+// when it names a path (an absolute one, or one relative to the working
+// folder made absolute).  Empty when neither tells: a bare name says nothing
+// about where the program lies, and guessing at the working folder or PATH
+// could start a stranger's program.
 std::string OwnFolder(const char* argv0) {
     char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string path = n > 0 ? std::string(buf, size_t(n)) : std::string(argv0 ? argv0 : "");
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string path;
+    if (n > 0 && buf[0] == '/') {
+        path.assign(buf, size_t(n));
+    } else if (argv0 && std::strchr(argv0, '/')) {
+        path = argv0;
+        if (path[0] != '/') {
+            char cwd[PATH_MAX];
+            if (!getcwd(cwd, sizeof cwd) || cwd[0] != '/') return "";
+            path = std::string(cwd) + "/" + path;
+        }
+    } else {
+        return "";
+    }
+    const auto slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 class ExecStart : public ProgramStart {
 public:
     ExecStart(CursesSession& session, std::string folder) : session_(session), folder_(std::move(folder)) {}
 
+    // The next program is started by its absolute path, which is also the
+    // argv[0] it gets, so that it finds its own folder the same way.
     int HandOver(const std::string& program) override {
-        const std::string target = folder_ + "/" + program;
+        if (folder_.empty()) {
+            failure_ = "impossibile avviare " + program + ": la cartella dei programmi non si conosce";
+            return 53;
+        }
+        const std::string target = (folder_ == "/" ? "" : folder_) + "/" + program;
         session_.Restore();
         std::fflush(nullptr);
-        char* const args[] = {const_cast<char*>(program.c_str()), nullptr};
+        char* const args[] = {const_cast<char*>(target.c_str()), nullptr};
         execv(target.c_str(), args);
         const int err = errno;
         // Still here: the running program goes on, with the terminal back.
@@ -84,6 +107,7 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     CursesSession::SelectUtf8Locale();
     InstallStopSignals();
     Settings settings = Settings::FromEnvironment();
+    const std::string own_folder = OwnFolder(argv ? argv[0] : nullptr);
 
     CursesSession session(stdout, stdin);
     if (!session.ok()) {
@@ -99,10 +123,10 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
         std::abort();
     });
     Console console(session);
-    auto archive = MakeFileRecordFile();
+    auto archive = MakeFileRecordFile(settings.lock_wait_ms);
     auto printer = MakeSettingsPrinter(settings);
     auto graphics = MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"));
-    ExecStart start(session, OwnFolder(argv ? argv[0] : nullptr));
+    ExecStart start(session, own_folder);
     Platform p{console, session, *graphics, *printer, *archive, start, settings};
 
     int status = 0;
