@@ -1,6 +1,8 @@
 #include "platform/settings.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 namespace tvk {
 
@@ -20,6 +22,13 @@ Settings Settings::FromEnvironment() {
     if (const char* p = std::getenv("TARVEK_PRINTER"); p && *p) s.printer = p;
     if (const char* g = std::getenv("TARVEK_GRAPHICS"); g && *g) s.graphics = g;
     if (const char* pg = std::getenv("TARVEK_PAGE"); pg && *pg) s.page_size = pg;
+    if (const char* t = std::getenv("TARVEK_PRINTER_TIMEOUT"); t && *t) {
+        // A whole number of seconds from 1 to a day; anything else keeps the default.
+        int seconds = 0;
+        const char* end = t + std::strlen(t);
+        auto [rest, ec] = std::from_chars(t, end, seconds);
+        if (ec == std::errc() && rest == end && seconds >= 1 && seconds <= 86400) s.printer_timeout = seconds;
+    }
     return s;
 }
 

@@ -8,18 +8,12 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/terminal/stop_signal.h"
 #include "platform/terminal/terminal_session.h"
 
 typedef struct screen SCREEN;
 
 namespace tvk {
-
-// Asks the running wait for a key to give up: set by the signal handlers.
-extern volatile int g_stop_signal;
-
-struct StopRequested {
-    int signal;
-};
 
 class CursesSession : public ConsoleBackend, public Keyboard, public TerminalSession {
 public:

@@ -11,6 +11,7 @@
 
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/message_text.h"
 #include "toolkit/failure.h"
 
 namespace tvk {
@@ -19,12 +20,22 @@ namespace {
 
 void OnStopSignal(int sig) { g_stop_signal = sig; }
 
+// The stop signals end the program through its way out (never a core dump
+// with the terminal left raw).  A file-size limit makes the write that
+// passes it fail with EFBIG, reported as the device's failure, in place of
+// the signal that would end the program on the spot.
 void InstallStopSignals() {
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a wait for a key wakes up at once
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// A message on standard error, its outside values made harmless.
+void Tell(const char* name, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", EscapeControls(name).c_str(), EscapeControls(message).c_str());
 }
 
 // The folder of the running executable, from the kernel's own record of it.
@@ -87,7 +98,7 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
 
     CursesSession session(stdout, stdin);
     if (!session.ok()) {
-        std::fprintf(stderr, "%s: %s\n", name, session.error().c_str());
+        Tell(name, session.error());
         return 1;
     }
     // Even a failure that ends the process without unwinding gives the
@@ -101,7 +112,9 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     Console console(session);
     auto archive = MakeFileRecordFile();
     auto printer = MakeSettingsPrinter(settings);
-    auto graphics = MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"));
+    std::vector<std::string> notices;
+    auto graphics =
+        MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"), &notices);
     ExecStart start(session, OwnFolder(argv ? argv[0] : nullptr));
     Platform p{console, session, *graphics, *printer, *archive, start, settings};
 
@@ -129,7 +142,8 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     if (archive->IsOpen()) archive->Close();
     session.Restore();
     if (ended_normally) LeaveLastScreen(console.model());
-    if (!message.empty()) std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+    for (const std::string& notice : notices) Tell(name, notice);
+    if (!message.empty()) Tell(name, message);
     return status;
 }
 
