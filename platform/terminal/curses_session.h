@@ -49,6 +49,8 @@ private:
     void Draw(bool full);
     void ShowTooSmall();
     void HandleResize();
+    // After a stop and a continue, draws the picture again if one is shown.
+    void AfterContinue();
     std::optional<Key> Translate(int status, unsigned int ch);
 
     SCREEN* screen_ = nullptr;
