@@ -176,6 +176,20 @@ TEST(PrinterThatDoesNotAnswer, GoingOnSendsTheWholeJobAgain) {
     }
 }
 
+// The deadline from the environment: whole seconds; anything else keeps
+// the default of 30.
+TEST(PrinterTimeoutSetting, WholeSecondsOrTheDefault) {
+    const std::pair<const char*, int> cases[] = {
+        {"1", 1}, {"45", 45}, {"", 30}, {"0", 30}, {"-5", 30}, {"1.5", 30}, {"10s", 30}, {"99999999999", 30},
+    };
+    for (auto [text, seconds] : cases) {
+        ::setenv("TARVEK_PRINTER_TIMEOUT", text, 1);
+        EXPECT_EQ(Settings::FromEnvironment().printer_timeout, seconds) << text;
+    }
+    ::unsetenv("TARVEK_PRINTER_TIMEOUT");
+    EXPECT_EQ(Settings::FromEnvironment().printer_timeout, 30);
+}
+
 // A stop signal during a printer wait (here a spooler that never ends,
 // with the default deadline of 30 s) ends the wait within a second; the
 // printer then ends the spooler.
