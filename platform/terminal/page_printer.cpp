@@ -179,7 +179,7 @@ int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageS
             }
         }
         cairo_show_page(cr);
-        if (sink.err) break;  // a full disk or a stop request: no use drawing on
+        if (sink.err || g_stop_signal) break;  // a full disk or a stop request: no use drawing on
     }
     cairo_destroy(cr);
     cairo_surface_finish(surface);

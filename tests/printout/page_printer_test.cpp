@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "archive/driver_panel.h"
 #include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
+#include "platform/terminal/stop_signal.h"
 #include "tests/archive/os_fixtures.h"
 #include "tests/printout/pdf_readback.h"
 
@@ -156,6 +158,25 @@ TEST(PagePrinter, PlantedLinksAreNotFollowed) {
     EXPECT_EQ(ReadFile(dir + "/victim"), "keep");
     planted.insert(planted.end(), {"victim", "out.txt", "out.pdf"});
     EXPECT_EQ(OtherNames(dir, planted), std::vector<std::string>{});
+    std::system(("rm -rf " + dir).c_str());
+}
+
+// A stop request while a page file is written leaves the old file as it
+// was and no temporary file.
+TEST(PagePrinter, StopRequestLeavesNoHalfFile) {
+    std::string dir = TempDir();
+    for (const char* name : {"out.txt", "out.pdf"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir + "/" + name) << "previous";
+        auto printer = MakePagePrinter(dir + "/" + name, "a4");
+        printer->Open();
+        printer->Write(DataBlockJob());
+        g_stop_signal = SIGTERM;
+        EXPECT_THROW(printer->Close(), StopRequested);
+        g_stop_signal = 0;
+        EXPECT_EQ(ReadFile(dir + "/" + name), "previous");
+    }
+    EXPECT_EQ(OtherNames(dir, {"out.txt", "out.pdf"}), std::vector<std::string>{});
     std::system(("rm -rf " + dir).c_str());
 }
 
