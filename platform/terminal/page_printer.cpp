@@ -58,6 +58,7 @@ public:
         job_.append(bytes);
         return 0;
     }
+    void Abandon() override { job_.clear(); }
     int Close() override {
         // Replacing the archive by a printout would destroy it.
         if (!archive_.empty() && SameFile(path_, archive_)) return 25;

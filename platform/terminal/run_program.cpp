@@ -49,10 +49,14 @@ std::string OwnFolder(const char* argv0) {
 
 class ExecStart : public ProgramStart {
 public:
-    ExecStart(CursesSession& session, std::string folder) : session_(session), folder_(std::move(folder)) {}
+    ExecStart(CursesSession& session, Printer& printer, std::string folder)
+        : session_(session), printer_(printer), folder_(std::move(folder)) {}
 
     int HandOver(const std::string& program) override {
         const std::string target = folder_ + "/" + program;
+        // Nothing runs destructors past exec: a job left open after a
+        // failure is given up here.
+        printer_.Abandon();
         session_.Restore();
         std::fflush(nullptr);
         char* const args[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -69,6 +73,7 @@ public:
 
 private:
     CursesSession& session_;
+    Printer& printer_;
     std::string folder_;
     std::string failure_;
 };
@@ -115,7 +120,7 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     std::vector<std::string> notices;
     auto graphics =
         MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"), &notices);
-    ExecStart start(session, OwnFolder(argv ? argv[0] : nullptr));
+    ExecStart start(session, *printer, OwnFolder(argv ? argv[0] : nullptr));
     Platform p{console, session, *graphics, *printer, *archive, start, settings};
 
     int status = 0;

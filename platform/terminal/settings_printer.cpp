@@ -107,6 +107,13 @@ public:
         return 0;
     }
 
+    void Abandon() override {
+        if (!in_job_) return;
+        GiveUpJob();
+        in_job_ = false;
+        job_.clear();
+    }
+
 protected:
     // Starts a run of the destination (opens it, starts the command); the
     // run then takes the job from its first byte.

@@ -108,6 +108,10 @@ TEST(PathPrinter, JobGivenUpIsTakenBackFromTheFile) {
         ASSERT_EQ(printer->Write("whole"), 0);
         ASSERT_EQ(printer->Close(), 0);
         ASSERT_EQ(printer->Open(), 0);
+        ASSERT_EQ(printer->Write("abandoned at a hand-over"), 0);
+        printer->Abandon();
+        EXPECT_EQ(ReadFile(out), "OLDwhole");
+        ASSERT_EQ(printer->Open(), 0);
         ASSERT_EQ(printer->Write("cut short by the end of the program"), 0);
     }
     EXPECT_EQ(ReadFile(out), "OLDwhole");
