@@ -167,6 +167,29 @@ TEST(FileSizeLimit, WritesFailWithTheirMessagesNotASignal) {
     EXPECT_EQ(std::filesystem::file_size(dir.path + "/PRN"), 0u);
 }
 
+// An archive named as the picture file: the graph is shown but no picture
+// file written, the archive keeps its bytes, and the program says so when
+// it ends.
+TEST(PictureFileThatIsTheArchive, IsSkippedWithAMessage) {
+    Folder dir;
+    std::filesystem::rename(dir.path + "/ALTOP", dir.path + "/TVKCLOSE.PNG");
+    const std::string archive = ReadFile(dir.path + "/TVKCLOSE.PNG");
+    TmuxSession t(BinDir() + "/TVKCLOSE", dir.path,
+                  {"TARVEK_ARCHIVE=" + dir.path + "/TVKCLOSE.PNG", "TARVEK_PRINTER=" + dir.path + "/PRN",
+                   "TARVEK_GRAPHICS=symbols"});
+    DesignBox(t);
+    t.Text("2");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("RISPOSTA IN FREQUENZA")) << t.Screen();
+    t.Text("x");
+    ASSERT_TRUE(t.WaitFor(" variazioni ")) << t.Screen();
+    EXPECT_EQ(ReadFile(dir.path + "/TVKCLOSE.PNG"), archive);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"TVKCLOSE.PNG"});
+    EXPECT_TRUE(EndsBySignal(t, SIGTERM));
+    EXPECT_NE(t.Screen().find("TVKCLOSE: grafico non salvato: " + dir.path + "/TVKCLOSE.PNG"), std::string::npos)
+        << t.Screen();
+}
+
 // Stopped and continued while the graph is shown, the program draws the
 // graph again over the text screen that curses put back.
 TEST(StopAndContinue, GraphIsDrawnAgain) {
