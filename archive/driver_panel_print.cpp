@@ -31,7 +31,7 @@ void CodeAndModel(PrintOut& out, const PrinterCodes& codes, const DriverRecord& 
     out.Control(codes.DoubleStrikeOn);
     out.Text(" MODELLO ");
     out.Control(codes.DoubleStrikeOff);
-    out.Text(ModelText(d));
+    out.Data(ModelText(d));
     out.EndLine();
 }
 

@@ -16,6 +16,9 @@ public:
     virtual int Write(std::string_view bytes) = 0;
     // End of a job (after its form feed).
     virtual int Close() = 0;
+    // The job will not be finished (the program hands over): what was sent
+    // of it is taken back where the printer can, and a spooler is stopped.
+    virtual void Abandon() {}
 };
 
 }  // namespace tvk

@@ -31,6 +31,13 @@ Settings Settings::FromEnvironment() {
         if (r.ec == std::errc() && r.ptr == end && seconds >= 0 && seconds <= 3600)
             s.lock_wait_ms = int(seconds * 1000);
     }
+    if (const char* t = std::getenv("TARVEK_PRINTER_TIMEOUT"); t && *t) {
+        // A whole number of seconds from 1 to a day; anything else keeps the default.
+        int seconds = 0;
+        const char* end = t + std::strlen(t);
+        auto [rest, ec] = std::from_chars(t, end, seconds);
+        if (ec == std::errc() && rest == end && seconds >= 1 && seconds <= 86400) s.printer_timeout = seconds;
+    }
     return s;
 }
 

@@ -28,6 +28,15 @@ void PrintOut::Text(std::string_view s) {
     column_ += int(s.size());
 }
 
+void PrintOut::Data(std::string_view s) {
+    std::string printable(s);
+    for (char& c : printable) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) c = ' ';
+    }
+    Text(printable);
+}
+
 void PrintOut::Control(std::string_view s) { Send(s); }
 
 void PrintOut::Tab(int n) {

@@ -24,6 +24,10 @@ public:
 
     // Printed characters (code page 437); they advance the column.
     void Text(std::string_view s);
+    // A data field (a model name, a search key): printed characters like
+    // Text, except that its bytes 0 to 31 and 127 go as blanks, so that
+    // nothing read from an archive acts on the printer.
+    void Data(std::string_view s);
     // Control bytes; they do not advance the column.
     void Control(std::string_view s);
     // Blanks up to print column n (from 1); past it, a new line first.

@@ -1,5 +1,6 @@
 // In-memory printer for tests: the bytes of each job, and failures on demand.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
         return 0;
     }
     int Close() override {
+        if (on_close) on_close();
         if (int e = Fault()) return e;
         open = false;
         return 0;
@@ -41,6 +43,8 @@ public:
     }
 
     std::vector<std::string> jobs;
+    // Called as each job is closed (the moment a spooler is waited for).
+    std::function<void()> on_close;
     bool open = false;
     int writes = 0;
     int failures = 0;

@@ -4,6 +4,7 @@
 #include <ncursesw/curses.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -17,6 +18,11 @@ namespace tvk {
 volatile int g_stop_signal = 0;
 
 namespace {
+
+// Set when the program goes on after being stopped (SIGTSTP, then SIGCONT).
+volatile sig_atomic_t g_continued = 0;
+
+void OnContinue(int) { g_continued = 1; }
 
 constexpr short kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 const char* const kTooSmall = "Finestra troppo piccola: servono almeno 80 colonne e 25 righe.";
@@ -110,6 +116,13 @@ CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out) 
         many_colours_ = COLORS >= 16;
     }
     shadow_valid_ = false;
+    // curses draws the text screen again when the program goes on after a
+    // stop; a picture shown then must be drawn again over it.
+    struct sigaction sa {};
+    sa.sa_handler = OnContinue;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &sa, nullptr);
 }
 
 CursesSession::~CursesSession() {
@@ -294,9 +307,19 @@ std::optional<Key> CursesSession::Deliver(std::optional<Key> typed) {
     return k;
 }
 
+void CursesSession::AfterContinue() {
+    if (!g_continued) return;
+    g_continued = 0;
+    if (picture_redraw_) {
+        picture_redraw_();
+        untouchwin(stdscr);
+    }
+}
+
 std::optional<Key> CursesSession::Poll() {
     if (!screen_) return std::nullopt;
     if (g_stop_signal) throw StopRequested{g_stop_signal};
+    AfterContinue();
     if (auto k = Deliver(std::nullopt)) return k;
     timeout(0);
     wint_t ch = 0;
@@ -309,6 +332,7 @@ Key CursesSession::Wait() {
     for (;;) {
         if (g_stop_signal) throw StopRequested{g_stop_signal};
         if (!screen_) throw StopRequested{0};
+        AfterContinue();
         if (auto k = Deliver(std::nullopt)) return *k;
         timeout(200);
         const long started = NowMs();

@@ -9,18 +9,12 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/terminal/stop_signal.h"
 #include "platform/terminal/terminal_session.h"
 
 typedef struct screen SCREEN;
 
 namespace tvk {
-
-// Asks the running wait for a key to give up: set by the signal handlers.
-extern volatile int g_stop_signal;
-
-struct StopRequested {
-    int signal;
-};
 
 class CursesSession : public ConsoleBackend, public Keyboard, public TerminalSession {
 public:
@@ -56,6 +50,8 @@ private:
     void Draw(bool full);
     void ShowTooSmall();
     void HandleResize();
+    // After a stop and a continue, draws the picture again if one is shown.
+    void AfterContinue();
     std::optional<Key> Translate(int status, unsigned int ch);
     std::optional<Key> Deliver(std::optional<Key> typed);
 

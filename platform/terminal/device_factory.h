@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/printer.h"
@@ -19,8 +20,11 @@ class TerminalSession;  // the curses session the graphics screen draws on
 std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms = Settings{}.lock_wait_ms);
 // The printer named by the settings (a path, or "|command").
 std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s);
-// The graphics screen of the terminal; `png_path` receives every kept picture.
+// The graphics screen of the terminal; `png_path` receives every kept
+// picture, unless it is the archive (then a message goes to `notices`, to
+// be shown when the program ends).
 std::unique_ptr<Graphics> MakeTerminalGraphics(TerminalSession& session, const Settings& s,
-                                               const std::string& png_path);
+                                               const std::string& png_path,
+                                               std::vector<std::string>* notices = nullptr);
 
 }  // namespace tvk

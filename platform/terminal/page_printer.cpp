@@ -1,13 +1,13 @@
 #include "platform/terminal/page_printer.h"
 
-#include "platform/screen_model.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <unistd.h>
+
+#include "platform/screen_model.h"
+#include "platform/terminal/file_identity.h"
+#include "platform/terminal/replacement_file.h"
+#include "platform/terminal/stop_signal.h"
 
 #ifdef TVK_HAVE_CAIRO
 #include <cairo-pdf.h>
@@ -25,9 +25,30 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return t.size() >= x.size() && t.compare(t.size() - x.size(), x.size(), x) == 0;
 }
 
+// Failures of writing a page file, as the printer group of the error trap.
+int PageFileFailureOf(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return 27;  // no room
+        case ENOENT:
+        case ENOTDIR:
+            return 24;  // no folder to put the file in
+        default:
+            return 25;
+    }
+}
+
+int WriteText(const std::vector<PrintedPage>& pages, ReplacementFile& file) {
+    const std::string text = PagesAsText(pages);
+    return file.Write(text.data(), text.size());
+}
+
 class PagePrinter : public Printer {
 public:
-    PagePrinter(std::string path, bool pdf, PageSize size) : path_(std::move(path)), pdf_(pdf), size_(size) {}
+    PagePrinter(std::string path, bool pdf, PageSize size, std::string archive)
+        : path_(std::move(path)), pdf_(pdf), size_(size), archive_(std::move(archive)) {}
 
     int Open() override {
         job_.clear();
@@ -37,24 +58,20 @@ public:
         job_.append(bytes);
         return 0;
     }
+    void Abandon() override { job_.clear(); }
     int Close() override {
-        const std::string temp = path_ + ".tmp" + std::to_string(getpid());
+        // Replacing the archive by a printout would destroy it.
+        if (!archive_.empty() && SameFile(path_, archive_)) return 25;
         auto pages = LayOutPages(job_);
-        bool ok;
-        errno = 0;
-        if (pdf_) {
-            ok = WritePagesPdf(pages, temp, size_);
-        } else {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << PagesAsText(pages);
-            out.flush();
-            ok = bool(out);
-        }
-        if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
-            int err = errno;
-            std::remove(temp.c_str());
+        ReplacementFile file(path_);
+        int err = file.Create();
+        if (err == 0) err = pdf_ ? WritePdf(pages, file, size_) : WriteText(pages, file);
+        if (err == 0) err = file.Commit();
+        if (err != 0) {
+            file.Discard();
+            ThrowIfStopRequested();
             // The job stays in memory: going on after the trap writes it again.
-            return (err == ENOSPC || err == EDQUOT) ? 27 : (err == ENOENT || err == ENOTDIR) ? 24 : 25;
+            return PageFileFailureOf(err);
         }
         job_.clear();
         return 0;
@@ -64,16 +81,18 @@ private:
     std::string path_;
     bool pdf_;
     PageSize size_;
+    std::string archive_;
     std::string job_;
 };
 
 }  // namespace
 
-std::unique_ptr<Printer> MakePagePrinter(const std::string& target, const std::string& page_size) {
+std::unique_ptr<Printer> MakePagePrinter(const std::string& target, const std::string& page_size,
+                                         const std::string& archive) {
     if (!target.empty() && target[0] == '|') return nullptr;
     PageSize size = EndsWith(page_size, "letter") ? PageSize::Letter : PageSize::A4;
-    if (EndsWith(target, ".pdf")) return std::make_unique<PagePrinter>(target, true, size);
-    if (EndsWith(target, ".txt")) return std::make_unique<PagePrinter>(target, false, size);
+    if (EndsWith(target, ".pdf")) return std::make_unique<PagePrinter>(target, true, size, archive);
+    if (EndsWith(target, ".txt")) return std::make_unique<PagePrinter>(target, false, size, archive);
     return nullptr;
 }
 
@@ -86,8 +105,29 @@ std::string PagesAsText(const std::vector<PrintedPage>& pages) {
     return s;
 }
 
-#ifdef TVK_HAVE_CAIRO
 bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path, PageSize size) {
+    ReplacementFile file(path);
+    return file.Create() == 0 && WritePdf(pages, file, size) == 0 && file.Commit() == 0;
+}
+
+#ifdef TVK_HAVE_CAIRO
+namespace {
+
+// Where cairo's bytes go, and the first failure on the way.
+struct PdfSink {
+    ReplacementFile* file;
+    int err = 0;
+};
+
+cairo_status_t SinkWrite(void* closure, const unsigned char* data, unsigned int length) {
+    auto* sink = static_cast<PdfSink*>(closure);
+    if (sink->err == 0) sink->err = sink->file->Write(data, length);
+    return sink->err == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageSize size) {
     const double width = size == PageSize::A4 ? 595.276 : 612.0;
     const double height = size == PageSize::A4 ? 841.89 : 792.0;
     const double margin = 36.0;
@@ -96,10 +136,11 @@ bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& pat
     const double advance = 0.6021;                       // of the monospaced face, per unit of size
     const double size_y = std::min(cell_w / advance, line_h * 0.95);
 
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+    PdfSink sink{&file};
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(SinkWrite, &sink, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        return false;
+        return EIO;
     }
     cairo_t* cr = cairo_create(surface);
     for (const PrintedPage& page : pages) {
@@ -139,15 +180,17 @@ bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& pat
             }
         }
         cairo_show_page(cr);
+        if (sink.err || g_stop_signal) break;  // a full disk or a stop request: no use drawing on
     }
     cairo_destroy(cr);
     cairo_surface_finish(surface);
-    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    return ok;
+    if (sink.err) return sink.err;
+    return ok ? 0 : EIO;
 }
 #else
-bool WritePagesPdf(const std::vector<PrintedPage>&, const std::string&, PageSize) { return false; }
+int WritePdf(const std::vector<PrintedPage>&, ReplacementFile&, PageSize) { return ENOSYS; }
 #endif
 
 }  // namespace tvk

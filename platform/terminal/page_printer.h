@@ -1,6 +1,7 @@
 // Printers that lay each job out as pages: a PDF document or UTF-8 text.
 // The file always holds the last job whole: a job is written to a temporary
-// file beside it and renamed over it at the job's end.
+// file beside it and renamed over it at the job's end.  A page file that is
+// the archive is never written (a device fault).
 #pragma once
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/printer.h"
 #include "platform/terminal/escp_pages.h"
+#include "platform/terminal/replacement_file.h"
 
 namespace tvk {
 
@@ -15,13 +17,18 @@ enum class PageSize { A4, Letter };
 
 // A printer for `target` when it names a page file (".pdf" or ".txt",
 // either case), else null.  `page_size` is "a4" (default) or "letter".
-std::unique_ptr<Printer> MakePagePrinter(const std::string& target, const std::string& page_size);
+// `archive` is the archive's path, which the page file must not be.
+std::unique_ptr<Printer> MakePagePrinter(const std::string& target, const std::string& page_size,
+                                         const std::string& archive = "");
 
 // The text form of laid-out pages: lines ended by a line feed, pages
 // separated by a form feed.
 std::string PagesAsText(const std::vector<PrintedPage>& pages);
 
-// Writes the pages as a PDF document; false when cairo fails.
+// Writes the pages as a PDF document, replacing `path` whole; false when
+// it could not be written.
 bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path, PageSize size);
+// The PDF document into a replacement file; 0 or the errno.
+int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageSize size);
 
 }  // namespace tvk

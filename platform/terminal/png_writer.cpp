@@ -1,6 +1,7 @@
 #include "platform/terminal/png_writer.h"
 
-#include <cstdio>
+#include "platform/terminal/replacement_file.h"
+#include "platform/terminal/stop_signal.h"
 
 #ifdef TVK_HAVE_PNG
 #include <png.h>
@@ -11,9 +12,16 @@ namespace tvk {
 #ifdef TVK_HAVE_PNG
 namespace {
 
+void WriteBytes(png_structp png, png_bytep data, size_t length) {
+    auto* file = static_cast<ReplacementFile*>(png_get_io_ptr(png));
+    if (file->Write(data, length) != 0) png_error(png, "write failed");
+}
+
+void FlushNothing(png_structp) {}
+
 // One-bit greyscale: a set bit is white, and the picture's rows already
 // have the leftmost pixel in bit 7, as PNG packs them.
-bool WriteRows(const Picture& pic, FILE* file) {
+bool WriteRows(const Picture& pic, ReplacementFile& file) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -25,7 +33,7 @@ bool WriteRows(const Picture& pic, FILE* file) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &file, WriteBytes, FlushNothing);
     png_set_IHDR(png, info, kPicWidth, kPicHeight, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -38,13 +46,12 @@ bool WriteRows(const Picture& pic, FILE* file) {
 }  // namespace
 
 bool WritePicturePng(const Picture& pic, const std::string& path) {
-    std::string temp = path + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return false;
-    bool ok = WriteRows(pic, file);
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
+    ReplacementFile file(path);
+    const bool ok = file.Create() == 0 && WriteRows(pic, file) && file.Commit() == 0;
+    if (!ok) {
+        file.Discard();
+        ThrowIfStopRequested();
+    }
     return ok;
 }
 

@@ -10,7 +10,8 @@ namespace tvk {
 // Writes the picture to `path`, replacing a file already there as a whole:
 // the image goes to a temporary file beside it, which is then renamed, so
 // that a reader never sees half a picture.  False when the file could not
-// be written (or the program was built without PNG support).
+// be written (or the program was built without PNG support); no temporary
+// file is left then.  A stop request while writing throws StopRequested.
 bool WritePicturePng(const Picture& pic, const std::string& path);
 
 }  // namespace tvk

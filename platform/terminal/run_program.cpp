@@ -11,6 +11,7 @@
 
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/message_text.h"
 #include "toolkit/failure.h"
 
 namespace tvk {
@@ -19,12 +20,22 @@ namespace {
 
 void OnStopSignal(int sig) { g_stop_signal = sig; }
 
+// The stop signals end the program through its way out (never a core dump
+// with the terminal left raw).  A file-size limit makes the write that
+// passes it fail with EFBIG, reported as the device's failure, in place of
+// the signal that would end the program on the spot.
 void InstallStopSignals() {
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a wait for a key wakes up at once
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// A message on standard error, its outside values made harmless.
+void Tell(const char* name, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", EscapeControls(name).c_str(), EscapeControls(message).c_str());
 }
 
 // The folder of the running executable as an absolute path, found once at
@@ -55,7 +66,8 @@ std::string OwnFolder(const char* argv0) {
 
 class ExecStart : public ProgramStart {
 public:
-    ExecStart(CursesSession& session, std::string folder) : session_(session), folder_(std::move(folder)) {}
+    ExecStart(CursesSession& session, Printer& printer, std::string folder)
+        : session_(session), printer_(printer), folder_(std::move(folder)) {}
 
     // The next program is started by its absolute path, which is also the
     // argv[0] it gets, so that it finds its own folder the same way.
@@ -65,6 +77,9 @@ public:
             return 53;
         }
         const std::string target = (folder_ == "/" ? "" : folder_) + "/" + program;
+        // Nothing runs destructors past exec: a job left open after a
+        // failure is given up here.
+        printer_.Abandon();
         session_.Restore();
         std::fflush(nullptr);
         char* const args[] = {const_cast<char*>(target.c_str()), nullptr};
@@ -81,6 +96,7 @@ public:
 
 private:
     CursesSession& session_;
+    Printer& printer_;
     std::string folder_;
     std::string failure_;
 };
@@ -111,7 +127,7 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
 
     CursesSession session(stdout, stdin);
     if (!session.ok()) {
-        std::fprintf(stderr, "%s: %s\n", name, session.error().c_str());
+        Tell(name, session.error());
         return 1;
     }
     // Even a failure that ends the process without unwinding gives the
@@ -125,8 +141,10 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     Console console(session);
     auto archive = MakeFileRecordFile(settings.lock_wait_ms);
     auto printer = MakeSettingsPrinter(settings);
-    auto graphics = MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"));
-    ExecStart start(session, own_folder);
+    std::vector<std::string> notices;
+    auto graphics =
+        MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"), &notices);
+    ExecStart start(session, *printer, own_folder);
     Platform p{console, session, *graphics, *printer, *archive, start, settings};
 
     int status = 0;
@@ -153,7 +171,8 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     if (archive->IsOpen()) archive->Close();
     session.Restore();
     if (ended_normally) LeaveLastScreen(console.model());
-    if (!message.empty()) std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+    for (const std::string& notice : notices) Tell(name, notice);
+    if (!message.empty()) Tell(name, message);
     return status;
 }
 

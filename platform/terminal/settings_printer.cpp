@@ -1,20 +1,28 @@
-// The printer named by the settings: a path (a printer device, or a file the
-// jobs are appended to) or "|command" (each job piped to the standard input
-// of a spooler command such as "lp -o raw").
+// The printer named by the settings: a path (a printer device, a FIFO, or a
+// file the jobs are appended to) or "|command" (each job piped to the
+// standard input of a spooler command such as "lp -o raw").
 //
 // Failures, as the error trap's printer group:
 //   24 the printer does not answer: the device or file's folder is missing,
-//      the device is not connected or busy, the command cannot be started;
+//      the device is not connected or busy, the command cannot be started,
+//      or nothing was taken (the device did not open, a byte was not taken,
+//      the spooler did not end) within the printer's deadline;
 //   27 out of paper: the destination has no room left (ENOSPC, EDQUOT,
 //      EFBIG; the parallel-port driver reports paper out as ENOSPC);
 //   25 device fault: everything else (no permission, an I/O error, a
-//      command that dies or ends with a non-zero status).
+//      command that dies or ends with a non-zero status, a destination that
+//      is the archive itself).
 //
-// Write may stop part-way through its bytes; the printer remembers how many
-// were delivered, and the next Write of the same bytes goes on from there,
-// so a job resumed after the trap has neither a gap nor a doubled piece.
+// Every device is opened and written without blocking, so no wait outlasts
+// the deadline or a stop request.  A printer keeps the bytes of the current
+// job: after a failure, the next call starts a new run of the destination
+// and gives it the whole job from its first byte.  A file gets back the
+// length it had when the job began before the run starts again, so it
+// holds each job once and whole; a job given up before its end is taken
+// back from the file too.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +32,9 @@
 #include <vector>
 
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/file_identity.h"
 #include "platform/terminal/page_printer.h"
+#include "platform/terminal/printer_wait.h"
 
 namespace tvk {
 namespace {
@@ -50,111 +60,208 @@ int PrinterFailureOf(int err) {
     }
 }
 
-// The part of a Write that was delivered before a failure.
-class ResumePoint {
+// The bytes of the Write that failed last: the error trap, when the user
+// goes on, repeats that Write, whose bytes the job already holds.
+class FailedWrite {
 public:
-    // Where a Write of `bytes` starts: after the delivered part when the same
-    // bytes failed last time, else at 0.
-    size_t Start(std::string_view bytes) const {
-        return bytes == failed_ ? delivered_ : 0;
-    }
-    void Failed(std::string_view bytes, size_t delivered) {
-        failed_.assign(bytes);
-        delivered_ = delivered;
+    bool Repeats(std::string_view bytes) const { return pending_ && bytes == bytes_; }
+    void Note(std::string_view bytes) {
+        bytes_.assign(bytes);
+        pending_ = true;
     }
     void Clear() {
-        failed_.clear();
-        delivered_ = 0;
+        bytes_.clear();
+        pending_ = false;
     }
 
 private:
-    std::string failed_;
-    size_t delivered_ = 0;
+    std::string bytes_;
+    bool pending_ = false;
 };
 
-// Writes all of bytes[from..] to fd; returns 0 or the errno, with `done`
-// the offset reached.  A broken pipe is reported as EPIPE, never as a signal
-// that would end the program.
-int WriteAll(int fd, std::string_view bytes, size_t from, size_t& done) {
-    sigset_t pipe_signal, old_mask;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
-    int err = 0;
-    done = from;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
-        done += size_t(w);
-    }
-    if (err == EPIPE) {
-        // Take back the SIGPIPE this write raised while it was blocked.
-        const timespec no_wait{0, 0};
-        sigtimedwait(&pipe_signal, nullptr, &no_wait);
-    }
-    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-    return err;
-}
-
-// A device or a file: opened for appending at the start of a job and closed
-// at its end.
-class PathPrinter : public Printer {
+// What a printer keeps of its current job, whatever its destination.
+class JobPrinter : public Printer {
 public:
-    explicit PathPrinter(std::string path) : path_(std::move(path)) {}
-    ~PathPrinter() override { Close(); }
+    explicit JobPrinter(int timeout) : timeout_(timeout) {}
 
     int Open() override {
-        // A new job: whatever an abandoned one left half-sent is not resumed.
-        resume_.Clear();
-        if (fd_ >= 0) return 0;
-        int fd;
-        do fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0) return PrinterFailureOf(errno);
-        fd_ = fd;
-        return 0;
+        BeginJob();
+        return StartRun();
     }
 
     int Write(std::string_view bytes) override {
-        if (fd_ < 0) {
-            if (int e = Open()) return e;
-        }
-        size_t done = 0;
-        if (int err = WriteAll(fd_, bytes, resume_.Start(bytes), done)) {
-            resume_.Failed(bytes, done);
-            return PrinterFailureOf(err);
-        }
-        resume_.Clear();
+        if (!in_job_) BeginJob();
+        if (!failed_.Repeats(bytes)) job_.append(bytes);  // every byte once
+        failed_.Note(bytes);
+        if (int e = Deliver()) return e;
+        failed_.Clear();
         return 0;
     }
 
     int Close() override {
-        if (fd_ < 0) return 0;
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 || errno == EINTR ? 0 : PrinterFailureOf(errno);
+        if (!in_job_) return 0;
+        if (int e = Deliver()) return e;
+        if (int e = FinishRun()) return e;
+        in_job_ = false;
+        job_.clear();
+        return 0;
+    }
+
+    void Abandon() override {
+        if (!in_job_) return;
+        GiveUpJob();
+        in_job_ = false;
+        job_.clear();
+    }
+
+protected:
+    // Starts a run of the destination (opens it, starts the command); the
+    // run then takes the job from its first byte.
+    virtual int StartRun() = 0;
+    virtual bool Running() const = 0;
+    // Sends job_[sent_..]; on failure the run is over.
+    virtual int SendRest() = 0;
+    // Ends a run that got the whole job.
+    virtual int FinishRun() = 0;
+    // The job will not be finished: its run ends, and what can be taken
+    // back of it is.
+    virtual void GiveUpJob() = 0;
+
+    // Any job not finished is given up.
+    void BeginJob() {
+        if (in_job_) GiveUpJob();
+        job_.clear();
+        failed_.Clear();
+        in_job_ = true;
+        JobBegins();
+    }
+    virtual void JobBegins() {}
+
+    int Deliver() {
+        if (!Running()) {
+            if (int e = StartRun()) return e;
+        }
+        return SendRest();
+    }
+
+    int timeout_;
+    std::string job_;   // every byte of the current job
+    size_t sent_ = 0;   // how much of it the running run has taken
+    bool in_job_ = false;
+
+private:
+    FailedWrite failed_;
+};
+
+// A device, a FIFO or a file, opened for appending at each run.
+class PathPrinter : public JobPrinter {
+public:
+    PathPrinter(std::string path, std::string archive, int timeout)
+        : JobPrinter(timeout), path_(std::move(path)), archive_(std::move(archive)) {}
+    ~PathPrinter() override {
+        if (in_job_) GiveUpJob();
     }
 
 private:
+    void JobBegins() override { job_start_ = -1; }
+    bool Running() const override { return fd_ >= 0; }
+
+    int StartRun() override {
+        EndRun();
+        PrinterDeadline deadline(timeout_);
+        int fd;
+        for (;;) {
+            fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+            if (fd >= 0) break;
+            // A FIFO without a reader, a device not ready: try again until
+            // the deadline.
+            const int err = errno;
+            if (err == EINTR) continue;
+            if ((err == ENXIO || err == EAGAIN || err == EBUSY) && deadline.Pause()) continue;
+            return PrinterFailureOf(err);
+        }
+        // Appending to the archive would destroy it.
+        if (!archive_.empty() && SameFile(fd, archive_)) {
+            ::close(fd);
+            return kDeviceFault;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            if (job_start_ >= 0 && st.st_ino == inode_ && st.st_dev == device_) {
+                // A new run of a job that failed: the file goes back to its
+                // length before the job.
+                if (::ftruncate(fd, job_start_) != 0) {
+                    const int err = errno;
+                    ::close(fd);
+                    return PrinterFailureOf(err);
+                }
+            } else {
+                job_start_ = st.st_size;
+                inode_ = st.st_ino;
+                device_ = st.st_dev;
+            }
+        }
+        fd_ = fd;
+        sent_ = 0;
+        return 0;
+    }
+
+    int SendRest() override {
+        PrinterDeadline deadline(timeout_);
+        size_t done = 0;
+        const int err = WriteBeforeDeadline(fd_, job_, sent_, done, deadline);
+        sent_ = done;
+        if (err) {
+            EndRun();
+            return PrinterFailureOf(err);
+        }
+        return 0;
+    }
+
+    int FinishRun() override {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) == 0 || errno == EINTR) return 0;
+        return PrinterFailureOf(errno);
+    }
+
+    void GiveUpJob() override {
+        EndRun();
+        if (job_start_ < 0) return;
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == inode_ && st.st_dev == device_ &&
+            st.st_size > job_start_)
+            (void)!::ftruncate(fd, job_start_);
+        ::close(fd);
+        job_start_ = -1;
+    }
+
+    void EndRun() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
     std::string path_;
+    std::string archive_;
     int fd_ = -1;
-    ResumePoint resume_;
+    // A regular file: its identity and its length when the job began.
+    off_t job_start_ = -1;
+    ino_t inode_ = 0;
+    dev_t device_ = 0;
 };
 
 // "|command": the command, split on blanks into its arguments and run
-// without a shell, reads the job on its standard input.  Its own output goes
-// to /dev/null so that it cannot write over the screen.  The job's bytes are
-// kept until the command has ended well: a command that dies, or ends with a
-// non-zero status, is started again on the next Write or Close and is given
-// the whole job from its first byte, so every run of the command sees a
-// complete job.
-class CommandPrinter : public Printer {
+// without a shell in a process group of its own, reads the job on its
+// standard input.  Its own output goes to /dev/null so that it cannot write
+// over the screen.  A command that dies, ends with a non-zero status or does
+// not answer within the deadline is ended with its whole group; the next
+// Write or Close starts it again with the whole job, so every run of the
+// command sees a complete job.
+class CommandPrinter : public JobPrinter {
 public:
-    explicit CommandPrinter(std::string command) {
+    CommandPrinter(const std::string& command, int timeout) : JobPrinter(timeout) {
         size_t i = 0;
         while (i < command.size()) {
             while (i < command.size() && (command[i] == ' ' || command[i] == '\t')) ++i;
@@ -163,63 +270,45 @@ public:
             if (i > start) args_.push_back(command.substr(start, i - start));
         }
     }
-    ~CommandPrinter() override { Abandon(); }
-
-    int Open() override {
-        Abandon();
-        job_.clear();
-        resume_.Clear();
-        in_job_ = true;
-        return Start();
-    }
-
-    int Write(std::string_view bytes) override {
-        if (!in_job_) {
-            if (int e = Open()) return e;
-        }
-        const size_t from = resume_.Start(bytes);
-        // The job keeps every byte once, whatever happens to this run.
-        job_.append(bytes.substr(from));
-        resume_.Failed(bytes, bytes.size());
-        if (int e = Deliver()) return e;
-        resume_.Clear();
-        return 0;
-    }
-
-    int Close() override {
-        if (!in_job_) return 0;
-        if (int e = Deliver()) return e;
-        ::close(pipe_);
-        pipe_ = -1;
-        const int status = Reap();
-        if (status != 0) return kDeviceFault;
-        in_job_ = false;
-        job_.clear();
-        return 0;
-    }
+    ~CommandPrinter() override { EndCommand(); }
 
 private:
-    // Brings the running command up to the end of the job, starting it again
-    // (with the job from its start) when it is not running.
-    int Deliver() {
-        if (pid_ <= 0) {
-            if (int e = Start()) return e;
-        }
+    bool Running() const override { return pid_ > 0; }
+
+    int SendRest() override {
+        PrinterDeadline deadline(timeout_);
         size_t done = 0;
-        if (int err = WriteAll(pipe_, job_, sent_, done)) {
-            sent_ = done;
-            // The command went away part-way: this run is over.
-            ::close(pipe_);
-            pipe_ = -1;
-            Reap();
+        const int err = WriteBeforeDeadline(pipe_, job_, sent_, done, deadline);
+        sent_ = done;
+        if (err) {
+            // The command went away part-way, or stopped reading: this run is over.
+            EndCommand();
+            if (err == ETIMEDOUT) return kNoAnswer;
             return PrinterFailureOf(err) == kOutOfPaper ? kOutOfPaper : kDeviceFault;
         }
-        sent_ = done;
         return 0;
     }
 
+    int FinishRun() override {
+        ::close(pipe_);
+        pipe_ = -1;
+        PrinterDeadline deadline(timeout_);
+        const int status = WaitChildBeforeDeadline(pid_, deadline);
+        if (status < 0) {
+            EndCommand();
+            return kNoAnswer;
+        }
+        pid_ = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kDeviceFault;
+    }
+
+    // A spooler whose job was never closed is stopped, so that it does not
+    // print half a job.
+    void GiveUpJob() override { EndCommand(); }
+
     // Starts the command with a pipe on its standard input.
-    int Start() {
+    int StartRun() override {
+        EndCommand();
         if (args_.empty()) return kNoAnswer;
         int data[2], report[2];
         if (::pipe2(data, O_CLOEXEC) != 0) return kDeviceFault;
@@ -239,6 +328,13 @@ private:
             return kDeviceFault;
         }
         if (pid == 0) {
+            ::setpgid(0, 0);
+            // The command gets the signals as a program started afresh would.
+            ::signal(SIGPIPE, SIG_DFL);
+            ::signal(SIGXFSZ, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
             ::dup2(data[0], STDIN_FILENO);
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) {
@@ -250,6 +346,7 @@ private:
             (void)!::write(report[1], &err, sizeof err);
             ::_exit(127);
         }
+        ::setpgid(pid, pid);  // also here, so that it holds before the parent goes on
         ::close(data[0]);
         ::close(report[1]);
         int err = 0;
@@ -259,45 +356,27 @@ private:
         ::close(report[0]);
         pid_ = pid;
         pipe_ = data[1];
+        ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
         sent_ = 0;
         if (r > 0) {
             // exec failed: the command does not exist or may not be run.
-            ::close(pipe_);
-            pipe_ = -1;
-            Reap();
+            EndCommand();
             return kNoAnswer;
         }
         return 0;
     }
 
-    // Stops a command whose job was never closed, so that a spooler does
-    // not print half a job.
-    void Abandon() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
+    // Ends the running command and everything it started.
+    void EndCommand() {
         if (pipe_ >= 0) ::close(pipe_);
         pipe_ = -1;
-        Reap();
-    }
-
-    // Waits for the command to end; returns 0 when it ended with status 0.
-    int Reap() {
-        if (pid_ <= 0) return 0;
-        int status = 0;
-        pid_t r;
-        do r = ::waitpid(pid_, &status, 0);
-        while (r < 0 && errno == EINTR);
+        EndProcessGroup(pid_, pid_);
         pid_ = -1;
-        if (r < 0) return -1;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
     }
 
     std::vector<std::string> args_;
-    std::string job_;     // every byte of the current job
-    size_t sent_ = 0;     // how much of it the running command has been given
-    bool in_job_ = false;
     pid_t pid_ = -1;
     int pipe_ = -1;
-    ResumePoint resume_;
 };
 
 }  // namespace
@@ -306,9 +385,9 @@ private:
 // gets each job laid out as pages, or a device or file taking the raw bytes.
 std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s) {
     const std::string target = s.PrinterTarget();
-    if (!target.empty() && target[0] == '|') return std::make_unique<CommandPrinter>(target.substr(1));
-    if (auto pages = MakePagePrinter(target, s.page_size)) return pages;
-    return std::make_unique<PathPrinter>(target);
+    if (!target.empty() && target[0] == '|') return std::make_unique<CommandPrinter>(target.substr(1), s.printer_timeout);
+    if (auto pages = MakePagePrinter(target, s.page_size, s.archive_path)) return pages;
+    return std::make_unique<PathPrinter>(target, s.archive_path, s.printer_timeout);
 }
 
 }  // namespace tvk

@@ -10,6 +10,7 @@
 
 #include "platform/terminal/braille_render.h"
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/file_identity.h"
 #include "platform/terminal/png_writer.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -93,8 +94,9 @@ private:
 
 class TerminalGraphics : public Graphics {
 public:
-    TerminalGraphics(TerminalSession& session, const Settings& s, std::string png_path)
-        : session_(session), png_path_(std::move(png_path)) {
+    TerminalGraphics(TerminalSession& session, const Settings& s, std::string png_path,
+                     std::vector<std::string>* notices)
+        : session_(session), png_path_(std::move(png_path)), archive_(s.archive_path), notices_(notices) {
         kind_ = ChooseKind(s.graphics);
     }
 
@@ -111,8 +113,17 @@ public:
     }
 
     // A PNG that cannot be written costs only the copy outside the program;
-    // the graph on the screen and in the store is unaffected.
-    void Keep(const Picture& pic) override { WritePicturePng(pic, png_path_); }
+    // the graph on the screen and in the store is unaffected.  A picture
+    // file that is the archive itself is never written: the user is told
+    // when the program ends.
+    void Keep(const Picture& pic) override {
+        if (SameFile(png_path_, archive_)) {
+            if (notices_ && !told_) notices_->push_back("grafico non salvato: " + png_path_ + " è l'archivio");
+            told_ = true;
+            return;
+        }
+        WritePicturePng(pic, png_path_);
+    }
 
     void Leave() override {
         if (kind_ == PictureKind::Kitty) session_.WriteRaw(kKittyDeleteAll);
@@ -163,6 +174,9 @@ private:
 
     TerminalSession& session_;
     std::string png_path_;
+    std::string archive_;
+    std::vector<std::string>* notices_;
+    bool told_ = false;
     PictureKind kind_ = PictureKind::Symbols;
 #ifdef TVK_HAVE_CHAFA
     std::unique_ptr<ChafaEncoder> chafa_;
@@ -174,8 +188,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Graphics> MakeTerminalGraphics(TerminalSession& session, const Settings& s,
-                                               const std::string& png_path) {
-    return std::make_unique<TerminalGraphics>(session, s, png_path);
+                                               const std::string& png_path, std::vector<std::string>* notices) {
+    return std::make_unique<TerminalGraphics>(session, s, png_path, notices);
 }
 
 }  // namespace tvk

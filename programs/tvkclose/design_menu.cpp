@@ -38,9 +38,11 @@ void PrintDesign(ClosedBoxDesign& w) {
     con.Present();  // the notice stands while the printer works
     PrintDriverBlock(w.out, w.codes, w.driver, PrintForm::DataBlock);
     PrintBoxReport(w.out, w.codes, w.box);
+    // The job is closed (a spooler waited for, a PDF rendered) while the
+    // notice still stands; it goes once the printer is done.
+    EndPrintJob(w.out);
     con.PrintAt(20, 54, std::string(20, ' '));
     con.PrintAt(22, 54, std::string(20, ' '));
-    EndPrintJob(w.out);
 }
 
 // Option 4: a heavier (or lighter) cone; the box is computed again once its

@@ -121,8 +121,10 @@ void PrintBoxData(ReflexDesign& w) {
 
     out.EmptyLines(1);
     out.Text(std::string(80, '='));
-    con.PrintAt(kNoticeRow, 20, std::string(40, ' '));
+    // The notice stands until the job is closed (a spooler waited for, a
+    // PDF rendered).
     EndPrintJob(out);
+    con.PrintAt(kNoticeRow, 20, std::string(40, ' '));
 }
 
 }  // namespace tvk

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -184,6 +185,37 @@ TEST_F(DriverPanelPrint, ListEntry) {
         std::string(79, '='),
     };
     EXPECT_EQ(Lines(Print(PrintForm::ListEntry)), expected);
+}
+
+// Bytes of a model that a printer would take as codes (escape sequences,
+// a form feed, line ends) are printed as blanks in both forms; the
+// program's own codes and the code page's letters are unaffected.
+TEST_F(DriverPanelPrint, ControlBytesOfTheModelPrintAsBlanks) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string model, printed;  // the printed model is its 20 characters
+    };
+    const Case cases[] = {
+        {"A\x1b@B\x1bW1C"s, "A @B W1C            "s},
+        {"\fPAGE\r\nLINE\x7f\x00\x1f\x82"s, " PAGE  LINE   \x82     "s},
+        {std::string(20, '\x1b'), std::string(20, ' ')},
+    };
+    for (const Case& c : cases) {
+        TestPlatform t;
+        ErrorTrap tr{t.platform, TrapProgram::Close};
+        PrintOut o{t.platform, tr};
+        DriverRecord d = Woofer();
+        d.model = c.model;
+        for (PrintForm form : {PrintForm::DataBlock, PrintForm::ListEntry}) PrintDriverBlock(o, codes, d, form);
+        const std::string job = t.printer.All();
+        const std::string line = kStrikeOn + " MODELLO " + kStrikeOff + c.printed + "\r\n";
+        const size_t first = job.find(line);
+        EXPECT_NE(first, std::string::npos) << c.printed;
+        EXPECT_NE(job.find(line, first + 1), std::string::npos) << c.printed;
+        EXPECT_EQ(job.find('\f'), std::string::npos);
+        EXPECT_EQ(job.find("\x1b@"), std::string::npos);
+        EXPECT_EQ(std::count(job.begin(), job.end(), '\x1b'), 8 + 4);  // the two blocks' own codes
+    }
 }
 
 // A printer that fails in the middle of the block: the trap shows its

@@ -72,9 +72,10 @@ TEST(PathPrinter, FailuresArePrinterFailures) {
     EXPECT_EQ(full->Write("x"), 27);
 }
 
-// A write cut short is resumed by writing the same bytes again: the job
-// arrives once, with no gap and nothing doubled.
-TEST(PathPrinter, FailedWriteResumesFromTheFirstUndeliveredByte) {
+// A write cut short is repeated by writing the same bytes again: the file
+// goes back to its length before the job and gets the job again whole, so
+// it holds the job once, with no gap and nothing doubled.
+TEST(PathPrinter, FailedWriteSendsTheWholeJobAgain) {
     TempDir dir;
     const std::string out = dir / "PRN";
     auto printer = PrinterFor(out);
@@ -91,6 +92,64 @@ TEST(PathPrinter, FailedWriteResumesFromTheFirstUndeliveredByte) {
     EXPECT_EQ(printer->Write("\f"), 0);
     ASSERT_EQ(printer->Close(), 0);
     EXPECT_EQ(ReadFile(out), head + job + "\f");
+}
+
+// A job given up half-way (a new one opened, or the program ending) is
+// taken back from the file, which keeps only whole jobs.
+TEST(PathPrinter, JobGivenUpIsTakenBackFromTheFile) {
+    TempDir dir;
+    const std::string out = dir / "PRN";
+    testing::WriteFile(out, "OLD");
+    {
+        auto printer = PrinterFor(out);
+        ASSERT_EQ(printer->Open(), 0);
+        ASSERT_EQ(printer->Write("half a job"), 0);
+        ASSERT_EQ(printer->Open(), 0);
+        ASSERT_EQ(printer->Write("whole"), 0);
+        ASSERT_EQ(printer->Close(), 0);
+        ASSERT_EQ(printer->Open(), 0);
+        ASSERT_EQ(printer->Write("abandoned at a hand-over"), 0);
+        printer->Abandon();
+        EXPECT_EQ(ReadFile(out), "OLDwhole");
+        ASSERT_EQ(printer->Open(), 0);
+        ASSERT_EQ(printer->Write("cut short by the end of the program"), 0);
+    }
+    EXPECT_EQ(ReadFile(out), "OLDwhole");
+}
+
+// A printer file that is the archive (the default PRN of an archive named
+// PRN, or a link to it) is refused as a device fault; the archive keeps
+// every byte.
+TEST(PrinterFileThatIsTheArchive, IsRefusedAndTheArchiveUntouched) {
+    struct Case {
+        const char* what;
+        const char* archive;
+        const char* printer;  // "" for the default, else a name in the folder
+        const char* link;     // a symbolic link to the archive, made first
+    };
+    const Case cases[] = {
+        {"archive named PRN, default printer", "PRN", "", ""},
+        {"printer path a link to the archive", "ALTOP", "LPT1", "LPT1"},
+        {"text printer file a link to the archive", "ALTOP", "out.txt", "out.txt"},
+        {"PDF printer file is the archive", "job.pdf", "job.pdf", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string archive = dir / c.archive;
+        const std::string records(86 * 3, 'R');
+        testing::WriteFile(archive, records);
+        if (*c.link) ::symlink(archive.c_str(), (dir / c.link).c_str());
+        Settings s;
+        s.archive_path = archive;
+        if (*c.printer) s.printer = dir / c.printer;
+        auto printer = MakeSettingsPrinter(s);
+        int failure = printer->Open();
+        if (failure == 0) failure = printer->Write("\x1b@job\f");
+        if (failure == 0) failure = printer->Close();
+        EXPECT_EQ(failure, 25);
+        EXPECT_EQ(ReadFile(archive), records);
+    }
 }
 
 TEST(CommandPrinter, JobGoesToTheCommandsInputWithoutAShell) {

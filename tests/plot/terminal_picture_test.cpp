@@ -1,6 +1,7 @@
 // The picture as the terminal shows it (braille) and as it is kept (PNG).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/terminal/png_writer.h"
 #include "platform/terminal/terminal_session.h"
 #include "plot/picture_drawing.h"
+#include "tests/archive/os_fixtures.h"
 
 #ifdef TVK_HAVE_PNG
 #include <png.h>
@@ -230,6 +232,60 @@ TEST(Png, KeptPictureIs640By200WithItsPixelsAndReplacesTheOldFile) {
 
 TEST(Png, UnwritableFolderIsReportedNotFatal) {
     EXPECT_FALSE(WritePicturePng(Picture{}, "/nonexistent-folder/TVKCLOSE.PNG"));
+}
+
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A link planted at the temporary name of old is not written through; a
+// file-size limit makes the write fail cleanly; neither leaves a temporary.
+TEST(Png, PlantedLinkAndFileSizeLimitLeaveNoTemporary) {
+    testing::TempDir dir;
+    const std::string path = dir / "TVKCLOSE.PNG";
+    testing::WriteFile(dir / "victim", "keep");
+    ::symlink((dir / "victim").c_str(), (path + ".tmp").c_str());
+    Picture frame;
+    DrawBox(frame, 60, 20, 639, 180);
+    ASSERT_TRUE(WritePicturePng(frame, path));
+    EXPECT_EQ(testing::ReadFile(dir / "victim"), "keep");
+    const std::string kept = testing::ReadFile(path);
+    {
+        testing::FileSizeLimit limit(40);
+        EXPECT_FALSE(WritePicturePng(Picture{}, path));
+    }
+    EXPECT_EQ(testing::ReadFile(path), kept);
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"TVKCLOSE.PNG", "TVKCLOSE.PNG.tmp", "victim"}));
+}
+
+// A picture file that is the archive (an archive named TVKCLOSE.PNG, or a
+// link between them) is skipped, with a message for the end of the program.
+TEST(Png, PictureFileThatIsTheArchiveIsSkipped) {
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "same name");
+        testing::TempDir dir;
+        const std::string png = dir / "TVKCLOSE.PNG";
+        const std::string archive = linked ? dir / "ALTOP" : png;
+        const std::string records(86 * 2, 'R');
+        testing::WriteFile(archive, records);
+        if (linked) ::link(archive.c_str(), png.c_str());
+        FakeSession session;
+        Settings settings;
+        settings.graphics = "symbols";
+        settings.archive_path = archive;
+        std::vector<std::string> notices;
+        auto graphics = MakeTerminalGraphics(session, settings, png, &notices);
+        Picture frame;
+        DrawBox(frame, 60, 20, 639, 180);
+        graphics->Keep(frame);
+        graphics->Keep(frame);
+        EXPECT_EQ(testing::ReadFile(archive), records);
+        ASSERT_EQ(notices.size(), 1u);  // told once
+        EXPECT_NE(notices[0].find("TVKCLOSE.PNG"), std::string::npos);
+    }
 }
 #endif
 

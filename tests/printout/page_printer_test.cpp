@@ -1,12 +1,18 @@
 // Printouts laid out as pages: the ESC/P reading, the text and PDF files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "archive/driver_panel.h"
 #include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
+#include "platform/terminal/stop_signal.h"
+#include "tests/archive/os_fixtures.h"
 #include "tests/printout/pdf_readback.h"
 
 namespace tvk {
@@ -98,21 +104,79 @@ TEST(PagePrinter, OnlyPageFilesGetOne) {
     EXPECT_TRUE(MakePagePrinter("/tmp/a.pdf", "letter"));
 }
 
-TEST(PagePrinter, AFailedJobLeavesThePreviousFileWhole) {
+// Names in a folder other than the ones given.
+std::vector<std::string> OtherNames(const std::string& dir, std::vector<std::string> known) {
+    std::vector<std::string> others;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+    }
+    return others;
+}
+
+TEST(PagePrinter, AFailedJobLeavesThePreviousFileWholeAndNoTemporary) {
     std::string dir = TempDir();
     auto printer = MakePagePrinter(dir + "/missing/out.txt", "a4");
     printer->Open();
     printer->Write("abc");
     EXPECT_EQ(printer->Close(), 24);
-    std::ofstream(dir + "/out.txt") << "previous";
-    // The job's temporary file cannot be made (a folder stands in its way),
-    // as when the disk fails half-way.
-    std::system(("mkdir " + dir + "/out.txt.tmp" + std::to_string(getpid())).c_str());
-    auto good = MakePagePrinter(dir + "/out.txt", "a4");
-    good->Open();
-    good->Write("new job\r\n");
-    EXPECT_NE(good->Close(), 0);
-    EXPECT_EQ(ReadFile(dir + "/out.txt"), "previous");
+    for (const char* name : {"out.txt", "out.pdf"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir + "/" + name) << "previous";
+        auto good = MakePagePrinter(dir + "/" + name, "a4");
+        good->Open();
+        good->Write(std::string(100, 'n') + "\r\n");
+        {
+            // No room for the new job: the disk fills up half-way.
+            testing::FileSizeLimit limit(20);
+            EXPECT_EQ(good->Close(), 27);
+        }
+        EXPECT_EQ(ReadFile(dir + "/" + name), "previous");
+        EXPECT_EQ(OtherNames(dir, {"out.txt", "out.pdf"}), std::vector<std::string>{});
+    }
+    std::system(("rm -rf " + dir).c_str());
+}
+
+// A symbolic link planted where a temporary file might be made is never
+// written through, and a job leaves no temporary file behind.
+TEST(PagePrinter, PlantedLinksAreNotFollowed) {
+    std::string dir = TempDir();
+    std::ofstream(dir + "/victim") << "keep";
+    std::vector<std::string> planted;
+    for (const char* name : {"out.txt.tmp", "out.pdf.tmp"}) {
+        for (const std::string& guess : {std::string(name), std::string(name) + std::to_string(getpid())}) {
+            ::symlink((dir + "/victim").c_str(), (dir + "/" + guess).c_str());
+            planted.push_back(guess);
+        }
+    }
+    for (const char* name : {"out.txt", "out.pdf"}) {
+        auto printer = MakePagePrinter(dir + "/" + name, "a4");
+        printer->Open();
+        printer->Write("job\r\n\f");
+        EXPECT_EQ(printer->Close(), 0);
+    }
+    EXPECT_EQ(ReadFile(dir + "/victim"), "keep");
+    planted.insert(planted.end(), {"victim", "out.txt", "out.pdf"});
+    EXPECT_EQ(OtherNames(dir, planted), std::vector<std::string>{});
+    std::system(("rm -rf " + dir).c_str());
+}
+
+// A stop request while a page file is written leaves the old file as it
+// was and no temporary file.
+TEST(PagePrinter, StopRequestLeavesNoHalfFile) {
+    std::string dir = TempDir();
+    for (const char* name : {"out.txt", "out.pdf"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir + "/" + name) << "previous";
+        auto printer = MakePagePrinter(dir + "/" + name, "a4");
+        printer->Open();
+        printer->Write(DataBlockJob());
+        g_stop_signal = SIGTERM;
+        EXPECT_THROW(printer->Close(), StopRequested);
+        g_stop_signal = 0;
+        EXPECT_EQ(ReadFile(dir + "/" + name), "previous");
+    }
+    EXPECT_EQ(OtherNames(dir, {"out.txt", "out.pdf"}), std::vector<std::string>{});
     std::system(("rm -rf " + dir).c_str());
 }
 

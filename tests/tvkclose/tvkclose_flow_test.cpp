@@ -256,8 +256,13 @@ TEST(TvkcloseMenu, RefusedOptionsAndTheGraphNotYetDrawn) {
 
 TEST(TvkcloseMenu, PrintingSendsTheDriverBlockAndTheBoxReportInOneJob) {
     const std::string keys = std::string(kChooseDriver) + kBoxByVolume + "1{Enter}";
-    CloseRun r(keys + "{Enter}");
+    std::string at_close;
+    CloseRun r(keys + "{Enter}", [&](TestPlatform& t) {
+        t.printer.on_close = [&] { at_close = t.RowBytes(20).substr(54, 17) + t.RowBytes(22).substr(54, 17); };
+    });
     ASSERT_EQ(r.t.printer.jobs.size(), 1u);
+    // The notice stands while the job is closed (a spooler waited for).
+    EXPECT_EQ(at_close, " STAMPA IN CORSO  PREGO ATTENDERE ");
     const std::string& job = r.t.printer.jobs[0];
     EXPECT_EQ(job.substr(0, 7), "\x1b@\x1b" "CB\r\n");
     const size_t driver = job.find("DATI ALTOPARLANTE"), box = job.find("DATI CASSA CHIUSA");

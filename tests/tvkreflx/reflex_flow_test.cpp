@@ -314,8 +314,12 @@ std::vector<std::string> BoxBlock(const std::string& job) {
 
 TEST(ReflexProgram, PrintedBoxDataIsOnePage) {
     Session s(kB4 + "4{Enter}2{Enter}x4{Enter}6{Enter}{Esc}{Enter}");
+    std::string at_close;
+    s.t.printer.on_close = [&] { at_close = s.At(23, 22, 35); };
     s.Run();
     ASSERT_EQ(s.t.printer.jobs.size(), 1u);
+    // The notice stands while the job is closed (a spooler waited for).
+    EXPECT_EQ(at_close, " STAMPA IN CORSO - PREGO ATTENDERE ");
     const std::string& job = s.t.printer.jobs[0];
     EXPECT_EQ(job.substr(0, 7), "\x1b@\x1b" "CB\r\n");
     EXPECT_NE(job.find("\x1bW1\x1bG          DATI ALTOPARLANTE"), std::string::npos);

@@ -1,0 +1,14 @@
+// Text for a message on standard error: a value that came from outside
+// (TERM, a path, a program name) may hold control characters, which are
+// shown escaped ("\x1b") so that they never act on the terminal.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tvk {
+
+// The bytes 0 to 31 and 127, and the C1 controls (U+0080 to U+009F) in
+// their UTF-8 form, as "\xNN"; every other byte as it is.
+std::string EscapeControls(std::string_view text);
+
+}  // namespace tvk
