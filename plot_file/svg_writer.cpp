@@ -64,7 +64,9 @@ void Write(std::string& out, const SceneLine& line) {
 void Write(std::string& out, const SceneText& text) {
     if (text.text.empty()) return;
     static const char* kAnchors[] = {"start", "middle", "end"};
-    out += "<text x=\"" + Num(text.x) + "\" y=\"" + Num(text.y) + "\" font-size=\"" + Num(text.size) +
+    // Blanks kept as written: a title separates its code from its model
+    // with two.
+    out += "<text xml:space=\"preserve\" x=\"" + Num(text.x) + "\" y=\"" + Num(text.y) + "\" font-size=\"" + Num(text.size) +
            "\" text-anchor=\"" + kAnchors[int(text.anchor)] + "\" fill=\"" + Colour(text.colour) + "\"";
     if (text.bold) out += " font-weight=\"bold\"";
     if (text.halo) out += " stroke=\"#ffffff\" stroke-width=\"5\" paint-order=\"stroke\"";

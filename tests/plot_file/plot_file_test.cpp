@@ -136,10 +136,14 @@ TEST(PlotSvg, WellFormedWithOnePathPerCurveInOrder) {
     EXPECT_EQ(curves[1].attributes.at("stroke-dasharray"), "16.00 7.00");
     EXPECT_EQ(doc.elements[1].name, "title");
     EXPECT_EQ(doc.elements[1].text, "12  BASS & <MID> \"\xC3\xA8\" \xEF\xBF\xBD ");
-    // Legend texts and the marker's label are there as text.
+    // Legend texts and the marker's label are there as text, their blanks
+    // kept (a viewer would otherwise close up the title's two).
     std::vector<std::string> texts;
     for (const xml::Element& e : doc.elements)
-        if (e.name == "text") texts.push_back(e.text);
+        if (e.name == "text") {
+            texts.push_back(e.text);
+            EXPECT_EQ(e.attributes.count("xml:space") ? e.attributes.at("xml:space") : "", "preserve") << e.text;
+        }
     for (const char* t : {"Reflex", "Reflex excursion", "Closed box", "Closed box excursion", "F3 35.5 Hz",
                           "Cone excursion (mm)", "Level (dB SPL)", "1k"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
