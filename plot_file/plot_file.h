@@ -33,6 +33,8 @@
 // to 5 dB, unless `level_top` and `level_bottom` are given; the excursion
 // axis starts at 0 mm and shares the level axis's grid lines.
 // Texts are UTF-8; invalid sequences and control characters are replaced.
+// For a design that gives no -3 dB frequency of its own, LowestRiseThrough
+// (plot_file/curve_crossing.h) finds where a level curve first reaches one.
 #pragma once
 #include <functional>
 #include <optional>
