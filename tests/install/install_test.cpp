@@ -2,6 +2,7 @@
 // Debian package holds the same programs and manual pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -49,7 +50,11 @@ TEST(InstalledSuite, ProgramsAndManualPagesInTheirFoldersAndTheHandOverRunsFromT
     EXPECT_TRUE(HasManPage(prefix.path() + "/share/man/man1", "tarvek.1"));
     EXPECT_TRUE(HasManPage(prefix.path() + "/share/man/man7", "tarvek-suite.7"));
 
-    e2e::TmuxSession t(bin + "/TARVEK", work.path(), {"TARVEK_ARCHIVE=" + work.path() + "/ALTOP"});
+    // The lowercase command, where it is built, starts the suite at TARVEK.
+    const auto names = InstalledPrograms();
+    const bool command = std::find(names.begin(), names.end(), "tarvek") != names.end();
+    e2e::TmuxSession t(bin + (command ? "/tarvek" : "/TARVEK"), work.path(),
+                       {"TARVEK_ARCHIVE=" + work.path() + "/ALTOP"});
     ASSERT_TRUE(t.WaitFor("premi un tasto per continuare")) << t.Screen();
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
