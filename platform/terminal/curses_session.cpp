@@ -46,7 +46,7 @@ void CursesSession::SelectUtf8Locale() {
     }
 }
 
-CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out) {
+CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out), in_fd_(fileno(in)) {
     screen_ = newterm(term, out, in);
     if (!screen_) {
         error_ = "impossibile aprire il terminale (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
@@ -122,7 +122,10 @@ void CursesSession::WriteRaw(std::string_view bytes) {
 
 void CursesSession::SetPictureMode(std::function<void()> redraw) {
     picture_redraw_ = std::move(redraw);
-    if (picture_redraw_) untouchwin(stdscr);
+    if (picture_redraw_) {
+        untouchwin(stdscr);
+        curs_set(0);  // no cursor over the picture
+    }
     if (!picture_redraw_ && model_) {
         clearok(curscr, TRUE);
         shadow_valid_ = false;
@@ -231,6 +234,7 @@ std::optional<Key> CursesSession::Translate(int status, unsigned int ch) {
                 return Scan(0);  // a special key the programs do not know: refused
         }
     }
+    if (ch == 27 && late_reply_ && SwallowLateReply()) return std::nullopt;
     if (ch == 10 || ch == 13) return Char(kEnter);
     if (ch == 127 || ch == 8) return Char(kBackspace);
     if (ch < 128) return Char(int(ch));

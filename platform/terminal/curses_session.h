@@ -50,12 +50,14 @@ public:
     void CellPixels(int& width, int& height) const override;
     void WriteRaw(std::string_view bytes) override;
     void SetPictureMode(std::function<void()> redraw) override;
+    std::string AskTerminal(std::string_view query, int timeout_ms) override;
 
 private:
     void Draw(bool full);
     void ShowTooSmall();
     void HandleResize();
     std::optional<Key> Translate(int status, unsigned int ch);
+    bool SwallowLateReply();
 
     SCREEN* screen_ = nullptr;
     FILE* out_;
@@ -70,6 +72,8 @@ private:
     short next_pair_ = 1;
     std::function<void()> picture_redraw_;
     int empty_reads_ = 0;
+    int in_fd_ = -1;
+    bool late_reply_ = false;  // a device attributes reply is still on its way
 };
 
 }  // namespace tvk
