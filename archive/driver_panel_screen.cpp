@@ -67,6 +67,13 @@ void ShowHeader(Console& con, const DriverRecord& d) {
     Caption(con, 46, " MODELLO ", " = " + ModelText(d));
 }
 
+// An item as the screen writes it at `column`: the value in its room up to
+// the item beside it (`next_label`) or up to the frame (0).
+std::string ScreenItemText(const DriverItem& item, const DriverRecord& d, int column, int next_label) {
+    const int value_column = column + int(item.label.size());
+    return std::string(item.label) + UsingInRoom(item.pattern, d.*item.field, RoomBefore(value_column, next_label));
+}
+
 template <size_t N>
 void ShowRows(Console& con, const DriverRecord& d, const std::array<PanelRow, N>& rows, int shift,
               FrameProgram program) {
@@ -78,8 +85,8 @@ void ShowRows(Console& con, const DriverRecord& d, const std::array<PanelRow, N>
             continue;
         }
         con.SetAttr(kNormal);
-        if (r.left) con.PrintAt(row, kLeftColumn, ItemText(*r.left, d));
-        if (r.right) con.PrintAt(row, kRightColumn, ItemText(*r.right, d));
+        if (r.left) con.PrintAt(row, kLeftColumn, ScreenItemText(*r.left, d, kLeftColumn, r.right ? kRightColumn : 0));
+        if (r.right) con.PrintAt(row, kRightColumn, ScreenItemText(*r.right, d, kRightColumn, 0));
     }
 }
 

@@ -198,13 +198,25 @@ TEST(TvkcloseBoxChoice, DesignByVolumeShowsTheResults) {
     EXPECT_EQ(r.t.AttrAt(23, 28), kBright);
 }
 
+// A power and a volume far too wide for their patterns: each stays in its
+// room, off the next label and the frame.  FC equal to FS makes the box
+// VAS * 1E11.
+TEST(TvkcloseBoxChoice, ValuesTooWideStayInsideTheirRoom) {
+    CloseRun r(std::string(kChooseDriver) + "999999{Enter}30{Enter}f{Enter}40{Enter}.5{Enter}");
+    EXPECT_EQ(r.Cols(5, 2, 45), "POT. INST.    (W/8 ohms) PMAX =%999999  LIM.");
+    EXPECT_EQ(r.Cols(6, 2, 45), "VOLUME             (dmc)   VB =%8.7E+12 VOL.");
+    EXPECT_EQ(r.Cols(6, 68, 79), "VBF =%5E+12\xb3");
+    EXPECT_EQ(r.Cols(15, 28, 47), "PI = %999999  LIM.IN");
+    EXPECT_EQ(r.Cols(16, 1, 1), "\xb3");
+}
+
 TEST(TvkcloseBoxChoice, RefusalsBeepAndAskAgain) {
     // PMAX 0, FLM above 20000, "F" and "V" for the sizing, FC 0: refused.
     CloseRun r(std::string(kChooseDriver) + "0{Enter}100{Enter}20001{Enter}20000{Enter}F{Enter}V{Enter}f{Enter}0{Enter}");
     EXPECT_EQ(r.t.Beeps(), 5);
     EXPECT_NE(r.screens.back().find("campo precedente"), std::string::npos);
     EXPECT_EQ(r.Title(), "    " + std::string(" scelta cassa ") + " ");
-    // FLM 20000 is taken; too wide for its pattern, it is cut at the frame.
+    // FLM 20000 is taken; too wide for its pattern, it keeps off the frame.
     EXPECT_EQ(r.Cols(15, 73, 79), "%20000\xb3");
     EXPECT_EQ(r.Cols(16, 1, 1), "\xb3");
     // The FC field is asked again (bright, from its current value 0).
