@@ -86,7 +86,9 @@ std::string UsingInRoom(std::string_view pattern, float value, int room) {
     for (int d = decimals; d >= 0; --d) {
         std::string int_part, frac_part;
         RoundDecimal(digits, d, int_part, frac_part);
-        text = "%" + std::string(value < 0 ? "-" : "") + int_part + (d > 0 ? "." + frac_part : "");
+        text = value < 0 ? "%-" : "%";
+        text += int_part;
+        if (d > 0) text.append(1, '.').append(frac_part);
         if (int(text.size()) <= room) return fitted(text);
     }
     // No more decimals in the exponent form than the value's shortest digits.
