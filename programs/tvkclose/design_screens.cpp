@@ -104,6 +104,12 @@ void DrawClosedBoxMenu(Console& con) {
     con.PrintAt(24, 48, std::string(1, char(193)));
 }
 
+void ClearMenuEntries(Console& con) {
+    con.SetAttr(kNormal);
+    con.PrintAt(23, 28, " ");
+    for (int row = 20; row <= 23; ++row) con.PrintAt(row, 49, std::string(30, ' '));
+}
+
 void DrawFirstScreen(ClosedBoxDesign& w) {
     Console& con = w.p.console;
     w.frame.DrawFrame();

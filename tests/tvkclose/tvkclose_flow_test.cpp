@@ -395,6 +395,23 @@ TEST(TvkcloseErrorTrap, FailuresGoBackToTheDriverChoiceAndNeverEndTheProgram) {
     EXPECT_EQ(messages[1].substr(3, 24), "errore 63 alla linea 200");
 }
 
+// After a failure the driver choice starts from the screen as it stands;
+// the driver panel then replaces the result panel whole, and the added-mass
+// line of a failed variation does not stay in the menu's box.
+TEST(TvkcloseErrorTrap, NoPieceOfTheEarlierPanelsStaysAfterAFailure) {
+    // A mass of -32.5 g leaves a negative moving mass: the level's root fails.
+    const std::string design = std::string(kChooseDriver) + kBoxByVolume;
+    CloseRun mass(design + "4{Enter}-32.5{Enter}{Enter}");
+    ASSERT_EQ(mass.outcome, "keys exhausted");
+    EXPECT_EQ(mass.Cols(23, 49, 78), std::string(30, ' '));
+    EXPECT_EQ(mass.Cols(23, 28, 28), " ");  // nor the option that failed
+    // A driver chosen where the results stood: at the confirmation its
+    // panel stands alone, as on the first screen.
+    CloseRun again(design + "4{Enter}-32.5{Enter}{Enter}12{Enter}");
+    CloseRun first("12{Enter}");
+    for (int row = 4; row <= 13; ++row) EXPECT_EQ(again.Cols(row, 1, 80), first.Cols(row, 1, 80)) << "row " << row;
+}
+
 TEST(TvkcloseErrorTrap, AnArchiveThatWouldNotOpenIsTriedAgainAtTheFirstRead) {
     // The diskette is not ready at start: Esc at the message, the first
     // screen, and the archive opens when driver 12 is read.
