@@ -75,7 +75,8 @@ std::string Using(std::string_view pattern, float value) {
 std::string UsingInRoom(std::string_view pattern, float value, int room) {
     if (room < 0) room = 0;
     std::string text = Using(pattern, value);
-    if (int(text.size()) <= room) return text;
+    // A value that fits its pattern stands as the layout placed it.
+    if (text.size() == pattern.size() || int(text.size()) <= room) return text;
     // A shorter form still covers the whole field, so no digit of an
     // earlier value is left beside it.
     const size_t field = std::min(pattern.size(), size_t(room));

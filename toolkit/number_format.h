@@ -14,7 +14,7 @@ namespace tvk {
 std::string Using(std::string_view pattern, float value);
 
 // A value in a print pattern as a screen shows it in a field of `room`
-// columns (room at least the pattern's width): Using's text when it fits;
+// columns: Using's text when it fits the pattern or the room;
 // otherwise the shortest of the overflow forms that fits, tried in turn:
 // "%" and the value with the pattern's decimals, then with fewer decimals
 // down to none ("%1000.00", "%1000.0", "%1000"), then "%" and an exponent
