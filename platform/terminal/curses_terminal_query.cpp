@@ -27,12 +27,22 @@ std::string CursesSession::AskTerminal(std::string_view query, int timeout_ms) {
     WriteRaw(query);
     std::string got;
     SplitReply split;
-    const long deadline = MonotonicMs() + timeout_ms;
-    for (long left = timeout_ms; left > 0 && !split.complete; left = deadline - MonotonicMs()) {
+    long deadline = MonotonicMs() + timeout_ms;
+    bool extended = false;
+    for (;;) {
+        long left = deadline - MonotonicMs();
+        if (left <= 0 && !extended && !split.complete && !split.replies.empty()) {
+            // A reply has begun: its end is surely on its way.
+            extended = true;
+            deadline += timeout_ms;
+            left = timeout_ms;
+        }
+        if (left <= 0 || split.complete) break;
         pollfd p{in_fd_, POLLIN, 0};
         int ready = poll(&p, 1, int(left));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
+        if (ready < 0) break;
+        if (ready == 0) continue;
         char buf[256];
         ssize_t n = read(in_fd_, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
