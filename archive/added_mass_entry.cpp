@@ -28,11 +28,12 @@ float EditStep(Platform& p, int row, int column, float previous, Refused refused
     }
 }
 
-// Shows the accepted step in its pattern and varies the driver.
+// Shows the accepted step in its pattern (inside the frame) and varies the
+// driver.
 void TakeStep(Platform& p, int row, int column, Driver& d, float step, float pi, int place) {
     d.MAStep = step;
     p.console.SetAttr(kNormal);
-    p.console.PrintAt(row, column, Using("###.##", step));
+    p.console.PrintAt(row, column, UsingInRoom("###.##", step, RoomBefore(column, 0)));
     AddMass(d, pi, place);
 }
 

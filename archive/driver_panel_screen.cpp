@@ -67,10 +67,30 @@ void ShowHeader(Console& con, const DriverRecord& d) {
     Caption(con, 46, " MODELLO ", " = " + ModelText(d));
 }
 
+// An item as the screen writes it at `column`: the value in its room up to
+// the item beside it (`next_label`) or up to the frame (0).
+std::string ScreenItemText(const DriverItem& item, const DriverRecord& d, int column, int next_label) {
+    const int value_column = column + int(item.label.size());
+    return std::string(item.label) + UsingInRoom(item.pattern, d.*item.field, RoomBefore(value_column, next_label));
+}
+
+// The panel's area, from the header row down to its last separator, is
+// blanked first: whatever another panel left there (a result panel, a
+// stale value between the two columns) never shows beside the driver's.
+template <size_t N>
+void ClearArea(Console& con, const std::array<PanelRow, N>& rows, int shift) {
+    int last = kHeaderRow;
+    for (const PanelRow& r : rows)
+        if (r.separator) last = r.row + shift - 1;
+    con.SetAttr(kNormal);
+    for (int row = kHeaderRow; row <= last; ++row) con.PrintAt(row, 2, std::string(77, ' '));
+}
+
 template <size_t N>
 void ShowRows(Console& con, const DriverRecord& d, const std::array<PanelRow, N>& rows, int shift,
               FrameProgram program) {
     ScreenFrame frame(con, program);
+    ClearArea(con, rows, shift);
     for (const PanelRow& r : rows) {
         const int row = r.row + shift;
         if (r.separator) {
@@ -78,20 +98,20 @@ void ShowRows(Console& con, const DriverRecord& d, const std::array<PanelRow, N>
             continue;
         }
         con.SetAttr(kNormal);
-        if (r.left) con.PrintAt(row, kLeftColumn, ItemText(*r.left, d));
-        if (r.right) con.PrintAt(row, kRightColumn, ItemText(*r.right, d));
+        if (r.left) con.PrintAt(row, kLeftColumn, ScreenItemText(*r.left, d, kLeftColumn, r.right ? kRightColumn : 0));
+        if (r.right) con.PrintAt(row, kRightColumn, ScreenItemText(*r.right, d, kRightColumn, 0));
     }
 }
 
 }  // namespace
 
 void ShowDriverPanel(Console& con, const DriverRecord& d, PanelForm form) {
-    ShowHeader(con, d);
     switch (form) {
         case PanelForm::Close: ShowRows(con, d, kDesignRows, 0, FrameProgram::Close); break;
         case PanelForm::Reflex: ShowRows(con, d, kDesignRows, -1, FrameProgram::Reflex); break;
         case PanelForm::Archive: ShowRows(con, d, kArchiveRows, 0, FrameProgram::Arch); break;
     }
+    ShowHeader(con, d);
     con.SetAttr(kNormal);
 }
 

@@ -1,8 +1,10 @@
 #include "toolkit/number_format.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace tvk {
@@ -68,6 +70,40 @@ std::string Using(std::string_view pattern, float value) {
         if (int(bare.size()) <= width) return std::string(width - bare.size(), ' ') + bare;
     }
     return "%" + full;
+}
+
+std::string UsingInRoom(std::string_view pattern, float value, int room) {
+    if (room < 0) room = 0;
+    std::string text = Using(pattern, value);
+    // A value that fits its pattern stands as the layout placed it.
+    if (text.size() == pattern.size() || int(text.size()) <= room) return text;
+    // A shorter form still covers the whole field, so no digit of an
+    // earlier value is left beside it.
+    const size_t field = std::min(pattern.size(), size_t(room));
+    auto fitted = [&](std::string t) { return t.size() < field ? t + std::string(field - t.size(), ' ') : t; };
+    const auto point = pattern.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : int(pattern.size() - point - 1);
+    const std::string digits = ShortestDigits(value);
+    for (int d = decimals; d >= 0; --d) {
+        std::string int_part, frac_part;
+        RoundDecimal(digits, d, int_part, frac_part);
+        text = value < 0 ? "%-" : "%";
+        text += int_part;
+        if (d > 0) text.append(1, '.').append(frac_part);
+        if (int(text.size()) <= room) return fitted(text);
+    }
+    // No more decimals in the exponent form than the value's shortest digits.
+    char sci[48];
+    auto end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific).ptr;
+    const std::string_view mantissa(sci, size_t(std::find(sci, end, 'e') - sci));
+    const int own_decimals = mantissa.size() > 2 ? int(mantissa.size()) - 2 : 0;
+    for (int d = own_decimals; d >= 0; --d) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%%%.*E", d, double(value));
+        text = buf;
+        if (int(text.size()) <= room) return fitted(text);
+    }
+    return text.substr(0, size_t(room));
 }
 
 std::string NumText(float value) {

@@ -13,6 +13,26 @@ namespace tvk {
 // decimals ("%1234.50").
 std::string Using(std::string_view pattern, float value);
 
+// A value in a print pattern as a screen shows it in a field of `room`
+// columns: Using's text when it fits the pattern or the room;
+// otherwise the shortest of the overflow forms that fits, tried in turn:
+// "%" and the value with the pattern's decimals, then with fewer decimals
+// down to none ("%1000.00", "%1000.0", "%1000"), then "%" and an exponent
+// form with as many decimals as fit ("%7.36E+12", "%7.4E+12", "%7E+12").
+// Never longer than `room`, and blank-filled to the pattern's width where a
+// form is shorter.  Printouts keep Using's full form.
+std::string UsingInRoom(std::string_view pattern, float value, int room);
+
+// The last column inside the screen frame.
+constexpr int kLastInnerColumn = 78;
+
+// The room of a value written from `column`: up to one blank before the
+// label that begins at `next_label`, or up to the frame when `next_label`
+// is 0.
+constexpr int RoomBefore(int column, int next_label) {
+    return next_label > 0 ? next_label - 1 - column : kLastInnerColumn + 1 - column;
+}
+
 // A blank or a minus, then the shortest decimal digits that read back as
 // the same single-precision value, with no 0 before the point (" .5").
 std::string NumText(float value);

@@ -10,6 +10,9 @@
 namespace tvk {
 namespace {
 
+constexpr int kTextRows = kPicHeight / 8;
+constexpr int kTextCols = kPicRowBytes;
+
 // The pixels [begin, end) that dot `i` of `dots` stands for along an axis
 // of `pixels`.  Every pixel belongs to some dot, and every dot has at least
 // one pixel even when the dots outnumber the pixels.
@@ -51,23 +54,40 @@ void AppendBraille(std::string& out, uint8_t dots) {
 
 // The characters of the picture's text cells (0 where a cell holds no
 // whole glyph), by text row and column from 0.
-using TextCells = std::array<std::array<char, kPicRowBytes>, kPicHeight / 8>;
+using TextCells = std::array<std::array<char, kTextCols>, kTextRows>;
 
+bool BlankCell(const Picture& pic, int r, int c) {
+    for (int y = 0; y < 8; ++y)
+        if (pic.bits[8 * r + y][c]) return false;
+    return true;
+}
+
+// The glyphs of the picture, with the single blank cells that part the
+// words of one label ("RISPOSTA IN FREQUENZA", "5 mm") read as blanks, so
+// that a label stays one run of characters.
 TextCells ReadTextCells(const Picture& pic) {
     TextCells cells{};
-    for (int r = 0; r < kPicHeight / 8; ++r) {
-        for (int c = 0; c < kPicRowBytes; ++c) {
+    for (int r = 0; r < kTextRows; ++r) {
+        for (int c = 0; c < kTextCols; ++c) {
             GlyphRows g;
             for (int y = 0; y < 8; ++y) g[y] = pic.bits[8 * r + y][c];
             cells[r][c] = CharacterOfGlyph(g);
         }
+        for (int c = 1; c + 1 < kTextCols; ++c)
+            if (!cells[r][c] && cells[r][c - 1] && cells[r][c - 1] != ' ' && cells[r][c + 1] && BlankCell(pic, r, c))
+                cells[r][c] = ' ';
     }
     return cells;
 }
 
-// The text cell under the centre of window cell i of n along an axis of
-// `cells` text cells.
-int TextCellOf(int i, int n, int cells) { return int((int64_t(2 * i + 1) * cells) / (2 * int64_t(n))); }
+// The first of the n window cells along an axis whose centre lies in text
+// cell k of `cells`.  With n >= cells every text cell holds at least one
+// centre, so consecutive text cells start at least one window cell apart.
+int FirstWindowCell(int k, int n, int cells) {
+    // Centre of window cell i is at (2i + 1) * cells / (2n) text cells.
+    int64_t i = (int64_t(2 * k) * n - cells + 2 * int64_t(cells) - 1) / (2 * int64_t(cells));
+    return int(std::max<int64_t>(i, 0));
+}
 
 }  // namespace
 
@@ -77,24 +97,45 @@ std::string RenderBraille(const Picture& pic, int cols, int rows) {
     std::vector<Span> xs = DotSpans(2 * cols, kPicWidth);
     std::vector<Span> ys = DotSpans(4 * rows, kPicHeight);
     out.reserve(size_t(rows) * (size_t(cols) * 3 + 2));
-    const bool with_text = cols >= kPicRowBytes && rows >= kPicHeight / 8;
-    const TextCells text = with_text ? ReadTextCells(pic) : TextCells{};
+
+    // In a window of at least one cell per text cell, each label is written
+    // as its characters, one window cell each and in order, from the window
+    // cell where its first text cell begins; the glyphs' own pixels are left
+    // out of the dots, so no label leaves a trace of braille beside it.
+    const bool with_text = cols >= kTextCols && rows >= kTextRows;
+    Picture dots_of = pic;
+    std::vector<std::string> chars(size_t(rows) * cols);
+    if (with_text) {
+        const TextCells text = ReadTextCells(pic);
+        for (int r = 0; r < kTextRows; ++r) {
+            const int row = FirstWindowCell(r, rows, kTextRows);
+            for (int c = 0; c < kTextCols;) {
+                if (!text[r][c]) {
+                    ++c;
+                    continue;
+                }
+                const int start = FirstWindowCell(c, cols, kTextCols);
+                for (int k = 0; c < kTextCols && text[r][c]; ++c, ++k) {
+                    for (int y = 0; y < 8; ++y) dots_of.bits[8 * r + y][c] = 0;
+                    chars[size_t(row) * cols + start + k] = std::string(1, text[r][c]);
+                }
+            }
+        }
+    }
+
     for (int row = 0; row < rows; ++row) {
         if (row > 0) out += "\r\n";
         int last = row == rows - 1 ? cols - 1 : cols;
-        const int tr = TextCellOf(row, rows, kPicHeight / 8);
-        const bool first_row = row == 0 || TextCellOf(row - 1, rows, kPicHeight / 8) != tr;
         for (int col = 0; col < last; ++col) {
-            const int tc = TextCellOf(col, cols, kPicRowBytes);
-            if (with_text && text[tr][tc]) {
-                const bool first = first_row && (col == 0 || TextCellOf(col - 1, cols, kPicRowBytes) != tc);
-                out += first ? text[tr][tc] : ' ';
+            const std::string& ch = chars[size_t(row) * cols + col];
+            if (!ch.empty()) {
+                out += ch;
                 continue;
             }
             uint8_t dots = 0;
             for (int r = 0; r < 4; ++r)
                 for (int c = 0; c < 2; ++c)
-                    if (AnySet(pic, xs[2 * col + c], ys[4 * row + r])) dots |= kDotBit[r][c];
+                    if (AnySet(dots_of, xs[2 * col + c], ys[4 * row + r])) dots |= kDotBit[r][c];
             AppendBraille(out, dots);
         }
     }

@@ -12,9 +12,11 @@ namespace tvk {
 
 // Text that the picture holds in its 8x8 character cells (a cell that is
 // exactly one glyph of the graphics font) is written as that character, so
-// titles and labels stay readable; in a window larger than 80 x 25 the
-// character stands in the first of the cells that its text cell covers.
-// A smaller window shows braille only.
+// titles and labels stay readable.  In a window larger than 80 x 25 each
+// label is still written whole and in order, from the window cell where its
+// first text cell begins, and no cell that holds a character holds dots; the
+// curves around it get the finer dots of the larger window.  A smaller
+// window shows braille only.
 //
 // The picture stretched over `cols` x `rows` cells, as UTF-8 text: the rows
 // joined by "\r\n" (no line end after the last), an empty cell written as a

@@ -76,7 +76,7 @@ void CursesSession::SelectUtf8Locale() {
     }
 }
 
-CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out) {
+CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out), in_fd_(fileno(in)) {
     // The screens are drawn by placing the cursor and the keys read one by
     // one from a terminal: anything less would run blind.
     if (!isatty(fileno(in))) {
@@ -178,7 +178,10 @@ void CursesSession::WriteRaw(std::string_view bytes) {
 
 void CursesSession::SetPictureMode(std::function<void()> redraw) {
     picture_redraw_ = std::move(redraw);
-    if (picture_redraw_) untouchwin(stdscr);
+    if (picture_redraw_) {
+        untouchwin(stdscr);
+        curs_set(0);  // no cursor over the picture
+    }
     if (!picture_redraw_ && model_) {
         clearok(curscr, TRUE);
         shadow_valid_ = false;
@@ -287,6 +290,7 @@ std::optional<Key> CursesSession::Translate(int status, unsigned int ch) {
                 return Scan(0);  // a special key the programs do not know: refused
         }
     }
+    if (ch == 27 && late_reply_ && SwallowLateReply()) return std::nullopt;
     if (ch == 10 || ch == 13) return Char(kEnter);
     if (ch == 127 || ch == 8) return Char(kBackspace);
     if (ch < 128) return Char(int(ch));

@@ -45,6 +45,7 @@ public:
     void CellPixels(int& width, int& height) const override;
     void WriteRaw(std::string_view bytes) override;
     void SetPictureMode(std::function<void()> redraw) override;
+    std::string AskTerminal(std::string_view query, int timeout_ms) override;
 
 private:
     void Draw(bool full);
@@ -54,6 +55,7 @@ private:
     void AfterContinue();
     std::optional<Key> Translate(int status, unsigned int ch);
     std::optional<Key> Deliver(std::optional<Key> typed);
+    bool SwallowLateReply();
 
     SCREEN* screen_ = nullptr;
     FILE* out_;
@@ -69,6 +71,8 @@ private:
     std::function<void()> picture_redraw_;
     int empty_reads_ = 0;
     std::deque<Key> held_;  // keys typed while the window was too small
+    int in_fd_ = -1;
+    bool late_reply_ = false;  // a device attributes reply is still on its way
 };
 
 }  // namespace tvk

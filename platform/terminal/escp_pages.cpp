@@ -6,8 +6,6 @@ namespace tvk {
 
 namespace {
 
-constexpr int kColumns = 80;
-
 class Layout {
 public:
     void Byte(unsigned char b) {
@@ -68,11 +66,9 @@ private:
     }
 
     void Put(const PrintedChar& c) {
+        // A line is never broken: what goes past the last column stays on
+        // its line, and each printer shows it whole.
         int width = c.wide ? 2 : 1;
-        if (column_ + width > kColumns) {
-            column_ = 0;
-            LineFeed();
-        }
         PrintedLine& l = Current();
         // A character printed over another replaces it (as a carriage return
         // without line feed would overprint).

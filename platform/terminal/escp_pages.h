@@ -25,7 +25,8 @@ struct PrintedPage {
 // lines), ESC W n (double width), ESC G / ESC H (double strike); printable
 // code-page-437 characters; every other control byte and escape sequence
 // is ignored.  A form feed, or a line feed past the page's last line, starts
-// a new page; a line longer than 80 columns goes on in the next line.
+// a new page.  A line is never broken: one longer than the page's 80
+// columns stays one line, longer than 80.
 std::vector<PrintedPage> LayOutPages(std::string_view job);
 
 // A line as plain text: double width as the letter followed by a blank.

@@ -131,10 +131,10 @@ int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageS
     const double width = size == PageSize::A4 ? 595.276 : 612.0;
     const double height = size == PageSize::A4 ? 841.89 : 792.0;
     const double margin = 36.0;
-    const double cell_w = (width - 2 * margin) / 80.0;   // 80 columns
-    const double line_h = (height - 2 * margin) / 66.0;  // 66 lines
-    const double advance = 0.6021;                       // of the monospaced face, per unit of size
-    const double size_y = std::min(cell_w / advance, line_h * 0.95);
+    const double page_cell_w = (width - 2 * margin) / 80.0;  // 80 columns
+    const double line_h = (height - 2 * margin) / 66.0;       // 66 lines
+    const double advance = 0.6021;                            // of the monospaced face, per unit of size
+    const double size_y = std::min(page_cell_w / advance, line_h * 0.95);
 
     PdfSink sink{&file};
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(SinkWrite, &sink, width, height);
@@ -147,6 +147,9 @@ int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageS
         cairo_set_source_rgb(cr, 0, 0, 0);
         for (size_t li = 0; li < page.lines.size(); ++li) {
             const PrintedLine& line = page.lines[li];
+            // A line longer than the page's 80 columns is drawn narrower, so
+            // that it fits the page whole.
+            const double cell_w = line.size() > 80 ? page_cell_w * 80.0 / double(line.size()) : page_cell_w;
             const double baseline = margin + line_h * double(li) + line_h * 0.8;
             // Two narrow blanks in a row are the gap between two items; a
             // run of one style ends there, so each item stands at its column.

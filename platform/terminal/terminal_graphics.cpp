@@ -12,6 +12,7 @@
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/file_identity.h"
 #include "platform/terminal/png_writer.h"
+#include "platform/terminal/terminal_reply.h"
 #include "platform/terminal/terminal_session.h"
 
 #ifdef TVK_HAVE_CHAFA
@@ -29,6 +30,8 @@ constexpr std::string_view kBeginPicture = "\x1b[0;37;40m\x1b[H\x1b[2J";
 constexpr std::string_view kEndPicture = "\x1b[0m";
 // Removes every kitty image from the screen.
 constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
+// How long the terminal has to answer the question about its pictures.
+constexpr int kQueryTimeoutMs = 250;
 
 #ifdef TVK_HAVE_CHAFA
 // Cell size assumed when the terminal does not tell it.
@@ -101,6 +104,7 @@ public:
     }
 
     void Enter() override {
+        if (ask_terminal_) AskTerminal();
         showing_ = false;
         session_.SetPictureMode([this] { Draw(); });
         Draw();
@@ -143,10 +147,25 @@ private:
         if (std::getenv("TMUX")) return PictureKind::Symbols;
         if (chafa_->HasKitty()) return PictureKind::Kitty;
         if (chafa_->HasSixel()) return PictureKind::Sixel;
+        // The database does not know this terminal's pictures: the terminal
+        // is asked when the first graph is shown.  The Linux console shows
+        // neither, and would print the kitty query as text.
+        const char* term = std::getenv("TERM");
+        ask_terminal_ = !(term && std::string_view(term) == "linux");
 #else
         (void)wanted;
 #endif
         return PictureKind::Symbols;
+    }
+
+    void AskTerminal() {
+        ask_terminal_ = false;
+#ifdef TVK_HAVE_CHAFA
+        const GraphicsSupport support = ReadGraphicsSupport(session_.AskTerminal(kGraphicsQuery, kQueryTimeoutMs));
+        if (!support.kitty && !support.sixel) return;
+        chafa_ = std::make_unique<ChafaEncoder>(true);
+        kind_ = support.kitty ? PictureKind::Kitty : PictureKind::Sixel;
+#endif
     }
 
     // The blank graphics screen, or the picture last shown, over the whole
@@ -178,6 +197,7 @@ private:
     std::vector<std::string>* notices_;
     bool told_ = false;
     PictureKind kind_ = PictureKind::Symbols;
+    bool ask_terminal_ = false;
 #ifdef TVK_HAVE_CHAFA
     std::unique_ptr<ChafaEncoder> chafa_;
 #endif

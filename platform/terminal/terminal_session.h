@@ -2,6 +2,7 @@
 // terminal besides the text console see it.
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tvk {
@@ -20,6 +21,15 @@ public:
     // the text screen; an empty function gives the text screen back, which
     // is then drawn again in full from the console model.
     virtual void SetPictureMode(std::function<void()> redraw) = 0;
+    // Writes `query` (which ends with a primary device attributes request)
+    // and returns the terminal's replies, or nothing when the device
+    // attributes have not come back within `timeout_ms`.  Keys typed
+    // meanwhile are kept for the program; a reply that comes too late is
+    // dropped, never read as keys.
+    virtual std::string AskTerminal(std::string_view query, int timeout_ms) {
+        (void)query, (void)timeout_ms;
+        return {};
+    }
 };
 
 }  // namespace tvk

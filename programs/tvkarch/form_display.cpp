@@ -1,4 +1,5 @@
 // The layouts of the bench-measurement and data-sheet forms.
+#include <algorithm>
 #include <string>
 
 #include "archive/driver_labels.h"
@@ -65,6 +66,34 @@ constexpr FormRow kSheetRows[] = {
     {23, 2, "LIV. CON 2.83 V/1m   (dB spl) = ", &sheet::SPL},
 };
 
+// The data-sheet form's two halves are parted by a bar in this column.
+constexpr int kSheetBarColumn = 41, kSheetBarFirstRow = 5, kSheetBarLastRow = 21;
+
+// The columns a value of the form may take on screen: up to one blank
+// before the next label of its row, up to the bar of the data-sheet form,
+// or up to the frame.
+template <size_t N>
+bool RoomIn(const FormRow (&rows)[N], const FormField& f, int& room) {
+    bool found = false;
+    int next_label = 0;
+    for (const FormRow& r : rows) {
+        if (r.field == &f) found = true;
+        if (r.field && r.row == f.row && r.column > f.column && (next_label == 0 || r.column < next_label))
+            next_label = r.column;
+    }
+    if (found) room = RoomBefore(f.column, next_label);
+    return found;
+}
+
+int RoomOf(const FormField& f) {
+    int room = RoomBefore(f.column, 0);
+    if (RoomIn(kBenchRows, f, room)) return room;
+    if (RoomIn(kSheetRows, f, room) && f.column < kSheetBarColumn && f.row >= kSheetBarFirstRow &&
+        f.row <= kSheetBarLastRow)
+        room = std::min(room, kSheetBarColumn - f.column);
+    return room;
+}
+
 // Row 4: the captions of the code and the model, and the model as held
 // (the code itself is shown by its field).
 void DrawHeader(Arch& a) {
@@ -103,7 +132,7 @@ EditResult EditValue(Arch& a, const FormField& f) {
 void WriteValue(Arch& a, const FormField& f) {
     Console& con = a.p.console;
     con.SetAttr(kNormal);
-    con.PrintAt(f.row, f.column, Using(f.pattern, ValueOf(a, f)));
+    con.PrintAt(f.row, f.column, UsingInRoom(f.pattern, ValueOf(a, f), RoomOf(f)));
 }
 
 void DrawBenchForm(Arch& a) {

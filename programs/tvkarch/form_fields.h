@@ -56,7 +56,10 @@ inline constexpr FormField SPL{23, 34, "###.##", &ArchDriver::SPL};
 
 // Edits the field from the value's number text.
 EditResult EditValue(Arch& a, const FormField& f);
-// Writes the value at the field's place in its pattern, normal video.
+// Writes the value at the field's place in its pattern, normal video; a
+// value too wide for the pattern in the shortest form that keeps off the
+// next label, the bar between the halves of the data-sheet form and the
+// frame.
 void WriteValue(Arch& a, const FormField& f);
 // The value as the field holds it.
 inline float& ValueOf(Arch& a, const FormField& f) { return a.d.*f.value; }

@@ -4,7 +4,6 @@
 
 #include "archive/driver_labels.h"
 #include "programs/tvkclose/box_output.h"
-#include "programs/tvkclose/inside_frame.h"
 #include "toolkit/number_format.h"
 #include "toolkit/screen_frame.h"
 
@@ -48,8 +47,11 @@ constexpr std::array<ResultRow, 9> kResultRows{{
      {"LIV. CON 2.83 V/1M   (dB spl) =", &ClosedBox::SPLA, "###.##"}},
 }};
 
-std::string Text(const ResultItem& item, const ClosedBox& b) {
-    return std::string(item.label) + Using(item.pattern, b.*item.value);
+// Label and value from `column`, the value inside its room up to
+// `next_label` (0: up to the frame).
+std::string Text(const ResultItem& item, const ClosedBox& b, int column, int next_label) {
+    const int value_column = column + int(item.label.size());
+    return std::string(item.label) + UsingInRoom(item.pattern, b.*item.value, RoomBefore(value_column, next_label));
 }
 
 void Caption(Console& con, int column, std::string_view caption) {
@@ -68,8 +70,8 @@ void ShowBoxResults(Console& con, const DriverRecord& d, const ClosedBox& b) {
     con.Print(" =" + NumItem(float(d.code)));
     for (size_t i = 0; i < kResultRows.size(); ++i) {
         const int row = kFirstRow + int(i);
-        PrintInsideFrame(con, row, kLeftColumn, Text(kResultRows[i].left, b));
-        PrintInsideFrame(con, row, kRightColumn, Text(kResultRows[i].right, b));
+        con.PrintAt(row, kLeftColumn, Text(kResultRows[i].left, b, kLeftColumn, kRightColumn));
+        con.PrintAt(row, kRightColumn, Text(kResultRows[i].right, b, kRightColumn, 0));
     }
     ScreenFrame(con, FrameProgram::Close).DrawSeparator(14);
     con.SetAttr(kNormal);

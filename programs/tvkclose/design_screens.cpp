@@ -5,7 +5,6 @@
 
 #include "archive/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
-#include "programs/tvkclose/inside_frame.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -39,10 +38,18 @@ constexpr std::array<InputField, 6> kInputFields{{
 
 const InputField& FieldOf(BoxField f) { return kInputFields[size_t(f)]; }
 
-// The value as the panel writes it.
-std::string ValueText(const InputField& f, const ClosedBox& b) {
+// The label that follows a value written at `column` of `row`, 0 for none.
+int NextLabel(int row, int column) {
+    int next = 0;
+    for (const InputField& f : kInputFields)
+        if (f.row == row && f.label_column > column && (next == 0 || f.label_column < next)) next = f.label_column;
+    return next;
+}
+
+// The value as the panel writes it at `column`, inside its room.
+std::string ValueText(const InputField& f, const ClosedBox& b, int column) {
     if (!f.value) return b.SizingChoice.empty() ? std::string(" ") : b.SizingChoice.substr(0, 1);
-    return Using(f.pattern, b.*f.value);
+    return UsingInRoom(f.pattern, b.*f.value, RoomBefore(column, NextLabel(f.row, column)));
 }
 
 constexpr std::array<std::string_view, 3> kMenuLines{
@@ -62,7 +69,7 @@ void DrawBoxInputPanel(Console& con, const ClosedBox& b) {
     con.SetAttr(kNormal);
     for (const InputField& f : kInputFields) {
         con.PrintAt(f.row, f.label_column, f.label);
-        PrintInsideFrame(con, f.row, f.value_column, ValueText(f, b));
+        con.PrintAt(f.row, f.value_column, ValueText(f, b, f.value_column));
     }
 }
 
@@ -76,7 +83,7 @@ void ShowBoxFieldValue(Console& con, const ClosedBox& b, BoxField field) {
     const InputField& f = FieldOf(field);
     if (!f.value) return;
     con.SetAttr(kNormal);
-    PrintInsideFrame(con, f.row, f.field_column, Using(f.pattern, b.*f.value));
+    con.PrintAt(f.row, f.field_column, ValueText(f, b, f.field_column));
 }
 
 void DrawClosedBoxMenu(Console& con) {
@@ -95,6 +102,12 @@ void DrawClosedBoxMenu(Console& con) {
     con.PrintAt(23, 20, "SCELTA");
     con.PrintAt(23, 48, std::string(1, char(179)));
     con.PrintAt(24, 48, std::string(1, char(193)));
+}
+
+void ClearMenuEntries(Console& con) {
+    con.SetAttr(kNormal);
+    con.PrintAt(23, 28, " ");
+    for (int row = 20; row <= 23; ++row) con.PrintAt(row, 49, std::string(30, ' '));
 }
 
 void DrawFirstScreen(ClosedBoxDesign& w) {

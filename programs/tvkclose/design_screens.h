@@ -34,6 +34,9 @@ void ShowBoxFieldValue(Console& con, const ClosedBox& b, BoxField field);
 
 // The six options on rows 19 to 24, with the message area on the right.
 void DrawClosedBoxMenu(Console& con);
+// Blanks the menu's choice field and the box beside the menu, where an
+// option that failed may have left its entry.
+void ClearMenuEntries(Console& con);
 
 // The first screen: the frame, an empty driver panel, the input panel with
 // the project as it stands and the menu; the current driver is reset.

@@ -67,6 +67,9 @@ int RunTvkclose(Platform& p) {
         } catch (const Failure& f) {
             w.plot.Abandon();
             w.trap.ShowGeneral(f);
+            // The driver choice goes on from the screen as it stands, less
+            // what the failed option left beside the menu.
+            ClearMenuEntries(w.p.console);
             first_screen = false;
         }
     }

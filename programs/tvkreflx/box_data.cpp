@@ -46,6 +46,17 @@ constexpr std::array<ScreenItem, 12> kScreenItems{{
     {22, 2, "LIV. CON 2.83 V/1m   (dB spl) =", &ReflexDesign::SPLA, ShownWhen::Always},
 }};
 
+// The item's value as the screen writes it: in the room up to the next item
+// of its row, or up to the frame.
+std::string ScreenValue(const ReflexDesign& w, const ScreenItem& item) {
+    int next_label = 0;
+    for (const ScreenItem& other : kScreenItems)
+        if (other.row == item.row && other.column > item.column && (next_label == 0 || other.column < next_label))
+            next_label = other.column;
+    const int value_column = item.column + int(item.label.size());
+    return UsingInRoom("###.##", w.*item.value, RoomBefore(value_column, next_label));
+}
+
 struct PrintedItem {
     std::string_view label;
     std::string_view pattern;
@@ -90,7 +101,7 @@ void ShowBoxData(ReflexDesign& w) {
     con.SetAttr(kNormal);
     for (const ScreenItem& item : kScreenItems)
         if (Shown(w, item.when))
-            con.PrintAt(item.row, item.column, std::string(item.label) + Using("###.##", w.*item.value));
+            con.PrintAt(item.row, item.column, std::string(item.label) + ScreenValue(w, item));
 }
 
 void PrintBoxData(ReflexDesign& w) {

@@ -40,6 +40,16 @@ constexpr std::array<InputField, 3> kInputFields{{
 constexpr int kPanelSeparatorRow = 17;
 enum InputIndex { kPMAX = 0, kFLM = 1, kRA = 2 };
 
+// A value of the panel written at `column` of its row, in the room up to
+// the next label of the row or the frame.
+std::string PanelValue(const InputField& f, std::string_view pattern, float v, int column) {
+    int next_label = 0;
+    for (const InputField& g : kInputFields)
+        if (g.row == f.row && g.label_column > column && (next_label == 0 || g.label_column < next_label))
+            next_label = g.label_column;
+    return UsingInRoom(pattern, v, RoomBefore(column, next_label));
+}
+
 void RememberInputs(ReflexDesign& w) {
     w.RememberedRA = w.RA;
     w.RememberedPMAX = w.PMAX;
@@ -75,7 +85,7 @@ void ShowInputPanel(ReflexDesign& w) {
     con.SetAttr(kNormal);
     for (const InputField& f : kInputFields) {
         con.PrintAt(f.row, f.label_column, f.label);
-        con.PrintAt(f.row, f.value_column, Using(f.panel_pattern, w.*f.value));
+        con.PrintAt(f.row, f.value_column, PanelValue(f, f.panel_pattern, w.*f.value, f.value_column));
     }
     w.frame.DrawSeparator(kPanelSeparatorRow);
 }
@@ -128,7 +138,7 @@ Flow EditProjectInputs(ReflexDesign& w) {
             continue;
         }
         p.console.SetAttr(kNormal);
-        p.console.PrintAt(f.row, f.field_column, Using(f.field_pattern, v));
+        p.console.PrintAt(f.row, f.field_column, PanelValue(f, f.field_pattern, v, f.field_column));
         ++i;
     }
     ComputeRaDependents(w);

@@ -25,6 +25,13 @@ constexpr std::string_view kPortWarning = " ATTENZIONE: <DT BASSO E/O FB,VB ALTI
 constexpr int kWarningRow = 23, kWarningColumn = 20;
 constexpr float kLowestFXM = 20.0f;
 
+// A value of the panel within the width that Blank clears.
+static_assert(kResultValueRoom == kLabelColumn + kBlankWidth - kResultValueColumn);
+// The port's diameter leaves room for " / " and the length after it.
+constexpr int kPortRoom = 8;
+
+std::string Value(std::string_view pattern, float v) { return UsingInRoom(pattern, v, kResultValueRoom); }
+
 void Line(Console& con, int row, std::string_view label, const std::string& value) {
     con.PrintAt(row, kLabelColumn, std::string(label) + value);
 }
@@ -38,10 +45,10 @@ void ShowResultPanel(ReflexDesign& w) {
     ComputePortLength(w);
     con.SetAttr(kNormal);
     if (w.DesignState == kStandardAlignment) con.PrintAt(kTypeRow, kTypeColumn, std::string(kTypeLabel) + w.AlignmentType);
-    Line(con, kResultRowQL, kQL, Using("###.##", w.QL));
-    Line(con, kResultRowVB, kVB, Using("####.#", w.VB));
-    Line(con, kResultRowFB, kFB, Using("###.##", w.FB));
-    Line(con, kResultRowDT, kPort, Using("###.##", w.DT) + " / " + w.LTText);
+    Line(con, kResultRowQL, kQL, Value("###.##", w.QL));
+    Line(con, kResultRowVB, kVB, Value("####.#", w.VB));
+    Line(con, kResultRowFB, kFB, Value("###.##", w.FB));
+    Line(con, kResultRowDT, kPort, UsingInRoom("###.##", w.DT, kPortRoom) + " / " + w.LTText);
 
     // XMAX and FXM belong to a graph of this design.
     if (w.GraphFlag == 0) w.ExcursionFlag = 0;
@@ -49,12 +56,12 @@ void ShowResultPanel(ReflexDesign& w) {
         Blank(con, kRowXMAX);
         Blank(con, kRowFXM);
     } else {
-        Line(con, kRowXMAX, kXMAX, Using("###.##", w.XMAX));
+        Line(con, kRowXMAX, kXMAX, Value("###.##", w.XMAX));
         if (w.FXM < kLowestFXM) w.FXM = kLowestFXM;
-        Line(con, kRowFXM, kFXM, Using("###.##", w.FXM));
+        Line(con, kRowFXM, kFXM, Value("###.##", w.FXM));
     }
     if (w.DesignState == kVariant) Blank(con, kRowF3);
-    else Line(con, kRowF3, kF3, Using("###.##", w.F3));
+    else Line(con, kRowF3, kF3, Value("###.##", w.F3));
 
     if (Val(w.LTText) == 0.0f) {
         con.Beep();

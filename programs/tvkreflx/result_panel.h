@@ -13,6 +13,9 @@ void ShowResultPanel(ReflexDesign& w);
 // Rows of the panel's value fields, column 52: QL, VB, FB and DT are edited
 // there by the variant form.
 inline constexpr int kResultValueColumn = 52;
+// The columns a result value may take: up to the end of what the panel
+// clears between designs (column 70).
+inline constexpr int kResultValueRoom = 19;
 inline constexpr int kResultRowQL = 16, kResultRowVB = 17, kResultRowFB = 18, kResultRowDT = 19;
 
 }  // namespace tvk

@@ -101,7 +101,7 @@ void VariantForm(ReflexDesign& w) {
             continue;
         }
         p.console.SetAttr(kNormal);
-        p.console.PrintAt(f.row, kResultValueColumn, Using("###.##", v));
+        p.console.PrintAt(f.row, kResultValueColumn, UsingInRoom("###.##", v, kResultValueRoom));
         if (!f.refusal.empty()) ShowHint(p, kFieldHint);
         ++i;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <vector>
 #ifdef TVK_HAVE_PNG
@@ -108,6 +109,47 @@ TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
     t.Text("0");
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// In a window larger than 80x25 the braille graph keeps its labels whole
+// and in order, and no cursor blinks over it.
+TEST(TvkcloseInTerminal, GraphLabelsStayWholeInLargerWindows) {
+    char tmpl[] = "/tmp/tvk-close-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    WriteArchive(dir + "/ALTOP");
+    for (auto [columns, rows] : {std::pair{100, 30}, std::pair{160, 50}}) {
+        TmuxSession t(BinDir() + "/TVKCLOSE", dir,
+                      {"TARVEK_ARCHIVE=" + dir + "/ALTOP", "TARVEK_PRINTER=" + dir + "/PRN", "TARVEK_GRAPHICS=symbols"},
+                      columns, rows);
+        ASSERT_TRUE(t.WaitFor(" scelta altop. ")) << t.Screen();
+        for (const char* keys : {"12", "s", "100", "30", "v", "40", ".5"}) {
+            t.Text(keys);
+            t.Keys("Enter");
+            if (std::string(keys) == "12") {
+                ASSERT_TRUE(t.WaitFor("confermi (s/n) :")) << t.Screen();
+            } else if (std::string(keys) == "s") {
+                ASSERT_TRUE(t.WaitFor("campo precedente")) << t.Screen();
+            }
+        }
+        ASSERT_TRUE(t.WaitFor(" variazioni ")) << t.Screen();
+        t.Text("2");
+        t.Keys("Enter");
+        ASSERT_TRUE(t.WaitFor("RISPOSTA IN FREQUENZA SENZA/CON ASSORBENTE ACUSTICO")) << t.Screen();
+        const std::string screen = t.Screen();
+        // The frequency labels on one row, in order, each whole.
+        const size_t hz = screen.find(" Hz");
+        ASSERT_NE(hz, std::string::npos) << screen;
+        const size_t line = screen.rfind('\n', hz) + 1;
+        std::string labels;
+        for (char c : screen.substr(line, hz + 3 - line))
+            if (c != ' ' || (!labels.empty() && labels.back() != ' ')) labels += c;
+        EXPECT_EQ(labels, "20 50 100 200 500 1k 2k 5k 10k 20k Hz") << columns << "x" << rows << "\n" << screen;
+        for (const char* level : {"110", "dB", "95", "60"})
+            EXPECT_TRUE(std::regex_search(screen, std::regex(std::string("(^|\\s)") + level + "(\\s|$)")))
+                << level << " at " << columns << "x" << rows;
+        EXPECT_EQ(t.Tmux({"display", "-p", "#{cursor_flag}"}).substr(0, 1), "0") << columns << "x" << rows;
+    }
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/terminal/braille_render.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/png_writer.h"
+#include "platform/terminal/terminal_reply.h"
 #include "platform/terminal/terminal_session.h"
 #include "plot/picture_drawing.h"
 #include "tests/archive/os_fixtures.h"
@@ -104,8 +106,13 @@ public:
     void CellPixels(int& w, int& h) const override { w = 10, h = 20; }
     void WriteRaw(std::string_view bytes) override { written += bytes; }
     void SetPictureMode(std::function<void()> r) override { redraw = std::move(r); }
+    std::string AskTerminal(std::string_view query, int) override {
+        asked += query;
+        return reply;
+    }
 
     int lines = 25, columns = 80;
+    std::string asked, reply;  // the terminal's answer; empty: none in time
     std::string written;
     std::function<void()> redraw;
 };
@@ -133,12 +140,72 @@ TEST(Braille, TextCellsAreWrittenAsTheirCharacters) {
     EXPECT_NE(lines[9].substr(30, 1), "z");
     EXPECT_EQ(uint8_t(lines[9][30]), 0xE2);
 
-    // Twice the window: each character in the first of its four cells.
-    auto big = Lines(RenderBraille(pic, 160, 50));
-    EXPECT_EQ(big[4].substr(4, 6), "1 1 0 ");
-    EXPECT_EQ(big[5].substr(4, 6), "      ");
     // Too small a window: braille only.
     EXPECT_EQ(RenderBraille(pic, 79, 25).find("110"), std::string::npos);
+}
+
+// A rendered row as its cells: one character or one braille sign each.
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    for (size_t i = 0; i < line.size();) {
+        size_t n = uint8_t(line[i]) == 0xE2 ? 3 : 1;
+        cells.push_back(line.substr(i, n));
+        i += n;
+    }
+    return cells;
+}
+
+// In every window of at least 80 x 25 cells each label is written whole and
+// in order, once, and every other cell shows exactly the dots of the curves
+// alone: no trace of a glyph beside its label, and the larger window's finer
+// dots kept right up to the labels.
+TEST(Braille, LabelsStayWholeAndCurvesKeepTheirDotsInLargerWindows) {
+    struct Label {
+        int row, col;
+        const char* text;
+    };
+    const std::vector<Label> labels = {
+        {1, 30, "RISPOSTA IN FREQUENZA"}, {3, 3, "110"}, {12, 3, "16mm"}, {13, 3, "5 mm"},
+        {24, 9, "50"},  {24, 30, "200"}, {24, 60, "2k"},  {24, 75, "20k"},
+    };
+    Picture curves;
+    DrawLine(curves, 50, 0, 50, 199);     // the left axis, right beside the level labels
+    DrawLine(curves, 50, 182, 639, 182);  // the frequency axis, just above its labels
+    DrawLine(curves, 60, 20, 639, 150);   // a response curve
+    DrawLine(curves, 0, 9, 639, 9);       // a line just under the title
+    Picture pic = curves;
+    for (const Label& l : labels) DrawText(pic, l.row, l.col, l.text);
+
+    for (auto [cols, rows] : {std::pair{80, 25}, {100, 30}, {120, 40}, {160, 50}, {133, 37}}) {
+        auto lines = Lines(RenderBraille(pic, cols, rows));
+        auto bare = Lines(RenderBraille(curves, cols, rows));
+        ASSERT_EQ(lines.size(), size_t(rows));
+        size_t letters = 0;
+        for (int r = 0; r < rows; ++r) {
+            auto cells = Cells(lines[r]), bare_cells = Cells(bare[r]);
+            ASSERT_EQ(cells.size(), bare_cells.size()) << cols << "x" << rows << " row " << r;
+            for (size_t c = 0; c < cells.size(); ++c) {
+                if (cells[c].size() == 1 && cells[c] != " ") {
+                    ++letters;
+                    continue;
+                }
+                EXPECT_EQ(cells[c], bare_cells[c]) << cols << "x" << rows << " row " << r << " col " << c;
+            }
+        }
+        size_t expected_letters = 0;
+        for (const Label& l : labels) {
+            expected_letters += std::string(l.text).size() - std::count(l.text, l.text + strlen(l.text), ' ');
+            int found = 0;
+            for (const std::string& line : lines) {
+                auto cells = Cells(line);
+                std::string joined;
+                for (const std::string& cell : cells) joined += cell.size() == 1 ? cell : "#";
+                for (size_t at = joined.find(l.text); at != std::string::npos; at = joined.find(l.text, at + 1)) ++found;
+            }
+            EXPECT_EQ(found, 1) << cols << "x" << rows << " \"" << l.text << "\"";
+        }
+        EXPECT_EQ(letters, expected_letters) << cols << "x" << rows;
+    }
 }
 
 TEST(TerminalGraphics, SymbolsFillTheWindowAndFollowAResize) {
@@ -187,6 +254,88 @@ TEST(TerminalGraphics, ForcedImageKindsWriteTheirSequences) {
         EXPECT_NE(session.written.find(c.begins), std::string::npos) << c.kind;
         EXPECT_EQ(session.written.find("\xe2\xa0"), std::string::npos) << c.kind << " fell back to braille";
         graphics->Leave();
+    }
+}
+#endif
+
+// Replies of the terminal told apart from keys typed while they came.
+TEST(TerminalReply, RepliesAreSeparatedFromTypedKeysAndRead) {
+    struct Case {
+        std::string bytes;
+        std::string typed;
+        bool complete, kitty, sixel;
+    };
+    const std::vector<Case> cases = {
+        {"\x1b[?63;1;2;3;4;6;8;9;15c", "", true, false, true},           // a VT340
+        {"\x1b[?62;22c", "", true, false, false},                         // no sixel
+        {"\x1b[?64;14c", "", true, false, false},                         // 14 is not 4
+        {"\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", "", true, true, true},         // kitty and sixel
+        {"\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62c", "", true, false, false},
+        {"a\x1b[?62;4cb", "ab", true, false, true},                        // keys around the reply
+        {"x\x1b[?62;4", "x", false, false, false},                         // reply cut short
+        {"\x1b[A", "\x1b[A", false, false, false},                         // a cursor key is typed
+    };
+    for (const Case& c : cases) {
+        SplitReply split = SplitTerminalReply(c.bytes);
+        EXPECT_EQ(split.typed, c.typed) << c.bytes.substr(1);
+        EXPECT_EQ(split.complete, c.complete) << c.bytes.substr(1);
+        if (!split.complete) continue;
+        GraphicsSupport g = ReadGraphicsSupport(split.replies);
+        EXPECT_EQ(g.kitty, c.kitty) << c.bytes.substr(1);
+        EXPECT_EQ(g.sixel, c.sixel) << c.bytes.substr(1);
+    }
+}
+
+#ifdef TVK_HAVE_CHAFA
+// An environment variable set for one test and put back after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// A terminal unknown to the database is asked once, at the first graph; its
+// answer picks the picture kind, no answer in time leaves braille, and a
+// kind set in the settings asks nothing.
+TEST(TerminalGraphics, AnUnknownTerminalIsAskedWhatItShows) {
+    ScopedEnv term("TERM", "vt100"), tmux("TMUX", nullptr);
+    struct Case {
+        const char* setting;
+        const char* reply;
+        bool asks;
+        const char* begins;  // of the picture written
+    };
+    for (Case c : {Case{"", "\x1b[?63;1;4;6c", true, "\x1bP"}, Case{"", "\x1b_Gi=31;OK\x1b\\\x1b[?62c", true, "\x1b_G"},
+                   Case{"", "\x1b[?62;6c", true, "\xe2\xa0"}, Case{"", "", true, "\xe2\xa0"},
+                   Case{"symbols", "\x1b[?63;4c", false, "\xe2\xa0"}}) {
+        FakeSession session;
+        session.reply = c.reply;
+        Settings settings;
+        settings.graphics = c.setting;
+        auto graphics = MakeTerminalGraphics(session, settings, "/nonexistent-folder/X.PNG");
+        Picture pic;
+        DrawBox(pic, 60, 20, 639, 180);
+        for (int shown = 0; shown < 2; ++shown) {
+            graphics->Enter();
+            graphics->Show(pic);
+            graphics->Leave();
+        }
+        EXPECT_EQ(session.asked, c.asks ? std::string(kGraphicsQuery) : "") << c.reply;
+        EXPECT_NE(session.written.find(c.begins), std::string::npos) << c.reply;
     }
 }
 #endif

@@ -53,11 +53,42 @@ TEST(EscpLayout, The66thLineStartsANewPageAndResetRestoresTheLength) {
     EXPECT_EQ(pages[2].lines.size(), 5u);
 }
 
-TEST(EscpLayout, LongLinesWrapAt80Columns) {
-    auto pages = LayOutPages(std::string(85, 'a') + "\r\n");
+// The archive listing's heading: its leading blanks are printed double
+// width, so the page number ends past the 80th column.
+const std::string kWideHeading =
+    "\x1bW1     LISTA ARCHIVIO ALTOPARLANTI\x1bW0" + std::string(13, ' ') + "pag.   1\r\n" + std::string(79, '=') + "\r\n";
+
+TEST(EscpLayout, ALineWiderThanThePageIsNeverBroken) {
+    auto pages = LayOutPages(kWideHeading);
     ASSERT_EQ(pages[0].lines.size(), 2u);
-    EXPECT_EQ(pages[0].lines[0].size(), 80u);
-    EXPECT_EQ(LineText(pages[0].lines[1]), "aaaaa");
+    EXPECT_EQ(pages[0].lines[0].size(), 85u);
+    EXPECT_EQ(LineText(pages[0].lines[0]).substr(54), "L A N T I" + std::string(14, ' ') + "pag.   1");
+}
+
+// Each page printer shows the wide line whole: the text one as it is, the
+// PDF one drawn narrower on the page.
+TEST(PagePrinter, ALineWiderThanThePageStaysOneLine) {
+    std::string dir = TempDir();
+    std::vector<std::string> files = {"/out.txt"};
+#ifdef TVK_PDFTOTEXT
+    files.push_back("/out.pdf");
+#endif
+    for (const std::string& file : files) {
+        auto printer = MakePagePrinter(dir + file, "a4");
+        ASSERT_TRUE(printer) << file;
+        ASSERT_EQ(printer->Open(), 0);
+        ASSERT_EQ(printer->Write(kWideHeading), 0);
+        ASSERT_EQ(printer->Close(), 0);
+#ifdef TVK_PDFTOTEXT
+        const std::string text = file == "/out.pdf" ? PdfText(dir + file) : Squeezed(ReadFile(dir + file));
+#else
+        const std::string text = Squeezed(ReadFile(dir + file));
+#endif
+        std::string heading = text.substr(0, text.find('\n'));
+        std::erase(heading, ' ');
+        EXPECT_EQ(heading, "LISTAARCHIVIOALTOPARLANTIpag.1") << file << ": " << text;
+    }
+    std::system(("rm -rf " + dir).c_str());
 }
 
 // The bytes of a driver's data block, as the designers print it.

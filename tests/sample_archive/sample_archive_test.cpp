@@ -7,10 +7,34 @@
 
 #include "archive/driver_record.h"
 #include "platform/terminal/device_factory.h"
+#include "tools/sample_archive/output_places.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 namespace tvk {
 namespace {
+
+// The line printed before the first screen names the files as the
+// programs will use them.
+TEST(FirstRun, OutputPlacesFollowTheSettings) {
+    struct Case {
+        const char* archive;
+        const char* printer;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"ALTOP", "", "in /w/: archive ALTOP, printouts PRN, graphs TVKCLOSE.PNG and TVKREFLX.PNG"},
+        {"ALTOP", "/dev/lp0", "archive /w/ALTOP; printouts to /dev/lp0; graphs to /w/TVKCLOSE.PNG and /w/TVKREFLX.PNG"},
+        {"/d/ALTOP", "out.pdf", "archive /d/ALTOP; printouts to /w/out.pdf; graphs to /d/TVKCLOSE.PNG and /d/TVKREFLX.PNG"},
+        {"sub/A", "|lp -o raw", "archive /w/sub/A; printouts to the command \"lp -o raw\"; graphs to /w/sub/TVKCLOSE.PNG and "
+                                "/w/sub/TVKREFLX.PNG"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.archive_path = c.archive;
+        s.printer = c.printer;
+        EXPECT_EQ(OutputPlacesLine(s, "/w"), c.line);
+    }
+}
 
 TEST(SampleArchive, ReadsBackWithEveryRecordPresentAndEveryValueFinite) {
     char tmpl[] = "/tmp/tvk-sample-XXXXXX";

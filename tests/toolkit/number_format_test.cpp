@@ -38,6 +38,34 @@ TEST(PrintPattern, DropsTheLeadingZeroOnlyWhenThereIsNoRoom) {
     EXPECT_EQ(Using("#.##", -0.5f), "-.50");
 }
 
+// On screen a value too wide for its pattern takes the most exact form that
+// fits its room: all its decimals, fewer, none, then an exponent form.
+TEST(PrintPattern, ScreenFormFitsItsRoom) {
+    struct Case {
+        const char* pattern;
+        float value;
+        int room;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"###.##", 12.5f, 6, " 12.50"},        {"###.##", 12.5f, 9, " 12.50"},  // fits: as printed
+        {"###.##", 12.5f, 4, " 12.50"},  // a value that fits its pattern keeps the place the layout gave it
+        {"###.##", 1000.0f, 8, "%1000.00"},    {"###.##", 1000.0f, 7, "%1000.0"},
+        {"###.##", 10000.0f, 7, "%10000"},     {"###.##", 999999.0f, 8, "%999999"},
+        {"###.##", 999.996f, 6, "%1000 "},      {"###.##", -1500.0f, 6, "%-1500"},  // rounded, signed
+        {"####.#", 7.36364224e12f, 8, "%7.4E+12"}, {"####.#", 7.36e12f, 9, "%7.36E+12"},
+        {"####.#", 7.36e12f, 20, "%7360000032768.0"}, {"###.##", 9.96e12f, 6, "%1E+13"},
+        {"###.##", -3e20f, 7, "%-3E+20"},      {"###.##", 3.4e38f, 3, "%3E"},  // never past its room
+    };
+    for (const Case& c : cases) {
+        const std::string text = UsingInRoom(c.pattern, c.value, c.room);
+        EXPECT_EQ(text, c.expected) << c.pattern << " " << c.value << " in " << c.room;
+        if (text[0] == '%') {
+            EXPECT_LE(int(text.size()), c.room) << c.value;
+        }
+    }
+}
+
 TEST(NumberText, SignPlaceAndShortestDigits) {
     const std::pair<float, const char*> cases[] = {
         {0.0f, " 0"},   {12.5f, " 12.5"}, {-3.0f, "-3"},   {0.5f, " .5"},

@@ -116,11 +116,24 @@ TEST_F(EntryForm, ModificationSavesUnderTheTitleOfTheSection) {
     EXPECT_NEAR(r.CMS, 0.63326f, 5e-5f);  // derived again from MS at save
 }
 
-// A value of 1000 or more does not fit its pattern and is written in the
-// overflow form.
-TEST_F(EntryForm, ValueTooWideForItsPattern) {
-    Run("1{Enter}2{Enter}13{Enter}BIG{Enter}1000{Enter}");
-    EXPECT_EQ(At(t, 5, 34, 8), "%1000.00");
+// A value too wide for its pattern is written in the overflow form that
+// fits before the bar between the form's halves or the frame: never over
+// them, never onto the next row.
+TEST(EntryFormScreen, ValueTooWideForItsPatternStaysInsideItsHalf) {
+    struct Case {
+        const char* pa;
+        const char* shown;
+    };
+    for (Case c : {Case{"1000", "%1000 "}, Case{"10000", "%10000"}, Case{"123.45", "123.45"}}) {
+        TestPlatform t;
+        EmptyArchive(t.archive, 20);
+        t.keyboard.Add(std::string("1{Enter}2{Enter}13{Enter}BIG{Enter}1000{Enter}40{Enter}6{Enter}0{Enter}0{Enter}0{Enter}") + c.pa +
+            "{Enter}");
+        RunArch(t);
+        EXPECT_EQ(At(t, 5, 34, 8), "%1000.0" + std::string(1, char(179))) << c.pa;  // DE, against the bar
+        EXPECT_EQ(At(t, 13, 73, 7), std::string(c.shown) + char(179)) << c.pa;     // PA, against the frame
+        EXPECT_EQ(At(t, 14, 1, 3), std::string(1, char(179)) + "  ") << c.pa;      // nothing wrapped
+    }
 }
 
 }  // namespace

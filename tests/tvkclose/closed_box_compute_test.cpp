@@ -34,7 +34,7 @@ ClosedBox Inputs(const char* choice, float fc_or_vb, float ra) {
     ClosedBox b;
     b.PMAX = 50;
     b.FLM = 25;
-    b.SizingChoice = choice;
+    b.SizingChoice = std::string(choice);
     if (b.SizingChoice == "f") b.FC = fc_or_vb;
     else b.VB = fc_or_vb;
     b.RA = ra;

@@ -198,13 +198,25 @@ TEST(TvkcloseBoxChoice, DesignByVolumeShowsTheResults) {
     EXPECT_EQ(r.t.AttrAt(23, 28), kBright);
 }
 
+// A power and a volume far too wide for their patterns: each stays in its
+// room, off the next label and the frame.  FC equal to FS makes the box
+// VAS * 1E11.
+TEST(TvkcloseBoxChoice, ValuesTooWideStayInsideTheirRoom) {
+    CloseRun r(std::string(kChooseDriver) + "999999{Enter}30{Enter}f{Enter}40{Enter}.5{Enter}");
+    EXPECT_EQ(r.Cols(5, 2, 45), "POT. INST.    (W/8 ohms) PMAX =%999999  LIM.");
+    EXPECT_EQ(r.Cols(6, 2, 45), "VOLUME             (dmc)   VB =%8.7E+12 VOL.");
+    EXPECT_EQ(r.Cols(6, 68, 79), "VBF =%5E+12\xb3");
+    EXPECT_EQ(r.Cols(15, 28, 47), "PI = %999999  LIM.IN");
+    EXPECT_EQ(r.Cols(16, 1, 1), "\xb3");
+}
+
 TEST(TvkcloseBoxChoice, RefusalsBeepAndAskAgain) {
     // PMAX 0, FLM above 20000, "F" and "V" for the sizing, FC 0: refused.
     CloseRun r(std::string(kChooseDriver) + "0{Enter}100{Enter}20001{Enter}20000{Enter}F{Enter}V{Enter}f{Enter}0{Enter}");
     EXPECT_EQ(r.t.Beeps(), 5);
     EXPECT_NE(r.screens.back().find("campo precedente"), std::string::npos);
     EXPECT_EQ(r.Title(), "    " + std::string(" scelta cassa ") + " ");
-    // FLM 20000 is taken; too wide for its pattern, it is cut at the frame.
+    // FLM 20000 is taken; too wide for its pattern, it keeps off the frame.
     EXPECT_EQ(r.Cols(15, 73, 79), "%20000\xb3");
     EXPECT_EQ(r.Cols(16, 1, 1), "\xb3");
     // The FC field is asked again (bright, from its current value 0).
@@ -386,6 +398,23 @@ TEST(TvkcloseErrorTrap, FailuresGoBackToTheDriverChoiceAndNeverEndTheProgram) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].substr(3, 24), "errore 11 alla linea 210");
     EXPECT_EQ(messages[1].substr(3, 24), "errore 63 alla linea 200");
+}
+
+// After a failure the driver choice starts from the screen as it stands;
+// the driver panel then replaces the result panel whole, and the added-mass
+// line of a failed variation does not stay in the menu's box.
+TEST(TvkcloseErrorTrap, NoPieceOfTheEarlierPanelsStaysAfterAFailure) {
+    // A mass of -32.5 g leaves a negative moving mass: the level's root fails.
+    const std::string design = std::string(kChooseDriver) + kBoxByVolume;
+    CloseRun mass(design + "4{Enter}-32.5{Enter}{Enter}");
+    ASSERT_EQ(mass.outcome, "keys exhausted");
+    EXPECT_EQ(mass.Cols(23, 49, 78), std::string(30, ' '));
+    EXPECT_EQ(mass.Cols(23, 28, 28), " ");  // nor the option that failed
+    // A driver chosen where the results stood: at the confirmation its
+    // panel stands alone, as on the first screen.
+    CloseRun again(design + "4{Enter}-32.5{Enter}{Enter}12{Enter}");
+    CloseRun first("12{Enter}");
+    for (int row = 4; row <= 13; ++row) EXPECT_EQ(again.Cols(row, 1, 80), first.Cols(row, 1, 80)) << "row " << row;
 }
 
 TEST(TvkcloseErrorTrap, AnArchiveThatWouldNotOpenIsTriedAgainAtTheFirstRead) {

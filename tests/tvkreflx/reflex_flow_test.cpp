@@ -99,6 +99,19 @@ TEST(ReflexProgram, ProjectInputsAreWrittenBackInTheirFormats) {
     EXPECT_EQ(s.At(16, 20, 40), "RESIST. AGGIUNTIVA   (ohm) RA =  0_____ ");
 }
 
+// A subwoofer amplifier's power and a programme limit too wide for their
+// patterns keep off the frame on the input panel and in the box data.
+TEST(ReflexProgram, ValuesTooWideStayInsideTheFrame) {
+    const std::string inputs = kChooseWoofer + "1000{Enter}1500{Enter}";
+    Session panel(inputs);  // waiting in the resistance field
+    panel.Run();
+    EXPECT_EQ(panel.At(14, 28, 18), "PI = %1000.0  LIM.");
+    EXPECT_EQ(panel.At(14, 67, 14), "FLM = %1500 \xb3 ");
+    Session data(inputs + "0{Enter}2{Enter}{Enter}4{Enter}2{Enter}x4{Enter}5{Enter}");
+    data.Run();
+    EXPECT_EQ(data.At(18, 67, 14), "PMAX =%1000 \xb3 ");
+}
+
 TEST(ReflexProgram, ResistanceLeavingNoPositiveCoilCircuitIsRefused) {
     Session s(kChooseWoofer + "100{Enter}20{Enter}-6{Enter}");
     s.Run();

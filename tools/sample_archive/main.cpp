@@ -1,15 +1,25 @@
 // Creates an archive holding the sample drivers when none exists at the
-// archive path (TARVEK_ARCHIVE, default ALTOP).  Used by "./tvk run".
+// archive path (TARVEK_ARCHIVE, default ALTOP).  Used by "./tvk run", which
+// also has it print, with --where, where the archive, the printouts and
+// the graphs go.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/settings.h"
+#include "tools/sample_archive/output_places.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 int main(int argc, char** argv) {
     const bool if_missing = argc > 1 && std::strcmp(argv[1], "--if-missing") == 0;
     const tvk::Settings s = tvk::Settings::FromEnvironment();
+    if (argc > 1 && std::strcmp(argv[1], "--where") == 0) {
+        char folder[PATH_MAX];
+        std::printf("%s\n", tvk::OutputPlacesLine(s, getcwd(folder, sizeof folder) ? folder : "").c_str());
+        return 0;
+    }
     struct stat st {};
     if (stat(s.archive_path.c_str(), &st) == 0) {
         if (if_missing) return 0;
