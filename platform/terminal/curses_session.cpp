@@ -11,6 +11,7 @@
 #include <langinfo.h>
 #include <map>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace tvk {
@@ -76,6 +77,15 @@ void CursesSession::SelectUtf8Locale() {
     }
 }
 
+namespace {
+void KeepFlowControlOff(int fd) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return;
+    t.c_iflag &= ~tcflag_t(IXON);
+    if (tcsetattr(fd, TCSANOW, &t) == 0) def_prog_mode();
+}
+}  // namespace
+
 CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out), in_fd_(fileno(in)) {
     // The screens are drawn by placing the cursor and the keys read one by
     // one from a terminal: anything less would run blind.
@@ -103,7 +113,12 @@ CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out),
     }
     set_term(screen_);
     set_escdelay(25);
-    raw();
+    // Keys one at a time, but Ctrl-C, Ctrl-\ and Ctrl-Z keep their meaning
+    // as signals, so that a program can always be stopped from its keyboard;
+    // only the output flow control (Ctrl-S, Ctrl-Q) is taken off, so that
+    // Ctrl-S never freezes the screen.
+    cbreak();
+    KeepFlowControlOff(in_fd_);
     noecho();
     nonl();
     keypad(stdscr, TRUE);

@@ -66,8 +66,9 @@ std::string OwnFolder(const char* argv0) {
 
 class ExecStart : public ProgramStart {
 public:
-    ExecStart(CursesSession& session, Printer& printer, std::string folder)
-        : session_(session), printer_(printer), folder_(std::move(folder)) {}
+    ExecStart(const char* name, CursesSession& session, Printer& printer, std::string folder,
+              const std::vector<std::string>& notices)
+        : name_(name), session_(session), printer_(printer), folder_(std::move(folder)), notices_(notices) {}
 
     // The next program is started by its absolute path, which is also the
     // argv[0] it gets, so that it finds its own folder the same way.
@@ -81,6 +82,9 @@ public:
         // failure is given up here.
         printer_.Abandon();
         session_.Restore();
+        // What the user must still be told (a picture file left unwritten)
+        // is said before the next program takes the screen.
+        for (const std::string& notice : notices_) Tell(name_, notice);
         std::fflush(nullptr);
         char* const args[] = {const_cast<char*>(target.c_str()), nullptr};
         execv(target.c_str(), args);
@@ -95,9 +99,11 @@ public:
     std::string LastFailure() const override { return failure_; }
 
 private:
+    const char* name_;
     CursesSession& session_;
     Printer& printer_;
     std::string folder_;
+    const std::vector<std::string>& notices_;
     std::string failure_;
 };
 
@@ -144,7 +150,7 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     std::vector<std::string> notices;
     auto graphics =
         MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"), &notices);
-    ExecStart start(session, *printer, own_folder);
+    ExecStart start(name, session, *printer, own_folder, notices);
     Platform p{console, session, *graphics, *printer, *archive, start, settings};
 
     int status = 0;

@@ -212,6 +212,9 @@ private:
         const int err = WriteBeforeDeadline(fd_, job_, sent_, done, deadline);
         sent_ = done;
         if (err) {
+            // The part that got into a file is taken back at once, so the
+            // file never holds half a job while the user is asked what to do.
+            if (job_start_ >= 0) (void)!::ftruncate(fd_, job_start_);
             EndRun();
             return PrinterFailureOf(err);
         }

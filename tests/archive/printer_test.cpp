@@ -72,12 +72,14 @@ TEST(PathPrinter, FailuresArePrinterFailures) {
     EXPECT_EQ(full->Write("x"), 27);
 }
 
-// A write cut short is repeated by writing the same bytes again: the file
-// goes back to its length before the job and gets the job again whole, so
-// it holds the job once, with no gap and nothing doubled.
+// A write cut short leaves the file as it was before the job while the
+// user is asked what to do; it is repeated by writing the same bytes again:
+// the file gets the job again whole, so it holds the job once, with no gap
+// and nothing doubled.
 TEST(PathPrinter, FailedWriteSendsTheWholeJobAgain) {
     TempDir dir;
     const std::string out = dir / "PRN";
+    testing::WriteFile(out, "OLD");
     auto printer = PrinterFor(out);
     const std::string head = "head\r\n", job = Job(300);
     ASSERT_EQ(printer->Open(), 0);
@@ -86,12 +88,12 @@ TEST(PathPrinter, FailedWriteSendsTheWholeJobAgain) {
         testing::FileSizeLimit limit(100);
         EXPECT_EQ(printer->Write(job), 27);
         EXPECT_EQ(printer->Write(job), 27);  // still no room: nothing more, nothing twice
-        EXPECT_EQ(std::filesystem::file_size(out), 100u);
+        EXPECT_EQ(ReadFile(out), "OLD");
     }
     EXPECT_EQ(printer->Write(job), 0);
     EXPECT_EQ(printer->Write("\f"), 0);
     ASSERT_EQ(printer->Close(), 0);
-    EXPECT_EQ(ReadFile(out), head + job + "\f");
+    EXPECT_EQ(ReadFile(out), "OLD" + head + job + "\f");
 }
 
 // A job given up half-way (a new one opened, or the program ending) is

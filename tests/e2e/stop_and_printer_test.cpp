@@ -99,6 +99,24 @@ TEST(StopSignals, EndTheProgramWaitingForAKey) {
     }
 }
 
+// The same stops typed at the program's own keyboard: Ctrl-C and Ctrl-\
+// are the terminal's interrupt and quit keys, not keys the screens refuse.
+TEST(StopSignals, TypedAtTheKeyboardEndTheProgram) {
+    const struct {
+        const char* key;
+        int signal;
+    } cases[] = {{"C-c", SIGINT}, {"C-\\", SIGQUIT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Folder dir;
+        auto t = StartClose(dir, dir.path + "/PRN");
+        ASSERT_TRUE(t->WaitFor(" scelta altop. ")) << t->Screen();
+        t->Keys(c.key);
+        EXPECT_TRUE(t->WaitFor("EXIT=" + std::to_string(128 + c.signal), 1000)) << t->Screen();
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"ALTOP"});
+    }
+}
+
 // Printing to a spooler that never ends, with the default deadline: the
 // notice stands while the spooler is waited for; a stop signal ends the
 // program and the spooler.
@@ -186,6 +204,32 @@ TEST(PictureFileThatIsTheArchive, IsSkippedWithAMessage) {
     EXPECT_EQ(ReadFile(dir.path + "/TVKCLOSE.PNG"), archive);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"TVKCLOSE.PNG"});
     EXPECT_TRUE(EndsBySignal(t, SIGTERM));
+    EXPECT_NE(t.Screen().find("TVKCLOSE: grafico non salvato: " + dir.path + "/TVKCLOSE.PNG"), std::string::npos)
+        << t.Screen();
+}
+
+// Left the ordinary way, by handing over to the menu, the designer still
+// tells: the message stands in the terminal when the suite ends.
+TEST(PictureFileThatIsTheArchive, IsToldAlsoAtAHandOver) {
+    Folder dir;
+    std::filesystem::rename(dir.path + "/ALTOP", dir.path + "/TVKCLOSE.PNG");
+    TmuxSession t(BinDir() + "/TVKCLOSE", dir.path,
+                  {"TARVEK_ARCHIVE=" + dir.path + "/TVKCLOSE.PNG", "TARVEK_PRINTER=" + dir.path + "/PRN",
+                   "TARVEK_GRAPHICS=symbols"});
+    DesignBox(t);
+    t.Text("2");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("RISPOSTA IN FREQUENZA")) << t.Screen();
+    t.Text("x");
+    ASSERT_TRUE(t.WaitFor(" variazioni ")) << t.Screen();
+    t.Text("6");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor(" scelta altop. ")) << t.Screen();
+    t.Keys("Escape");
+    ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();  // TVKMENU
+    t.Text("0");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
     EXPECT_NE(t.Screen().find("TVKCLOSE: grafico non salvato: " + dir.path + "/TVKCLOSE.PNG"), std::string::npos)
         << t.Screen();
 }
