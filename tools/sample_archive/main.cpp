@@ -12,7 +12,20 @@
 #include "tools/sample_archive/output_places.h"
 #include "tools/sample_archive/sample_drivers.h"
 
+namespace {
+const char kUsage[] =
+    "usage: tvk-sample-archive [--if-missing | --where | --help]\n"
+    "  creates an archive holding the sample drivers at TARVEK_ARCHIVE (default ALTOP here);\n"
+    "  --if-missing  do nothing, successfully, when the archive exists\n"
+    "  --where       print where the archive, the printouts and the graphs go\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && std::strcmp(argv[1], "--if-missing") != 0 && std::strcmp(argv[1], "--where") != 0)) {
+        const bool asked = argc == 2 && std::strcmp(argv[1], "--help") == 0;
+        std::fputs(kUsage, asked ? stdout : stderr);
+        return asked ? 0 : 2;
+    }
     const bool if_missing = argc > 1 && std::strcmp(argv[1], "--if-missing") == 0;
     const tvk::Settings s = tvk::Settings::FromEnvironment();
     if (argc > 1 && std::strcmp(argv[1], "--where") == 0) {
