@@ -9,10 +9,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#ifdef TVK_HAVE_CAIRO
 #include <cairo-pdf.h>
 #include <cairo.h>
-#endif
 
 namespace tvk {
 
@@ -86,7 +84,6 @@ std::string PagesAsText(const std::vector<PrintedPage>& pages) {
     return s;
 }
 
-#ifdef TVK_HAVE_CAIRO
 bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path, PageSize size) {
     const double width = size == PageSize::A4 ? 595.276 : 612.0;
     const double height = size == PageSize::A4 ? 841.89 : 792.0;
@@ -146,8 +143,5 @@ bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& pat
     cairo_surface_destroy(surface);
     return ok;
 }
-#else
-bool WritePagesPdf(const std::vector<PrintedPage>&, const std::string&, PageSize) { return false; }
-#endif
 
 }  // namespace tvk

@@ -2,13 +2,10 @@
 
 #include <cstdio>
 
-#ifdef TVK_HAVE_PNG
 #include <png.h>
-#endif
 
 namespace tvk {
 
-#ifdef TVK_HAVE_PNG
 namespace {
 
 // One-bit greyscale: a set bit is white, and the picture's rows already
@@ -47,11 +44,5 @@ bool WritePicturePng(const Picture& pic, const std::string& path) {
     if (!ok) std::remove(temp.c_str());
     return ok;
 }
-
-#else
-
-bool WritePicturePng(const Picture&, const std::string&) { return false; }
-
-#endif
 
 }  // namespace tvk

@@ -13,10 +13,8 @@
 #include "platform/terminal/png_writer.h"
 #include "platform/terminal/terminal_session.h"
 
-#ifdef TVK_HAVE_CHAFA
 #include <chafa.h>
 extern char** environ;
-#endif
 
 namespace tvk {
 namespace {
@@ -29,7 +27,6 @@ constexpr std::string_view kEndPicture = "\x1b[0m";
 // Removes every kitty image from the screen.
 constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
 
-#ifdef TVK_HAVE_CHAFA
 // Cell size assumed when the terminal does not tell it.
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 
@@ -89,7 +86,6 @@ private:
     ChafaTermInfo* info_ = nullptr;
     std::vector<uint8_t> rgba_;
 };
-#endif
 
 class TerminalGraphics : public Graphics {
 public:
@@ -122,7 +118,6 @@ public:
 
 private:
     PictureKind ChooseKind(const std::string& wanted) {
-#ifdef TVK_HAVE_CHAFA
         if (wanted == "symbols") return PictureKind::Symbols;
         bool forced = wanted == "sixel" || wanted == "kitty";
         chafa_ = std::make_unique<ChafaEncoder>(forced);
@@ -132,9 +127,6 @@ private:
         if (std::getenv("TMUX")) return PictureKind::Symbols;
         if (chafa_->HasKitty()) return PictureKind::Kitty;
         if (chafa_->HasSixel()) return PictureKind::Sixel;
-#else
-        (void)wanted;
-#endif
         return PictureKind::Symbols;
     }
 
@@ -149,7 +141,6 @@ private:
     }
 
     std::string Encode(int cols, int rows) {
-#ifdef TVK_HAVE_CHAFA
         if (kind_ != PictureKind::Symbols && chafa_) {
             int cell_w = 0, cell_h = 0;
             session_.CellPixels(cell_w, cell_h);
@@ -157,16 +148,13 @@ private:
             std::string image = chafa_->Encode(picture_, kind_, cols, rows > 1 ? rows - 1 : 1, cell_w, cell_h);
             if (!image.empty()) return image;
         }
-#endif
         return RenderBraille(picture_, cols, rows);
     }
 
     TerminalSession& session_;
     std::string png_path_;
     PictureKind kind_ = PictureKind::Symbols;
-#ifdef TVK_HAVE_CHAFA
     std::unique_ptr<ChafaEncoder> chafa_;
-#endif
     Picture picture_;
     bool showing_ = false;
 };

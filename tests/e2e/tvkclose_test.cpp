@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#ifdef TVK_HAVE_PNG
 #include <png.h>
-#endif
 
 #include "tests/e2e/archive_bytes.h"
 #include "tests/e2e/tmux_driver.h"
@@ -74,7 +72,6 @@ TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
     };
     EXPECT_EQ(be32(16), 640u);
     EXPECT_EQ(be32(20), 200u);
-#ifdef TVK_HAVE_PNG
     // Its pixels: the frame's corners and edges are set, the inside of the
     // frame away from grid and curves is dark.
     png_image image{};
@@ -89,7 +86,6 @@ TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
         EXPECT_TRUE(lit(x, y)) << x << "," << y;
     EXPECT_FALSE(lit(62, 22));
     EXPECT_FALSE(lit(600, 25));
-#endif
 
     // A key leaves the graph; the results are back, exactly as before.
     t.Text("x");

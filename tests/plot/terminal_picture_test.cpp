@@ -12,9 +12,7 @@
 #include "platform/terminal/terminal_session.h"
 #include "plot/picture_drawing.h"
 
-#ifdef TVK_HAVE_PNG
 #include <png.h>
-#endif
 
 namespace tvk {
 namespace {
@@ -164,7 +162,6 @@ TEST(TerminalGraphics, SymbolsFillTheWindowAndFollowAResize) {
     EXPECT_FALSE(session.redraw);
 }
 
-#ifdef TVK_HAVE_CHAFA
 // Forced by the settings, sixel and kitty images are written even where the
 // terminal database does not list them.
 TEST(TerminalGraphics, ForcedImageKindsWriteTheirSequences) {
@@ -187,9 +184,7 @@ TEST(TerminalGraphics, ForcedImageKindsWriteTheirSequences) {
         graphics->Leave();
     }
 }
-#endif
 
-#ifdef TVK_HAVE_PNG
 // The PNG read back as one grey value per pixel.
 std::vector<uint8_t> ReadPng(const std::string& path, unsigned& width, unsigned& height) {
     png_image image{};
@@ -231,7 +226,6 @@ TEST(Png, KeptPictureIs640By200WithItsPixelsAndReplacesTheOldFile) {
 TEST(Png, UnwritableFolderIsReportedNotFatal) {
     EXPECT_FALSE(WritePicturePng(Picture{}, "/nonexistent-folder/TVKCLOSE.PNG"));
 }
-#endif
 
 }  // namespace
 }  // namespace tvk

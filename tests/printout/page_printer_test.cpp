@@ -116,7 +116,6 @@ TEST(PagePrinter, AFailedJobLeavesThePreviousFileWhole) {
     std::system(("rm -rf " + dir).c_str());
 }
 
-#ifdef TVK_PDFTOTEXT
 TEST(PdfPrinter, TextCanBeReadBackAndPagesCounted) {
     std::string dir = TempDir();
     auto printer = MakePagePrinter(dir + "/out.pdf", "a4");
@@ -132,7 +131,6 @@ TEST(PdfPrinter, TextCanBeReadBackAndPagesCounted) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);  // two pages
     std::system(("rm -rf " + dir).c_str());
 }
-#endif
 
 }  // namespace
 }  // namespace tvk

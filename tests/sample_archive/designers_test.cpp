@@ -105,7 +105,6 @@ TEST(SampleDrivers, ClosedBoxAndListingPrintoutsAsText) {
     EXPECT_EQ(second.find("ESEMPIO WOOFER 26"), std::string::npos);
 }
 
-#ifdef TVK_PDFTOTEXT
 TEST(SampleDrivers, ClosedBoxPrintoutReadsBackFromItsPdf) {
     DesignRun r("4{Enter}s{Enter}100{Enter}30{Enter}v{Enter}40{Enter}.5{Enter}1{Enter}{Enter}", RunTvkclose);
     ASSERT_EQ(r.t.printer.jobs.size(), 1u);
@@ -144,7 +143,6 @@ TEST(SampleDrivers, PrintedListingOfFourAndFiveDriversAsPdfPages) {
         std::system(("rm -rf " + dir).c_str());
     }
 }
-#endif
 
 }  // namespace
 }  // namespace tvk
