@@ -2,6 +2,7 @@
 // record file, the printer and the graphics screen.  Each is defined in its
 // own source file.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,10 @@ namespace tvk {
 class TerminalSession;  // the curses session the graphics screen draws on
 
 std::unique_ptr<RecordFile> MakeFileRecordFile();
+// The same with the call that makes a descriptor's written data durable in
+// place of fdatasync (0, or -1 with errno set), for a test to watch it.
+using DataSync = std::function<int(int fd)>;
+std::unique_ptr<RecordFile> MakeFileRecordFile(DataSync sync);
 // The printer named by the settings (a path, or "|command").
 std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s);
 // The graphics screen of the terminal; `png_path` receives every kept picture.

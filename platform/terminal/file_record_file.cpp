@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "platform/terminal/device_factory.h"
 
@@ -39,6 +40,7 @@ constexpr int kNotReady = 71;
 
 class FileRecordFile : public RecordFile {
 public:
+    explicit FileRecordFile(DataSync sync) : sync_(std::move(sync)) {}
     ~FileRecordFile() override { Close(); }
 
     int Open(const std::string& path) override {
@@ -89,7 +91,7 @@ public:
         if (int e = PutAll(offset, in, before.st_size)) return e;
 
         // The record is on the disk before the caller reports it saved.
-        while (::fdatasync(fd_) != 0) {
+        while (sync_(fd_) != 0) {
             if (errno == EINTR) continue;
             if (errno == EINVAL || errno == EROFS) break;  // a device that cannot sync (e.g. a character device)
             return FailureOf(errno);
@@ -135,11 +137,16 @@ private:
         return 0;
     }
 
+    DataSync sync_;
     int fd_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<RecordFile> MakeFileRecordFile() { return std::make_unique<FileRecordFile>(); }
+std::unique_ptr<RecordFile> MakeFileRecordFile() { return MakeFileRecordFile(::fdatasync); }
+
+std::unique_ptr<RecordFile> MakeFileRecordFile(DataSync sync) {
+    return std::make_unique<FileRecordFile>(std::move(sync));
+}
 
 }  // namespace tvk
