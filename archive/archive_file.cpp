@@ -1,6 +1,6 @@
 #include "archive/archive_file.h"
 
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 

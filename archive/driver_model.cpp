@@ -1,6 +1,7 @@
 #include "archive/driver_model.h"
 
-#include "toolkit/checked_math.h"
+#include "core/checked_math.h"
+#include "core/physical_constants.h"
 
 namespace tvk {
 
@@ -8,20 +9,12 @@ namespace {
 
 constexpr float kThousand = 1000.0f;          // mm<->m, g<->kg, dmc<->m^3
 constexpr float kQuarter = 0.25f;             // piston area; fourth root of BL
-constexpr float kSoundSpeed = 344.0f;         // m/s
-constexpr float kAirDensity = 1.18f;          // kg/m^3
-constexpr float kAirDensityInv = 0.84745765f; // 1 / 1.18
 constexpr float kMillion = 1000000.0f;        // mass in grams <-> compliance in mm/N
 constexpr float kPressure = 1.6697f;          // 1.18 * 2.83 / 2
 constexpr float kPressureInv = 0.59891f;      // 1 / 1.6697
-constexpr float kRefPressureInv = 50000.0f;   // 1 / 20 uPa
-constexpr float kRefPressure = 0.00002f;      // 20 uPa
 constexpr float kHalf = 0.5f;
 constexpr float kFallbackQms = 5.0f;
 constexpr float kMaxQms = 20.0f;
-
-float Square(float x, int place) { return Mul(x, x, place); }
-float Sub(float a, float b, int place) { return Fin(a - b, place); }
 
 // ((pi * FS) * 2)^2: the angular resonance frequency squared.
 float OmegaSquared(const Driver& d, float pi, int place) {

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/failure.h"
+
 namespace tvk {
 
 class ProgramStart {
@@ -29,7 +31,7 @@ struct HandOverFailed : std::runtime_error {
 // when that cannot be done.
 [[noreturn]] inline void HandOverOrEnd(ProgramStart& start, const std::string& program) {
     const int number = start.HandOver(program);
-    throw HandOverFailed(start.LastFailure(), number == 53 ? 127 : 126);
+    throw HandOverFailed(start.LastFailure(), number == kFileNotFound ? 127 : 126);
 }
 
 }  // namespace tvk

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "plot/picture_drawing.h"
-#include "toolkit/checked_math.h"
+#include "core/checked_math.h"
 
 namespace tvk {
 namespace {

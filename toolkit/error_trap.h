@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 

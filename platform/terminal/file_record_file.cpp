@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/failure.h"
 #include "platform/terminal/device_factory.h"
 
 namespace tvk {
@@ -20,23 +21,20 @@ int FailureOf(int err) {
     switch (err) {
         case ENOENT:
         case ENOTDIR:
-            return 53;  // file or folder not found
+            return kFileNotFound;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return 61;  // no room for the record: disk full
+            return kDiskFull;  // no room for the record
         case EACCES:
         case EPERM:
         case EROFS:
-            return 70;  // the file or its folder may not be written
+            return kPermissionDenied;  // the file or its folder may not be written
         case EIO:
         default:
-            return 57;  // device input/output error
+            return kDeviceIoError;
     }
 }
-
-constexpr int kBadRecordNumber = 63;
-constexpr int kNotReady = 71;
 
 class FileRecordFile : public RecordFile {
 public:
@@ -56,7 +54,7 @@ public:
     int Read(long n, uint8_t out[kRecordSize], bool& past_end) override {
         off_t offset;
         if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kNotReady;
+        if (fd_ < 0) return kDiskNotReady;
         size_t got = 0;
         while (got < size_t(kRecordSize)) {
             ssize_t r = ::pread(fd_, out + got, kRecordSize - got, offset + off_t(got));
@@ -75,7 +73,7 @@ public:
     int Write(long n, const uint8_t in[kRecordSize]) override {
         off_t offset;
         if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kNotReady;
+        if (fd_ < 0) return kDiskNotReady;
         struct stat before {};
         if (::fstat(fd_, &before) != 0) return FailureOf(errno);
 

@@ -1,5 +1,6 @@
 #include "platform/terminal/page_printer.h"
 
+#include "core/failure.h"
 #include "platform/screen_model.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ public:
             int err = errno;
             std::remove(temp.c_str());
             // The job stays in memory: going on after the trap writes it again.
-            return (err == ENOSPC || err == EDQUOT) ? 27 : (err == ENOENT || err == ENOTDIR) ? 24 : 25;
+            return (err == ENOSPC || err == EDQUOT) ? kOutOfPaper : (err == ENOENT || err == ENOTDIR) ? kDeviceTimeout : kDeviceFault;
         }
         job_.clear();
         return 0;

@@ -23,13 +23,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/page_printer.h"
 
 namespace tvk {
 namespace {
-
-constexpr int kNoAnswer = 24, kDeviceFault = 25, kOutOfPaper = 27;
 
 int PrinterFailureOf(int err) {
     switch (err) {
@@ -40,7 +39,7 @@ int PrinterFailureOf(int err) {
         case EBUSY:
         case EAGAIN:
         case ETIMEDOUT:
-            return kNoAnswer;
+            return kDeviceTimeout;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
@@ -220,7 +219,7 @@ private:
 
     // Starts the command with a pipe on its standard input.
     int Start() {
-        if (args_.empty()) return kNoAnswer;
+        if (args_.empty()) return kDeviceTimeout;
         int data[2], report[2];
         if (::pipe2(data, O_CLOEXEC) != 0) return kDeviceFault;
         // Closed by a successful exec; carries errno back when exec fails.
@@ -265,7 +264,7 @@ private:
             ::close(pipe_);
             pipe_ = -1;
             Reap();
-            return kNoAnswer;
+            return kDeviceTimeout;
         }
         return 0;
     }

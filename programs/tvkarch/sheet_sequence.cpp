@@ -4,7 +4,7 @@
 #include "programs/tvkarch/form_fields.h"
 #include "programs/tvkarch/places.h"
 #include "programs/tvkarch/sequences.h"
-#include "toolkit/checked_math.h"
+#include "core/checked_math.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {

@@ -1,20 +1,17 @@
 #include <cmath>
 
 #include "programs/tvkclose/closed_box.h"
-#include "toolkit/checked_math.h"
+#include "core/checked_math.h"
+#include "core/physical_constants.h"
 
 namespace tvk {
 
 namespace {
 
-constexpr float kRefPressureInv = 50000.0f;  // 1 / 20 uPa
 constexpr float kAbsorbentVolume = 0.6f;     // compliance ratio of a filled box
 constexpr float kAbsorbentLoss = 0.25f;      // added to 1 / QMC by the absorbent
 constexpr float kNoAlfa = 1E-11f;            // stands for ALFA 0 (FC equal to FS)
-constexpr float kLoadOhms = 8.0f;            // PMAX is rated into 8 ohm
 
-float Sub(float a, float b, int place) { return Fin(a - b, place); }
-float Square(float x, int place) { return Mul(x, x, place); }
 // 1 / (1/a + 1/b): two quality factors in parallel.
 float Parallel(float a, float b, int place) {
     return Div(1.0f, Add(Div(1.0f, a, place), Div(1.0f, b, place), place), place);
@@ -54,7 +51,7 @@ void SizeByVolume(ClosedBox& b, const Driver& d, int place) {
 }
 
 void ComputeExcursion(ClosedBox& b, const Driver& d, float pi, int place) {
-    b.VMAX = Sqrt(Mul(kLoadOhms, b.PMAX, place), place);
+    b.VMAX = Sqrt(Mul(kRatingLoadOhms, b.PMAX, place), place);
     b.FPK = Div(Mul(Mul(std::sqrt(2.0f), d.BL, place), b.VMAX, place), b.RTOT, place);
     b.F[0] = b.FC;
     b.F[1] = b.FCF;

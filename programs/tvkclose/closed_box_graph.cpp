@@ -4,7 +4,7 @@
 
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/places.h"
-#include "toolkit/checked_math.h"
+#include "core/checked_math.h"
 
 namespace tvk {
 

@@ -4,7 +4,7 @@
 
 #include "programs/tvkreflx/places.h"
 #include "programs/tvkreflx/result_panel.h"
-#include "toolkit/checked_math.h"
+#include "core/checked_math.h"
 #include "toolkit/prompt_line.h"
 
 namespace tvk {
@@ -39,8 +39,6 @@ constexpr std::array<AlignmentConstants, 3> kAlignments{{
     {"C4", 1.7953322f, 0.716f, -0.26f, 0.6f, -0.24f, 0.485f, -1.15f},
 }};
 
-float Square(float x) { return Mul(x, x, kPlace); }
-
 // a + b / QL.
 float QlTerm(float a, float b, float QL) { return Fin(a + Div(b, QL, kPlace), kPlace); }
 
@@ -66,7 +64,7 @@ AlignmentFit FitAlignment(ReflexDesign& w, Alignment type) {
     if (type == Alignment::C4 && w.QL < kC4LeastQL) w.QL = kC4LeastQL;
 
     w.QTAL = Div(1.0f, Fin(c.K - Div(1.0f, w.QL, kPlace), kPlace), kPlace);
-    w.KQ = Square(Div(w.QTAL, w.QT, kPlace));
+    w.KQ = Square(Div(w.QTAL, w.QT, kPlace), kPlace);
     if (w.KQ > kKqHigh) return AlignmentFit::QtTooLow;
     if (w.KQ < kKqLow) return AlignmentFit::QtTooHigh;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "programs/tvkreflx/places.h"
-#include "toolkit/checked_math.h"
+#include "core/checked_math.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {

@@ -7,7 +7,7 @@
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/flows.h"
 #include "programs/tvkreflx/places.h"
-#include "toolkit/checked_math.h"
+#include "core/checked_math.h"
 #include "toolkit/number_format.h"
 #include "toolkit/prompt_line.h"
 

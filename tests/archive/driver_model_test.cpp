@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/memory/test_platform.h"
 #include "tests/plot/picture_text.h"
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 namespace {

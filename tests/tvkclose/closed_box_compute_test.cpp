@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "programs/tvkclose/closed_box.h"
-#include "toolkit/failure.h"
+#include "core/failure.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {

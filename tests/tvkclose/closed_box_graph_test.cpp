@@ -6,7 +6,7 @@
 
 #include "platform/memory/test_platform.h"
 #include "programs/tvkclose/closed_box_graph.h"
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 namespace {

@@ -8,7 +8,7 @@
 #include "programs/tvkreflx/port_excursion.h"
 #include "programs/tvkreflx/reflex_curves.h"
 #include "tests/tvkreflx/reflex_fixture.h"
-#include "toolkit/checked_math.h"
+#include "core/checked_math.h"
 
 namespace tvk {
 namespace {

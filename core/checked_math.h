@@ -5,7 +5,7 @@
 #pragma once
 #include <cmath>
 
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 
@@ -37,8 +37,11 @@ inline float Pow(float a, float b, int place) {
     if (a == 0.0f && b < 0.0f) Fail(kDivisionByZero, place);
     return Fin(std::pow(a, b), place);
 }
-// Multiplication and addition that check for overflow.
+// Addition, subtraction and multiplication that check for overflow.
 inline float Mul(float a, float b, int place) { return Fin(a * b, place); }
 inline float Add(float a, float b, int place) { return Fin(a + b, place); }
+inline float Sub(float a, float b, int place) { return Fin(a - b, place); }
+// x * x.
+inline float Square(float x, int place) { return Mul(x, x, place); }
 
 }  // namespace tvk
