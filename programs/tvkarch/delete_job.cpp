@@ -1,6 +1,6 @@
 // Deleting a driver: its code, the panel with its values, the confirmation,
 // and the empty record written in its place.
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "programs/tvkarch/code_field.h"
 #include "programs/tvkarch/jobs.h"
 #include "programs/tvkarch/places.h"

@@ -1,7 +1,7 @@
 // The layouts of the bench-measurement and data-sheet forms.
 #include <string>
 
-#include "archive/driver_labels.h"
+#include "screens/driver_labels.h"
 #include "programs/tvkarch/form_fields.h"
 #include "toolkit/number_format.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "archive/driver_labels.h"
+#include "screens/driver_labels.h"
 #include "programs/tvkarch/arch_state.h"
 
 namespace tvk {

@@ -1,6 +1,6 @@
 // The listing on the printer: a numbered heading and the full list entry of
 // up to four drivers a page.
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "programs/tvkarch/listing.h"
 #include "programs/tvkarch/places.h"
 #include "toolkit/number_format.h"

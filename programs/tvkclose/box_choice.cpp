@@ -1,5 +1,5 @@
 // The box choice: the project fields, then the box computed and shown.
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "archive/driver_labels.h"
+#include "screens/driver_labels.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/inside_frame.h"
 #include "toolkit/number_format.h"

@@ -1,9 +1,9 @@
 // The six-option menu and the options that come back to it.
 #include <string>
 
-#include "archive/added_mass_entry.h"
+#include "screens/added_mass_entry.h"
 #include "archive/driver_model.h"
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/closed_box_graph.h"
 #include "programs/tvkclose/design_screens.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/inside_frame.h"
 #include "toolkit/number_format.h"

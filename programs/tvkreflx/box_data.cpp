@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "programs/tvkreflx/places.h"
 #include "programs/tvkreflx/port_excursion.h"
 #include "toolkit/number_format.h"

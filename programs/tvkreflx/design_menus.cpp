@@ -1,8 +1,8 @@
 // The alignment menu, the variants menu with the moving-mass variation and
 // the stored graph, and the graph and output menu.
-#include "archive/added_mass_entry.h"
+#include "screens/added_mass_entry.h"
 #include "archive/driver_model.h"
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/box_data.h"
 #include "programs/tvkreflx/flows.h"

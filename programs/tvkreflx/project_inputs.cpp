@@ -1,9 +1,9 @@
 // The driver choice and the project inputs.
 #include <array>
 
-#include "archive/driver_choice.h"
+#include "screens/driver_choice.h"
 #include "archive/driver_model.h"
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/flows.h"
 #include "programs/tvkreflx/places.h"

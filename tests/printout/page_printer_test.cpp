@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
 #include "tests/printout/pdf_readback.h"

@@ -1,4 +1,4 @@
-#include "archive/added_mass_entry.h"
+#include "screens/added_mass_entry.h"
 
 #include <gtest/gtest.h>
 

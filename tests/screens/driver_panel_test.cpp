@@ -1,4 +1,4 @@
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 
 #include <gtest/gtest.h>
 

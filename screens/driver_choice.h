@@ -4,7 +4,7 @@
 #pragma once
 #include "archive/archive_file.h"
 #include "archive/driver.h"
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "platform/platform.h"
 
 namespace tvk {

@@ -1,8 +1,8 @@
 // The screen forms of the driver panel.
 #include <array>
 
-#include "archive/driver_labels.h"
-#include "archive/driver_panel.h"
+#include "screens/driver_labels.h"
+#include "screens/driver_panel.h"
 #include "toolkit/screen_frame.h"
 
 namespace tvk {

@@ -2,8 +2,8 @@
 #include <array>
 #include <string>
 
-#include "archive/driver_labels.h"
-#include "archive/driver_panel.h"
+#include "screens/driver_labels.h"
+#include "screens/driver_panel.h"
 
 namespace tvk {
 

@@ -1,10 +1,10 @@
-#include "archive/added_mass_entry.h"
+#include "screens/added_mass_entry.h"
 
 #include <string>
 #include <string_view>
 
 #include "archive/driver_model.h"
-#include "archive/driver_panel.h"
+#include "screens/driver_panel.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/number_format.h"
 

@@ -1,4 +1,4 @@
-#include "archive/driver_choice.h"
+#include "screens/driver_choice.h"
 
 #include <cmath>
 #include <cstdint>
