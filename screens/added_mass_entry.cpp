@@ -47,11 +47,12 @@ void ApplyAddedMassClose(Platform& p, Driver& d, float pi, int place) {
     TakeStep(p, row, column, d, step, pi, place);
 }
 
-bool ApplyAddedMassReflex(Platform& p, ScreenFrame& frame, Driver& d, float pi, int place) {
+bool ApplyAddedMassReflex(Platform& p, ScreenFrame& frame, const PanelLayout& panel, Driver& d, float pi,
+                          int place) {
     constexpr int row = 16, column = 60;
     frame.title = " variazione MS ";
     frame.DrawFrame();
-    ShowDriverPanel(p.console, d, PanelForm::Reflex);
+    ShowDriverPanel(p.console, d, panel);
     const float step = EditStep(
         p, row, column, d.MAStep, [&](float s) { return s != 0.0f && s >= d.MS; },
         [&] {

@@ -4,6 +4,7 @@
 #pragma once
 #include "archive/driver.h"
 #include "platform/platform.h"
+#include "screens/driver_panel.h"
 #include "toolkit/screen_frame.h"
 
 namespace tvk {
@@ -18,7 +19,8 @@ void ApplyAddedMassClose(Platform& p, Driver& d, float pi, int place);
 // driver panel), the label at row 16, column 28 and the field at column 60.
 // A step of 0 leaves at once, with MAStep (now 0) the only value changed:
 // returns false.  A mass of MS or more is asked again.  Otherwise AddMass
-// and returns true.  `frame` is the reflex designer's frame.
-bool ApplyAddedMassReflex(Platform& p, ScreenFrame& frame, Driver& d, float pi, int place);
+// and returns true.  `frame` and `panel` are the reflex designer's.
+bool ApplyAddedMassReflex(Platform& p, ScreenFrame& frame, const PanelLayout& panel, Driver& d, float pi,
+                          int place);
 
 }  // namespace tvk

@@ -43,10 +43,10 @@ bool ChooseDriverByCode(Platform& p, ArchiveFile& archive, Driver& d, const Driv
             continue;
         }
         ClearPromptLine(p);
-        ShowDriverPanel(p.console, d, how.form);
+        ShowDriverPanel(p.console, d, how.panel);
         if (ConfirmPrompt(p, kConfirm)) return true;
         how.clear(d);
-        ShowDriverPanel(p.console, d, how.form);
+        ShowDriverPanel(p.console, d, how.panel);
     }
 }
 

@@ -4,13 +4,13 @@
 #pragma once
 #include "archive/archive_file.h"
 #include "archive/driver.h"
-#include "screens/driver_panel.h"
 #include "platform/platform.h"
+#include "screens/driver_panel.h"
 
 namespace tvk {
 
 struct DriverChoice {
-    PanelForm form;              // the designer's panel
+    PanelLayout panel;           // the designer's panel
     void (*clear)(Driver&);      // empties the driver after a "n"
     int open_place, read_place;  // places reported by the error trap
 };

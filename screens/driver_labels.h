@@ -34,10 +34,6 @@ inline constexpr DriverItem PA{&DriverRecord::PA, "PESO APPLICATO        (g)  PA
 inline constexpr DriverItem PO{&DriverRecord::PO, "PESO APPLICATO        (g)  PO =", "###.##"};
 inline constexpr DriverItem XC{&DriverRecord::XC, "SPOSTAMENTO CONO     (mm)  XC =", "###.##"};
 inline constexpr DriverItem V{&DriverRecord::V, "TENSIONE APPLICATA    (V)   V =", "###.##"};
-// The archive manager's screen shows the compliance with two decimals and
-// the force factor with three.
-inline constexpr DriverItem CMSArchive{&DriverRecord::CMS, CMS.label, "###.##"};
-inline constexpr DriverItem BLArchive{&DriverRecord::BL, BL.label, "##.###"};
 }  // namespace driver_items
 
 // Label and value, 37 characters when the value fits its pattern.

@@ -1,18 +1,33 @@
 // The current driver on screen and on the printer.
 #pragma once
+#include <span>
+
 #include "archive/driver_record.h"
 #include "platform/console.h"
+#include "screens/driver_labels.h"
 #include "toolkit/print_job.h"
 
 namespace tvk {
 
-// Screen forms: the designers' (the reflex designer's one row higher below
-// the header) and the archive manager's.
-enum class PanelForm { Close, Reflex, Archive };
+// One row of a screen form below the header: up to two labelled values, the
+// left one from column 2 and the right one from column 42, or the separator.
+struct PanelRow {
+    int row;
+    const DriverItem* left;
+    const DriverItem* right;
+    bool separator = false;
+};
 
-// Writes every label, value and separator of the form, from row 4; clears
-// nothing first.  Leaves normal video.
-void ShowDriverPanel(Console& con, const DriverRecord& d, PanelForm form);
+// A program's screen form: its rows, each shown `shift` rows lower (higher
+// when negative) than its number says.
+struct PanelLayout {
+    std::span<const PanelRow> rows;
+    int shift = 0;
+};
+
+// Writes the header in row 4 and every label, value and separator of the
+// form; clears nothing first.  Leaves normal video.
+void ShowDriverPanel(Console& con, const DriverRecord& d, const PanelLayout& form);
 
 // Printer forms: the designers' data block "DATI ALTOPARLANTE" and the
 // archive listing's entry.

@@ -1,6 +1,4 @@
 // The screen forms of the driver panel.
-#include <array>
-
 #include "screens/driver_labels.h"
 #include "screens/driver_panel.h"
 #include "toolkit/screen_frame.h"
@@ -9,48 +7,9 @@ namespace tvk {
 
 namespace {
 
-using namespace driver_items;
-
 constexpr int kHeaderRow = 4;
 constexpr int kLeftColumn = 2;
 constexpr int kRightColumn = 42;
-
-// One row of a form: up to two items, or the separator line.
-struct PanelRow {
-    int row;
-    const DriverItem* left;
-    const DriverItem* right;
-    bool separator = false;
-};
-
-// The closed-box designer's rows; the reflex designer uses each one row
-// higher.
-constexpr std::array<PanelRow, 9> kDesignRows{{
-    {6, &DE, &QTS},
-    {7, &FS, &QMS},
-    {8, &RE, &QES},
-    {9, &MS, &SPLScreen},
-    {10, &MA, &VAS},
-    {11, &CMS, &BL},
-    {12, &PA, &PO},
-    {13, &XC, &V},
-    {14, nullptr, nullptr, true},
-}};
-
-constexpr std::array<PanelRow, 12> kArchiveRows{{
-    {6, &DE, &QTS},
-    {7, &FS, &QMS},
-    {8, &RE, &QES},
-    {9, &MS, &SPLScreen},
-    {10, &VAS, nullptr},
-    {11, nullptr, nullptr, true},
-    {12, &CMSArchive, &PA},
-    {13, nullptr, &XC},
-    {14, nullptr, nullptr, true},
-    {15, &BLArchive, &PO},
-    {16, nullptr, &V},
-    {17, nullptr, nullptr, true},
-}};
 
 // A caption in reverse video followed by its text in normal video.
 void Caption(Console& con, int column, std::string_view caption, const std::string& text) {
@@ -67,30 +26,19 @@ void ShowHeader(Console& con, const DriverRecord& d) {
     Caption(con, 46, " MODELLO ", " = " + ModelText(d));
 }
 
-template <size_t N>
-void ShowRows(Console& con, const DriverRecord& d, const std::array<PanelRow, N>& rows, int shift,
-              FrameProgram program) {
-    ScreenFrame frame(con, program);
-    for (const PanelRow& r : rows) {
-        const int row = r.row + shift;
+}  // namespace
+
+void ShowDriverPanel(Console& con, const DriverRecord& d, const PanelLayout& form) {
+    ShowHeader(con, d);
+    for (const PanelRow& r : form.rows) {
+        const int row = r.row + form.shift;
         if (r.separator) {
-            frame.DrawSeparator(row);
+            DrawSeparator(con, row);
             continue;
         }
         con.SetAttr(kNormal);
         if (r.left) con.PrintAt(row, kLeftColumn, ItemText(*r.left, d));
         if (r.right) con.PrintAt(row, kRightColumn, ItemText(*r.right, d));
-    }
-}
-
-}  // namespace
-
-void ShowDriverPanel(Console& con, const DriverRecord& d, PanelForm form) {
-    ShowHeader(con, d);
-    switch (form) {
-        case PanelForm::Close: ShowRows(con, d, kDesignRows, 0, FrameProgram::Close); break;
-        case PanelForm::Reflex: ShowRows(con, d, kDesignRows, -1, FrameProgram::Reflex); break;
-        case PanelForm::Archive: ShowRows(con, d, kArchiveRows, 0, FrameProgram::Arch); break;
     }
     con.SetAttr(kNormal);
 }

@@ -5,31 +5,21 @@
 
 namespace tvk {
 
-namespace {
-
-constexpr std::string_view kPrinterDesigner =
-    "controllare stampante !!     <ESC> torna inizio    <RETURN> prosegue";
-constexpr std::string_view kDisketteDesigner =
-    "controllare dischetto !!     <ESC> torna inizio    <RETURN> prosegue";
-constexpr std::string_view kPrinterArch = "controllare stampante !!";
-constexpr std::string_view kDisketteArch = "controllare dischetto !!";
-
-}  // namespace
-
 void ErrorTrap::Device(int number, int place) {
     const bool printer = IsPrinterFailure(number);
     const bool diskette = IsDisketteFailure(number);
     const Failure f{number, place};
     if (!printer && !diskette) throw f;
 
-    if (program_ == TrapProgram::Arch) {
+    const std::string_view message = printer ? style_.printer : style_.diskette;
+    if (!style_.may_go_on) {
         p_.console.Beep();
-        WaitForEnter(p_, printer ? kPrinterArch : kDisketteArch);
+        WaitForEnter(p_, message);
         throw Restart{printer ? Restart::PrintoutStart : Restart::JobStart, f};
     }
     for (;;) {
         p_.console.Beep();
-        int exit = WaitForEnter(p_, printer ? kPrinterDesigner : kDisketteDesigner);
+        int exit = WaitForEnter(p_, message);
         if (exit == kExitEsc) throw Restart{Restart::FirstScreen, f};
         if (exit == kExitEnter) return;
     }
@@ -37,11 +27,8 @@ void ErrorTrap::Device(int number, int place) {
 
 void ErrorTrap::ShowGeneral(const Failure& f) {
     p_.console.Beep();
-    if (program_ == TrapProgram::Arch) {
-        WaitForEnter(p_, "errore " + NumText(float(f.number)) + " alla linea " + NumText(float(f.place)) + "  ");
-    } else {
-        WaitForEnter(p_, "errore" + NumText(float(f.number)) + " alla linea" + NumText(float(f.place)));
-    }
+    WaitForEnter(p_, std::string(style_.general) + NumText(float(f.number)) + std::string(style_.general_place) +
+                         NumText(float(f.place)) + std::string(style_.general_end));
 }
 
 }  // namespace tvk

@@ -5,6 +5,7 @@
 #include "archive/archive_file.h"
 #include "archive/driver.h"
 #include "platform/platform.h"
+#include "programs/tvkarch/styles.h"
 #include "toolkit/error_trap.h"
 #include "toolkit/print_job.h"
 #include "toolkit/screen_frame.h"
@@ -36,7 +37,7 @@ struct ArchDriver : Driver {
 
 struct Arch {
     explicit Arch(Platform& platform)
-        : p(platform), frame(platform.console, FrameProgram::Arch), trap(platform, TrapProgram::Arch),
+        : p(platform), frame(platform.console, kArchFrame), trap(platform, kArchTrap),
           archive(platform.archive, trap, d) {}
 
     Platform& p;

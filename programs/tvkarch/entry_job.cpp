@@ -1,12 +1,13 @@
 // The insertion and modification jobs: the opening of the form with its code
 // and model fields, the field sequence, the closing question and the save.
 #include "archive/driver_model.h"
-#include "screens/driver_panel.h"
 #include "programs/tvkarch/code_field.h"
 #include "programs/tvkarch/form_fields.h"
 #include "programs/tvkarch/jobs.h"
 #include "programs/tvkarch/places.h"
 #include "programs/tvkarch/sequences.h"
+#include "programs/tvkarch/styles.h"
+#include "screens/driver_panel.h"
 #include "toolkit/prompt_line.h"
 
 namespace tvk {
@@ -61,7 +62,7 @@ bool SaveSequence(Arch& a, const EntryForm& form) {
     DeriveAreaComplianceVolume(a.d, a.pi, kSaveDerive);
     DeriveForceFactorSensitivity(a.d, a.pi, kSaveDerive);
     if (a.d.QTS == 0) QtsFromQmsQes(a.d, kSaveQts);
-    ShowDriverPanel(a.p.console, a.d, PanelForm::Archive);
+    ShowDriverPanel(a.p.console, a.d, kArchivePanel);
     const std::string question = "confermi" + std::string(form.title) + "(s/n) :";
     if (!ConfirmPrompt(a.p, question)) return false;
     a.archive.RecordIO(a.d.code, kRecordWrite, kSaveWrite);

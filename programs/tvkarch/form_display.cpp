@@ -1,8 +1,8 @@
 // The layouts of the bench-measurement and data-sheet forms.
 #include <string>
 
-#include "screens/driver_labels.h"
 #include "programs/tvkarch/form_fields.h"
+#include "screens/driver_labels.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {

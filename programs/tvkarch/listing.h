@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "screens/driver_labels.h"
 #include "programs/tvkarch/arch_state.h"
+#include "screens/driver_labels.h"
 
 namespace tvk {
 

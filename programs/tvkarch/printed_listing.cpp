@@ -1,8 +1,8 @@
 // The listing on the printer: a numbered heading and the full list entry of
 // up to four drivers a page.
-#include "screens/driver_panel.h"
 #include "programs/tvkarch/listing.h"
 #include "programs/tvkarch/places.h"
+#include "screens/driver_panel.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {

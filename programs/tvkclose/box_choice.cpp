@@ -1,9 +1,10 @@
 // The box choice: the project fields, then the box computed and shown.
-#include "screens/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"
 #include "programs/tvkclose/places.h"
+#include "programs/tvkclose/styles.h"
+#include "screens/driver_panel.h"
 #include "toolkit/number_format.h"
 #include "toolkit/prompt_line.h"
 
@@ -61,7 +62,7 @@ Step ChooseBox(ClosedBoxDesign& w) {
             switch (field) {
                 case BoxField::PMAX:
                     ClearUpperArea(p.console);
-                    ShowDriverPanel(p.console, w.driver, PanelForm::Close);
+                    ShowDriverPanel(p.console, w.driver, kClosePanel);
                     return Step::DriverChoice;
                 case BoxField::FLM: field = BoxField::PMAX; break;
                 case BoxField::SizingChoice: field = BoxField::FLM; break;

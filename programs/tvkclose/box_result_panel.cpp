@@ -2,9 +2,10 @@
 #include <array>
 #include <string_view>
 
-#include "screens/driver_labels.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/inside_frame.h"
+#include "programs/tvkclose/styles.h"
+#include "screens/driver_labels.h"
 #include "toolkit/number_format.h"
 #include "toolkit/screen_frame.h"
 
@@ -71,7 +72,7 @@ void ShowBoxResults(Console& con, const DriverRecord& d, const ClosedBox& b) {
         PrintInsideFrame(con, row, kLeftColumn, Text(kResultRows[i].left, b));
         PrintInsideFrame(con, row, kRightColumn, Text(kResultRows[i].right, b));
     }
-    ScreenFrame(con, FrameProgram::Close).DrawSeparator(14);
+    DrawSeparator(con, 14);
     con.SetAttr(kNormal);
 }
 

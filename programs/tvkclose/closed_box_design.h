@@ -8,6 +8,7 @@
 #include "plot/picture_store.h"
 #include "plot/response_plot.h"
 #include "programs/tvkclose/closed_box.h"
+#include "programs/tvkclose/styles.h"
 #include "toolkit/error_trap.h"
 #include "toolkit/print_job.h"
 #include "toolkit/screen_frame.h"
@@ -17,8 +18,8 @@ namespace tvk {
 struct ClosedBoxDesign {
     explicit ClosedBoxDesign(Platform& platform)
         : p(platform),
-          trap(platform, TrapProgram::Close),
-          frame(platform.console, FrameProgram::Close),
+          trap(platform, kDesignerTrap),
+          frame(platform.console, kCloseFrame),
           archive(platform.archive, trap, driver),
           out(platform, trap),
           plot(platform, store) {}

@@ -1,14 +1,15 @@
 // The six-option menu and the options that come back to it.
 #include <string>
 
-#include "screens/added_mass_entry.h"
 #include "archive/driver_model.h"
-#include "screens/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/closed_box_graph.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"
 #include "programs/tvkclose/places.h"
+#include "programs/tvkclose/styles.h"
+#include "screens/added_mass_entry.h"
+#include "screens/driver_panel.h"
 
 namespace tvk {
 
@@ -55,7 +56,7 @@ void VaryMovingMass(ClosedBoxDesign& w) {
     con.SetAttr(kNormal);
     con.PrintAt(23, 49, std::string(30, ' '));
     ClearUpperArea(con);
-    ShowDriverPanel(con, d, PanelForm::Close);
+    ShowDriverPanel(con, d, kClosePanel);
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ Step RunDesignMenu(ClosedBoxDesign& w) {
             case '6':
                 w.graph_flag = 0;
                 ClearUpperArea(p.console);
-                ShowDriverPanel(p.console, w.driver, PanelForm::Close);
+                ShowDriverPanel(p.console, w.driver, kClosePanel);
                 return Step::DriverChoice;
         }
     }

@@ -3,9 +3,10 @@
 #include <array>
 #include <string>
 
-#include "screens/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/inside_frame.h"
+#include "programs/tvkclose/styles.h"
+#include "screens/driver_panel.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -102,7 +103,7 @@ void DrawFirstScreen(ClosedBoxDesign& w) {
     w.frame.DrawFrame();
     ResetDriver(w.driver);
     ClearUpperArea(con);
-    ShowDriverPanel(con, w.driver, PanelForm::Close);
+    ShowDriverPanel(con, w.driver, kClosePanel);
     DrawBoxInputPanel(con, w.box);
     DrawClosedBoxMenu(con);
 }

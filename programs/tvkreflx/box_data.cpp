@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "screens/driver_panel.h"
 #include "programs/tvkreflx/places.h"
 #include "programs/tvkreflx/port_excursion.h"
+#include "screens/driver_panel.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {

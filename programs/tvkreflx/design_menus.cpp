@@ -1,8 +1,6 @@
 // The alignment menu, the variants menu with the moving-mass variation and
 // the stored graph, and the graph and output menu.
-#include "screens/added_mass_entry.h"
 #include "archive/driver_model.h"
-#include "screens/driver_panel.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/box_data.h"
 #include "programs/tvkreflx/flows.h"
@@ -10,7 +8,10 @@
 #include "programs/tvkreflx/places.h"
 #include "programs/tvkreflx/port_excursion.h"
 #include "programs/tvkreflx/reflex_graph.h"
+#include "programs/tvkreflx/styles.h"
 #include "programs/tvkreflx/variant_form.h"
+#include "screens/added_mass_entry.h"
+#include "screens/driver_panel.h"
 #include "toolkit/prompt_line.h"
 
 namespace tvk {
@@ -69,7 +70,7 @@ Flow RunVariantsMenu(ReflexDesign& w) {
                 return Flow::VariantsMenu;
             case kBoxChoice:
                 DrawFrameTitled(w, reflex_titles::kBoxChoice);
-                ShowDriverPanel(w.p.console, w.driver, PanelForm::Reflex);
+                ShowDriverPanel(w.p.console, w.driver, kReflexPanel);
                 ShowInputPanel(w);
                 return Flow::ProjectInputs;
             case kMassVariation:
@@ -93,12 +94,12 @@ Flow RunVariantsMenu(ReflexDesign& w) {
 
 Flow RunMassVariation(ReflexDesign& w) {
     Driver& d = w.driver;
-    if (!ApplyAddedMassReflex(w.p, w.frame, d, w.pi, reflex_places::kAddedMass)) return Flow::VariantsMenu;
+    if (!ApplyAddedMassReflex(w.p, w.frame, kReflexPanel, d, w.pi, reflex_places::kAddedMass)) return Flow::VariantsMenu;
     w.DesignState = kNoDesign;
     DeriveForceFactorSensitivityQesRoute(d, w.pi, reflex_places::kMassLevel);
     QtsFromQmsQes(d, reflex_places::kMassQts);
     Console& con = w.p.console;
-    ShowDriverPanel(con, d, PanelForm::Reflex);
+    ShowDriverPanel(con, d, kReflexPanel);
     con.SetAttr(kNormal);
     con.PrintAt(16, 28, std::string(40, ' '));
     ShowInputPanel(w);
@@ -116,7 +117,7 @@ Flow RunGraphMenu(ReflexDesign& w) {
         return Flow::VariantsMenu;
     }
     DrawFrameTitled(w, reflex_titles::kBoxData);
-    ShowDriverPanel(w.p.console, w.driver, PanelForm::Reflex);
+    ShowDriverPanel(w.p.console, w.driver, kReflexPanel);
     ShowBoxData(w);
     if (choice == kPrintData) PrintBoxData(w);
     w.p.console.Beep();

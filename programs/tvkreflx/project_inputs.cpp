@@ -1,13 +1,14 @@
 // The driver choice and the project inputs.
 #include <array>
 
-#include "screens/driver_choice.h"
 #include "archive/driver_model.h"
-#include "screens/driver_panel.h"
+#include "core/checked_math.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/flows.h"
 #include "programs/tvkreflx/places.h"
-#include "core/checked_math.h"
+#include "programs/tvkreflx/styles.h"
+#include "screens/driver_choice.h"
+#include "screens/driver_panel.h"
 #include "toolkit/number_format.h"
 #include "toolkit/prompt_line.h"
 
@@ -84,13 +85,13 @@ Flow DrawFirstScreen(ReflexDesign& w) {
     w.DesignState = kNoDesign;
     DrawFrameTitled(w, reflex_titles::kDriverChoice);
     ClearDriverData(w.driver);
-    ShowDriverPanel(w.p.console, w.driver, PanelForm::Reflex);
+    ShowDriverPanel(w.p.console, w.driver, kReflexPanel);
     ShowInputPanel(w);
     return Flow::DriverCode;
 }
 
 Flow ChooseDriver(ReflexDesign& w) {
-    const DriverChoice how{PanelForm::Reflex, ClearDriverData, reflex_places::kOpenArchive,
+    const DriverChoice how{kReflexPanel, ClearDriverData, reflex_places::kOpenArchive,
                            reflex_places::kReadDriver};
     if (!ChooseDriverByCode(w.p, w.archive, w.driver, how)) return Flow::Leave;
     // The design works with the force factor and the level that follow
@@ -115,7 +116,7 @@ Flow EditProjectInputs(ReflexDesign& w) {
         if (r.exit == kExitUp) {
             if (i == kPMAX) {
                 ClearDriverData(w.driver);
-                ShowDriverPanel(p.console, w.driver, PanelForm::Reflex);
+                ShowDriverPanel(p.console, w.driver, kReflexPanel);
                 return Flow::DriverCode;
             }
             --i;

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "plot/picture_store.h"
 #include "plot/response_plot.h"
+#include "programs/tvkreflx/styles.h"
 #include "toolkit/error_trap.h"
 #include "toolkit/print_job.h"
 #include "toolkit/screen_frame.h"
@@ -26,8 +27,8 @@ enum DesignStateValue {
 struct ReflexDesign {
     explicit ReflexDesign(Platform& platform)
         : p(platform),
-          trap(platform, TrapProgram::Reflex),
-          frame(platform.console, FrameProgram::Reflex),
+          trap(platform, kDesignerTrap),
+          frame(platform.console, kReflexFrame),
           archive(platform.archive, trap, driver),
           out(platform, trap),
           plot(platform, store) {}

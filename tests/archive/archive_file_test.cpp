@@ -6,13 +6,15 @@
 
 #include "archive/driver.h"
 #include "platform/memory/test_platform.h"
+#include "programs/tvkarch/styles.h"
+#include "screens/designer_styles.h"
 
 namespace tvk {
 namespace {
 
 // An archive over the in-memory file, with the designers' trap unless told.
 struct ArchiveFixture : ::testing::Test {
-    explicit ArchiveFixture(TrapProgram program = TrapProgram::Close) : trap(tp.platform, program) {}
+    explicit ArchiveFixture(const TrapStyle& style = kDesignerTrap) : trap(tp.platform, style) {}
 
     // A file as the initializer leaves it: n records of 86 NUL bytes.
     void Initialized(int records) { tp.archive.bytes.assign(size_t(records) * kRecordSize, 0); }
@@ -141,7 +143,7 @@ TEST_F(ArchiveFixture, DisketteFailureGoesToTheTrapAndEnterRepeats) {
 }
 
 struct ArchManagerArchive : ArchiveFixture {
-    ArchManagerArchive() : ArchiveFixture(TrapProgram::Arch) {}
+    ArchManagerArchive() : ArchiveFixture(kArchTrap) {}
 };
 
 // The archive manager's trap goes back to the start of the job; a failed

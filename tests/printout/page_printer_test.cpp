@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "screens/driver_panel.h"
 #include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
+#include "screens/designer_styles.h"
+#include "screens/driver_panel.h"
 #include "tests/printout/pdf_readback.h"
 
 namespace tvk {
@@ -57,7 +58,7 @@ TEST(EscpLayout, LongLinesWrapAt80Columns) {
 // The bytes of a driver's data block, as the designers print it.
 std::string DataBlockJob() {
     TestPlatform t("{Enter}");
-    ErrorTrap trap(t.platform, TrapProgram::Close);
+    ErrorTrap trap(t.platform, kDesignerTrap);
     PrinterCodes codes;
     codes.Prepare();
     PrintOut out(t.platform, trap);

@@ -6,6 +6,7 @@
 
 #include "archive/driver_model.h"
 #include "platform/memory/test_platform.h"
+#include "programs/tvkreflx/styles.h"
 
 namespace tvk {
 namespace {
@@ -68,9 +69,9 @@ TEST(AddedMassClose, PreviousStepAndZero) {
 
 TEST(AddedMassReflex, OwnScreenAndRefusal) {
     TestPlatform tp("30{Enter}5{Enter}");
-    ScreenFrame frame(tp.console, FrameProgram::Reflex);
+    ScreenFrame frame(tp.console, kReflexFrame);
     Driver d = Loaded();
-    EXPECT_TRUE(ApplyAddedMassReflex(tp.platform, frame, d, kPi, 1));
+    EXPECT_TRUE(ApplyAddedMassReflex(tp.platform, frame, kReflexPanel, d, kPi, 1));
     EXPECT_EQ(tp.Beeps(), 0);
     EXPECT_EQ(d.MS, 30.0f);
     EXPECT_EQ(d.MA, 5.0f);
@@ -85,11 +86,11 @@ TEST(AddedMassReflex, OwnScreenAndRefusal) {
 
 TEST(AddedMassReflex, ZeroLeavesWithNothingChangedButTheStep) {
     TestPlatform tp("0{Enter}");
-    ScreenFrame frame(tp.console, FrameProgram::Reflex);
+    ScreenFrame frame(tp.console, kReflexFrame);
     Driver d = Loaded();
     d.MAStep = 7;
     const Driver before = d;
-    EXPECT_FALSE(ApplyAddedMassReflex(tp.platform, frame, d, kPi, 1));
+    EXPECT_FALSE(ApplyAddedMassReflex(tp.platform, frame, kReflexPanel, d, kPi, 1));
     EXPECT_EQ(d.MAStep, 0.0f);
     EXPECT_EQ(d.MS, before.MS);
     EXPECT_EQ(d.MA, before.MA);

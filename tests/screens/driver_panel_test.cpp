@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/memory/test_platform.h"
+#include "programs/tvkarch/styles.h"
+#include "programs/tvkclose/styles.h"
+#include "programs/tvkreflx/styles.h"
 
 namespace tvk {
 namespace {
@@ -39,7 +42,7 @@ std::vector<std::string> Rows(const TestPlatform& tp, int from, int to) {
 
 TEST(DriverPanelScreen, DesignForm) {
     TestPlatform tp;
-    ShowDriverPanel(tp.console, Woofer(), PanelForm::Close);
+    ShowDriverPanel(tp.console, Woofer(), kClosePanel);
     const std::vector<std::string> expected = {
         kHeader,
         Row({}),
@@ -62,7 +65,7 @@ TEST(DriverPanelScreen, DesignForm) {
 
     // The reflex designer's form: the same rows, one higher below the header.
     TestPlatform reflex;
-    ShowDriverPanel(reflex.console, Woofer(), PanelForm::Reflex);
+    ShowDriverPanel(reflex.console, Woofer(), kReflexPanel);
     std::vector<std::string> shifted = {kHeader};
     shifted.insert(shifted.end(), expected.begin() + 2, expected.end());
     shifted.push_back(Row({}));
@@ -71,7 +74,7 @@ TEST(DriverPanelScreen, DesignForm) {
 
 TEST(DriverPanelScreen, ArchiveForm) {
     TestPlatform tp;
-    ShowDriverPanel(tp.console, Woofer(), PanelForm::Archive);
+    ShowDriverPanel(tp.console, Woofer(), kArchivePanel);
     const std::vector<std::string> expected = {
         kHeader,
         Row({}),
@@ -100,7 +103,7 @@ TEST(DriverPanelScreen, WideValueShortModelAndNoClearing) {
     d.DE = 1234.5f;
     d.VAS = 35.24f;
     d.model = "XY";
-    ShowDriverPanel(tp.console, d, PanelForm::Close);
+    ShowDriverPanel(tp.console, d, kClosePanel);
     EXPECT_EQ(tp.Row(6).substr(0, 38), " DIAMETRO EQUIV.      (mm)  DE =%1234.");
     EXPECT_EQ(tp.Row(10).substr(41, 37), "VOLUME EQUIV.       (dmc) VAS =  35.2");
     EXPECT_EQ(tp.Row(4).substr(54, 26), " = XY" + std::string(18, ' ') + "   ");
@@ -124,7 +127,7 @@ struct DriverPanelPrint : ::testing::Test {
         return tp.printer.All();
     }
     TestPlatform tp;
-    ErrorTrap trap{tp.platform, TrapProgram::Close};
+    ErrorTrap trap{tp.platform, kDesignerTrap};
     PrintOut out{tp.platform, trap};
     PrinterCodes codes;
 };
@@ -191,7 +194,7 @@ TEST_F(DriverPanelPrint, ListEntry) {
 TEST_F(DriverPanelPrint, ResumedAfterAPrinterFailure) {
     const std::string clean = Print(PrintForm::DataBlock);
     TestPlatform failing("{Enter}{Enter}");
-    ErrorTrap failing_trap{failing.platform, TrapProgram::Close};
+    ErrorTrap failing_trap{failing.platform, kDesignerTrap};
     PrintOut failing_out{failing.platform, failing_trap};
     std::vector<std::string> messages;
     failing.keyboard.on_wait = [&](size_t) { messages.push_back(failing.Row(25)); };

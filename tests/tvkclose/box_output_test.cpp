@@ -6,6 +6,7 @@
 
 #include "platform/memory/test_platform.h"
 #include "programs/tvkclose/box_output.h"
+#include "screens/designer_styles.h"
 
 namespace tvk {
 namespace {
@@ -88,7 +89,7 @@ TEST(BoxResultPanel, ValuesTooWideOrNegativeKeepTheLabelsInPlace) {
 
 TEST(BoxReport, TwentySevenLinesBetweenTheDriverBlockAndTheFormFeed) {
     TestPlatform t;
-    ErrorTrap trap(t.platform, TrapProgram::Close);
+    ErrorTrap trap(t.platform, kDesignerTrap);
     PrinterCodes codes;
     codes.Prepare();
     PrintOut out(t.platform, trap);
