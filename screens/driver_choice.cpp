@@ -35,9 +35,12 @@ bool ChooseDriverByCode(Platform& p, ArchiveFile& archive, Driver& d, const Driv
         if (!AskCode(p, d, code)) return false;
 
         if (!archive.IsOpen()) archive.Open(p.settings, how.open_place);
-        // The whole record is loaded, found or not: after a miss the code
-        // field offers the code that the record holds.
-        if (archive.RecordIO(code, kRecordRead, how.read_place)) {
+        // The whole record becomes the driver, found or not: after a miss
+        // the code field offers the code that the record holds.  The values
+        // derived from the record keep theirs.
+        const RecordRead got = archive.Read(code, how.read_place);
+        static_cast<DriverRecord&>(d) = got.record;
+        if (!got.found) {
             do p.console.Beep();
             while (WaitForEnter(p, kNoSuchCode) != kExitEnter);
             continue;

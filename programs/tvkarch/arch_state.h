@@ -38,7 +38,7 @@ struct ArchDriver : Driver {
 struct Arch {
     explicit Arch(Platform& platform)
         : p(platform), frame(platform.console, kArchFrame), trap(platform, kArchTrap),
-          archive(platform.archive, trap, d) {}
+          archive(platform.archive, trap) {}
 
     Platform& p;
     ScreenFrame frame;

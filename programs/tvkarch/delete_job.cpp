@@ -1,6 +1,7 @@
 // Deleting a driver: its code, the panel with its values, the confirmation,
 // and the empty record written in its place.
 #include "programs/tvkarch/code_field.h"
+#include "programs/tvkarch/current_record.h"
 #include "programs/tvkarch/jobs.h"
 #include "programs/tvkarch/places.h"
 #include "programs/tvkarch/styles.h"
@@ -18,7 +19,7 @@ void RunDeleteJob(Arch& a) {
     for (;;) {
         ShowHint(a.p, kEscHint);
         if (!EditCode(a)) return;
-        if (a.archive.RecordIO(a.d.code, kRecordRead, kDeleteRead) != 0) {
+        if (!ReadCurrent(a, a.d.code, kDeleteRead).found) {
             WaitUntilEnter(a, kCodeMissing);
             continue;
         }
@@ -28,7 +29,7 @@ void RunDeleteJob(Arch& a) {
             const long number = a.d.code;
             a.d.code = 0;
             ClearDriverData(a);
-            a.archive.RecordIO(number, kRecordWrite, kDeleteWrite);
+            a.archive.Write(number, a.d, kDeleteWrite);
         } else {
             ClearDriverData(a);
         }

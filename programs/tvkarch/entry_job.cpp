@@ -2,6 +2,7 @@
 // and model fields, the field sequence, the closing question and the save.
 #include "archive/driver_model.h"
 #include "programs/tvkarch/code_field.h"
+#include "programs/tvkarch/current_record.h"
 #include "programs/tvkarch/form_fields.h"
 #include "programs/tvkarch/jobs.h"
 #include "programs/tvkarch/places.h"
@@ -36,14 +37,14 @@ bool CodeStep(Arch& a, const EntryForm& form) {
         ShowHint(a.p, kEscHint);
         if (!EditCode(a)) return false;
         if (!form.modify) {
-            if (a.archive.RecordIO(a.d.code, kRecordProbe, kProbeCode) == 0) {
+            if (a.archive.Read(a.d.code, kProbeCode).found) {
                 WaitUntilEnter(a, kCodeExists);
                 continue;
             }
             ClearPromptLine(a.p);
             return true;
         }
-        if (a.archive.RecordIO(a.d.code, kRecordRead, kReadCode) != 0) {
+        if (!ReadCurrent(a, a.d.code, kReadCode).found) {
             WaitUntilEnter(a, kCodeMissing);
             continue;
         }
@@ -65,7 +66,7 @@ bool SaveSequence(Arch& a, const EntryForm& form) {
     ShowDriverPanel(a.p.console, a.d, kArchivePanel);
     const std::string question = "confermi" + std::string(form.title) + "(s/n) :";
     if (!ConfirmPrompt(a.p, question)) return false;
-    a.archive.RecordIO(a.d.code, kRecordWrite, kSaveWrite);
+    a.archive.Write(a.d.code, a.d, kSaveWrite);
     return true;
 }
 

@@ -20,7 +20,7 @@ struct ClosedBoxDesign {
         : p(platform),
           trap(platform, kDesignerTrap),
           frame(platform.console, kCloseFrame),
-          archive(platform.archive, trap, driver),
+          archive(platform.archive, trap),
           out(platform, trap),
           plot(platform, store) {}
     ClosedBoxDesign(const ClosedBoxDesign&) = delete;

@@ -29,7 +29,7 @@ struct ReflexDesign {
         : p(platform),
           trap(platform, kDesignerTrap),
           frame(platform.console, kReflexFrame),
-          archive(platform.archive, trap, driver),
+          archive(platform.archive, trap),
           out(platform, trap),
           plot(platform, store) {}
     ReflexDesign(const ReflexDesign&) = delete;
