@@ -3,7 +3,7 @@
 // driver confirmed on its panel.
 #pragma once
 #include "archive/archive_file.h"
-#include "archive/driver.h"
+#include "domain/driver.h"
 #include "platform/platform.h"
 #include "screens/driver_panel.h"
 

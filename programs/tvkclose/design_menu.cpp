@@ -1,7 +1,7 @@
 // The six-option menu and the options that come back to it.
 #include <string>
 
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/closed_box_graph.h"
 #include "programs/tvkclose/design_screens.h"
@@ -79,7 +79,7 @@ Step RunDesignMenu(ClosedBoxDesign& w) {
                 VaryMovingMass(w);
                 return Step::BoxChoice;
             case '5':
-                if (w.graph_flag == 0) {
+                if (!w.graph_flag) {
                     p.console.Beep();
                     break;
                 }
@@ -87,7 +87,7 @@ Step RunDesignMenu(ClosedBoxDesign& w) {
                 FinishGraphDisplay(w);
                 break;
             case '6':
-                w.graph_flag = 0;
+                w.graph_flag = false;
                 ClearUpperArea(p.console);
                 ShowDriverPanel(p.console, w.driver, kClosePanel);
                 return Step::DriverChoice;

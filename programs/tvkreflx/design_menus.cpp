@@ -1,6 +1,6 @@
 // The alignment menu, the variants menu with the moving-mass variation and
 // the stored graph, and the graph and output menu.
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/box_data.h"
 #include "programs/tvkreflx/flows.h"

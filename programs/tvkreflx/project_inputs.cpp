@@ -1,8 +1,8 @@
 // The driver choice and the project inputs.
 #include <array>
 
-#include "archive/driver_model.h"
 #include "core/checked_math.h"
+#include "domain/driver_model.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/flows.h"
 #include "programs/tvkreflx/places.h"

@@ -9,6 +9,7 @@
 #include "screens/designer_styles.h"
 #include "screens/driver_panel.h"
 #include "tests/printout/pdf_readback.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 namespace {
@@ -62,14 +63,9 @@ std::string DataBlockJob() {
     PrinterCodes codes;
     codes.Prepare();
     PrintOut out(t.platform, trap);
-    DriverRecord d;
+    DriverRecord d = reference::Woofer200();
     d.code = 12;
     d.model = "WOOFER 200          ";
-    d.DE = 200;
-    d.FS = 40;
-    d.RE = 6;
-    d.MS = 25;
-    d.QES = 0.5f;
     StartPrintJob(out, codes);
     PrintDriverBlock(out, codes, d, PrintForm::DataBlock);
     EndPrintJob(out);
