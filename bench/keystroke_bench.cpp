@@ -9,13 +9,13 @@
 
 #include <cstdio>
 
-#include "platform/memory/memory_graphics.h"
-#include "platform/memory/memory_printer.h"
-#include "platform/memory/memory_record_file.h"
-#include "platform/memory/recorded_start.h"
 #include "platform/terminal/curses_session.h"
 #include "programs/tvkarch/styles.h"
 #include "programs/tvkreflx/styles.h"
+#include "tests/support/memory/memory_graphics.h"
+#include "tests/support/memory/memory_printer.h"
+#include "tests/support/memory/memory_record_file.h"
+#include "tests/support/memory/recorded_start.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_frame.h"
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/memory/test_platform.h"
 #include "platform/terminal/braille_render.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/terminal_session.h"
 #include "plot/response_plot.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

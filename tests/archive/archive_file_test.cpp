@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tvkarch/styles.h"
 #include "screens/designer_styles.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

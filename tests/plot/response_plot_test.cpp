@@ -7,9 +7,9 @@
 #include <set>
 #include <vector>
 
-#include "platform/memory/test_platform.h"
-#include "tests/plot/picture_text.h"
 #include "core/failure.h"
+#include "tests/plot/picture_text.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
 #include "screens/designer_styles.h"
 #include "screens/driver_panel.h"
 #include "tests/printout/pdf_readback.h"
+#include "tests/support/memory/test_platform.h"
 #include "tests/support/reference_drivers.h"
 
 namespace tvk {

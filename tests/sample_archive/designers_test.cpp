@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "archive/driver_record.h"
-#include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
 #include "programs/tvkarch/tvkarch.h"
 #include "programs/tvkclose/tvkclose.h"
 #include "programs/tvkreflx/tvkreflx.h"
 #include "tests/printout/pdf_readback.h"
+#include "tests/support/memory/test_platform.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 namespace tvk {

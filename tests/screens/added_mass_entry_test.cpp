@@ -5,8 +5,8 @@
 #include <string>
 
 #include "domain/driver_model.h"
-#include "platform/memory/test_platform.h"
 #include "programs/tvkreflx/styles.h"
+#include "tests/support/memory/test_platform.h"
 #include "tests/support/reference_drivers.h"
 
 namespace tvk {

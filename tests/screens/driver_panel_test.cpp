@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tvkarch/styles.h"
 #include "programs/tvkclose/styles.h"
 #include "programs/tvkreflx/styles.h"
+#include "tests/support/memory/test_platform.h"
 #include "tests/support/reference_drivers.h"
 
 namespace tvk {

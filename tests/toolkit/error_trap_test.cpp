@@ -1,9 +1,9 @@
 // The error trap's messages and outcomes, and the print job around it.
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tvkarch/styles.h"
 #include "screens/designer_styles.h"
+#include "tests/support/memory/test_platform.h"
 #include "toolkit/error_trap.h"
 #include "toolkit/print_job.h"
 

@@ -1,10 +1,10 @@
 // The framed screen and its title bar.
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tvkarch/styles.h"
 #include "programs/tvkclose/styles.h"
 #include "programs/tvkreflx/styles.h"
+#include "tests/support/memory/test_platform.h"
 #include "toolkit/screen_frame.h"
 
 namespace tvk {

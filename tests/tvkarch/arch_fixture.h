@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "archive/driver_record.h"
-#include "platform/memory/test_platform.h"
 #include "programs/tvkarch/tvkarch.h"
+#include "tests/support/memory/test_platform.h"
 #include "tests/support/reference_drivers.h"
 
 namespace tvk::test {

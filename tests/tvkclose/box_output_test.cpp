@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tvkclose/box_output.h"
 #include "screens/designer_styles.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
-#include "programs/tvkclose/closed_box_graph.h"
 #include "core/failure.h"
+#include "programs/tvkclose/closed_box_graph.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

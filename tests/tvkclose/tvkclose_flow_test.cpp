@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/driver_record.h"
-#include "platform/memory/test_platform.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/tvkclose.h"
+#include "tests/support/memory/test_platform.h"
 #include "tests/support/reference_drivers.h"
 
 namespace tvk {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "archive/driver_record.h"
-#include "platform/memory/memory_record_file.h"
+#include "tests/support/memory/memory_record_file.h"
 
 namespace tvk {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/reflex_design.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 

@@ -1,4 +1,4 @@
-#include "platform/memory/memory_keyboard.h"
+#include "tests/support/memory/memory_keyboard.h"
 
 #include <cstdlib>
 #include <map>

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory/memory_console.h"
-#include "platform/memory/memory_graphics.h"
-#include "platform/memory/memory_keyboard.h"
-#include "platform/memory/memory_printer.h"
-#include "platform/memory/memory_record_file.h"
-#include "platform/memory/recorded_start.h"
 #include "platform/platform.h"
+#include "tests/support/memory/memory_console.h"
+#include "tests/support/memory/memory_graphics.h"
+#include "tests/support/memory/memory_keyboard.h"
+#include "tests/support/memory/memory_printer.h"
+#include "tests/support/memory/memory_record_file.h"
+#include "tests/support/memory/recorded_start.h"
 
 namespace tvk {
 
