@@ -12,12 +12,12 @@ namespace tvk {
 // screen (Esc); the general message has no blank after "errore" and
 // "linea".
 inline constexpr TrapStyle kDesignerTrap{
-    "controllare stampante !!     <ESC> torna inizio    <RETURN> prosegue",
-    "controllare dischetto !!     <ESC> torna inizio    <RETURN> prosegue",
-    true,
-    "errore",
-    " alla linea",
-    "",
+    .printer = "controllare stampante !!     <ESC> torna inizio    <RETURN> prosegue",
+    .diskette = "controllare dischetto !!     <ESC> torna inizio    <RETURN> prosegue",
+    .may_go_on = true,
+    .general = "errore",
+    .general_place = " alla linea",
+    .general_end = "",
 };
 
 // The panel rows as the closed-box designer places them; the reflex

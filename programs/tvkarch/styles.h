@@ -9,17 +9,17 @@
 namespace tvk {
 
 // " ARCH. ALTOP. " in the title bar; the frame keeps the section title.
-inline constexpr FrameStyle kArchFrame{" ARCH. ALTOP. ", TitleRule::Kept};
+inline constexpr FrameStyle kArchFrame{.tag = " ARCH. ALTOP. ", .titles = TitleRule::Kept};
 
 // A device failure always goes back to the start of the printout or of the
 // job; the general message has two blanks before each number and two after.
 inline constexpr TrapStyle kArchTrap{
-    "controllare stampante !!",
-    "controllare dischetto !!",
-    false,
-    "errore ",
-    " alla linea ",
-    "  ",
+    .printer = "controllare stampante !!",
+    .diskette = "controllare dischetto !!",
+    .may_go_on = false,
+    .general = "errore ",
+    .general_place = " alla linea ",
+    .general_end = "  ",
 };
 
 namespace arch_items {
@@ -42,6 +42,6 @@ inline constexpr std::array<PanelRow, 12> kArchivePanelRows{{
     {16, nullptr, &driver_items::V},
     {17, nullptr, nullptr, true},
 }};
-inline constexpr PanelLayout kArchivePanel{kArchivePanelRows, 0};
+inline constexpr PanelLayout kArchivePanel{.rows = kArchivePanelRows, .shift = 0};
 
 }  // namespace tvk

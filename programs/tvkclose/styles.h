@@ -7,7 +7,7 @@ namespace tvk {
 
 // " CASSA CHIUSA " in the title bar; each screen writes its section title in
 // place.
-inline constexpr FrameStyle kCloseFrame{" CASSA CHIUSA ", TitleRule::InPlace};
-inline constexpr PanelLayout kClosePanel{kDesignerPanelRows, 0};
+inline constexpr FrameStyle kCloseFrame{.tag = " CASSA CHIUSA ", .titles = TitleRule::InPlace};
+inline constexpr PanelLayout kClosePanel{.rows = kDesignerPanelRows, .shift = 0};
 
 }  // namespace tvk

@@ -6,8 +6,8 @@
 namespace tvk {
 
 // " CASSA REFLEX " in the title bar; the frame keeps the section title.
-inline constexpr FrameStyle kReflexFrame{" CASSA REFLEX ", TitleRule::Kept};
+inline constexpr FrameStyle kReflexFrame{.tag = " CASSA REFLEX ", .titles = TitleRule::Kept};
 // The designers' rows one row higher, below a header that stays in row 4.
-inline constexpr PanelLayout kReflexPanel{kDesignerPanelRows, -1};
+inline constexpr PanelLayout kReflexPanel{.rows = kDesignerPanelRows, .shift = -1};
 
 }  // namespace tvk
