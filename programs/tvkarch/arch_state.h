@@ -34,6 +34,10 @@ struct ArchDriver : Driver {
     float ZN = 0;
 };
 
+// The driver values that a derivation returned, taken into the current
+// driver; the readings of the forms stay.
+inline void TakeDriver(ArchDriver& d, const Driver& values) { static_cast<Driver&>(d) = values; }
+
 struct Arch {
     explicit Arch(Platform& platform)
         : p(platform), frame(platform.console, FrameProgram::Arch), trap(platform, TrapProgram::Arch),

@@ -50,8 +50,8 @@ void VaryMovingMass(ClosedBoxDesign& w) {
     Driver& d = w.driver;
     w.frame.ShowSectionTitle(close_titles::kMassVariation);
     ApplyAddedMassClose(w.p, d, w.pi, close_places::kAddedMass);
-    DeriveForceFactorSensitivityQesRoute(d, w.pi, close_places::kMassLevel);
-    if (d.QTS == 0.0f || d.QTS >= d.QES) QtsFromQmsQes(d, close_places::kMassQts);
+    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, close_places::kMassLevel);
+    if (d.QTS == 0.0f || d.QTS >= d.QES) d.QTS = QtsFromQmsQes(d.QMS, d.QES, close_places::kMassQts);
     con.SetAttr(kNormal);
     con.PrintAt(23, 49, std::string(30, ' '));
     ClearUpperArea(con);
