@@ -20,7 +20,8 @@ constexpr int kChoiceRow = 23, kChoiceColumn = 28;
 char AskOption(Platform& p) {
     for (;;) {
         const std::string text = EditField(p, kChoiceRow, kChoiceColumn, 1, kInteger, "").text;
-        if (text >= "1" && text <= "6") return text[0];
+        // "1" <= text <= "6", compared as texts.
+        if (!text.empty() && text[0] >= '1' && (text[0] < '6' || text == "6")) return text[0];
         p.console.Beep();
     }
 }
