@@ -54,8 +54,8 @@ struct Arch {
 
     // The data-sheet form's ties of CMS to the PA/XC measurement and of BL
     // to the PO/V measurement; they carry over from record to record.
-    int CmsFromPaXcFlag = 0;
-    int BlFromPoVFlag = 0;
+    bool CmsFromPaXcFlag = false;
+    bool BlFromPoVFlag = false;
 
     int job = kNoJob;
     int option = kBench;

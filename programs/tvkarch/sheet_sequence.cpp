@@ -33,10 +33,10 @@ constexpr SheetStep kSteps[] = {
 // value stays tied to its measurement when the field is left at 0, or left
 // tied at the value it showed (the first seven characters of the number
 // text it started from).
-int TieFlag(int flag, const std::string& typed, float started_from) {
+bool TieFlag(bool tied, const std::string& typed, float started_from) {
     const float value = Val(typed);
     const float shown = Val(NumText(started_from).substr(0, 7));
-    return value != 0 && (flag == 0 || value != shown) ? 0 : 1;
+    return value == 0 || (tied && value == shown);
 }
 
 void SetAndWrite(Arch& a, const FormField& f, float v) {
@@ -89,7 +89,7 @@ Step Advance(Arch& a, Step step, const EditResult& r, float started_from) {
         case D7:
             a.CmsFromPaXcFlag = TieFlag(a.CmsFromPaXcFlag, r.text, started_from);
             WriteValue(a, sheet::CMS);
-            if (a.CmsFromPaXcFlag == 1 || d.CMS == 0) return D8;
+            if (a.CmsFromPaXcFlag || d.CMS == 0) return D8;
             SetAndWrite(a, sheet::PA, 0);
             SetAndWrite(a, sheet::XC, 0);
             TakeDriver(d, DeriveAreaComplianceVolume(d, a.pi, kSheetCompliance));
@@ -137,7 +137,7 @@ Step Advance(Arch& a, Step step, const EditResult& r, float started_from) {
         case D13:
             a.BlFromPoVFlag = TieFlag(a.BlFromPoVFlag, r.text, started_from);
             WriteValue(a, sheet::BL);
-            if (a.BlFromPoVFlag == 1) return D14;
+            if (a.BlFromPoVFlag) return D14;
             SetAndWrite(a, sheet::PO, 0);
             SetAndWrite(a, sheet::V, 0);
             SetAndWrite(a, sheet::SPL, 0);
