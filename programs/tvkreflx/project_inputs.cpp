@@ -1,7 +1,6 @@
 // The driver choice and the project inputs.
 #include <array>
 
-#include "core/checked_math.h"
 #include "domain/driver_model.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/flows.h"
@@ -92,9 +91,9 @@ Flow ChooseDriver(ReflexDesign& w) {
     // from the electrical Q, whatever the record holds for them.
     Driver& d = w.driver;
     constexpr int place = reflex_places::kDeriveDriver;
-    d.MSKG = Div(d.MS, 1000.0f, place);
-    PistonArea(d, w.pi, place);
-    DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
+    d.MSKG = MassInKilograms(d.MS, place);
+    d.SD = PistonArea(d.DE, w.pi, place);
+    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
     return Flow::ProjectInputs;
 }
 
