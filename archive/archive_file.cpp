@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 
@@ -15,12 +15,10 @@ int StoredCode(const uint8_t bytes[kRecordSize]) {
 }  // namespace
 
 void ArchiveFile::Open(const Settings& settings, int place) {
-    at_end_ = false;
     trap_.Run(place, [&] { return file_.Open(settings.archive_path); });
 }
 
 void ArchiveFile::OpenForReading(const Settings& settings, int place) {
-    at_end_ = false;
     trap_.Run(place, [&] { return file_.OpenForReading(settings.archive_path); });
 }
 
@@ -28,33 +26,29 @@ void ArchiveFile::Close(int place) {
     trap_.Run(place, [&] { return file_.Close(); });
 }
 
-int ArchiveFile::RecordIO(long n, int mode, int place) {
+RecordRead ArchiveFile::Read(long n, int place) {
     if (n < 1) throw Failure{kBadRecordNumber, place};
     uint8_t bytes[kRecordSize];
-
-    if (mode == kRecordWrite) {
-        // Encoding first: a value that the record cannot hold stops here and
-        // nothing reaches the file.
-        EncodeRecord(current_, bytes, place);
-        trap_.Run(place, [&] { return file_.Write(n, bytes); });
-        return 0;
-    }
-    if (mode != kRecordRead && mode != kRecordProbe) throw Failure{kIllegalFunctionCall, place};
-
     bool past_end = false;
     trap_.Run(place, [&] { return file_.Read(n, bytes, past_end); });
-    at_end_ = past_end;
     loaded_number_ = n;
     std::memcpy(loaded_, bytes, kRecordSize);
-    const int not_found = StoredCode(bytes) != n ? 1 : 0;
-    if (mode == kRecordRead) current_ = DecodeRecord(bytes);
-    return not_found;
+    return RecordRead{DecodeRecord(bytes), StoredCode(bytes) == n, past_end};
 }
 
-bool ArchiveFile::Save(long n, SaveOver over, int place) {
+void ArchiveFile::Write(long n, const DriverRecord& d, int place) {
+    if (n < 1) throw Failure{kBadRecordNumber, place};
+    // Encoding first: a value that the record cannot hold stops here and
+    // nothing reaches the file.
+    uint8_t bytes[kRecordSize];
+    EncodeRecord(d, bytes, place);
+    trap_.Run(place, [&] { return file_.Write(n, bytes); });
+}
+
+bool ArchiveFile::Save(long n, const DriverRecord& d, SaveOver over, int place) {
     if (n < 1) throw Failure{kBadRecordNumber, place};
     uint8_t bytes[kRecordSize];
-    EncodeRecord(current_, bytes, place);
+    EncodeRecord(d, bytes, place);
     for (;;) {
         // The lock is let go before any message is shown: a user who walks
         // away from a message must not hold up the other programs.

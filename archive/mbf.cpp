@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 

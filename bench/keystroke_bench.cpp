@@ -9,11 +9,13 @@
 
 #include <cstdio>
 
-#include "platform/memory/memory_graphics.h"
-#include "platform/memory/memory_printer.h"
-#include "platform/memory/memory_record_file.h"
-#include "platform/memory/recorded_start.h"
 #include "platform/terminal/curses_session.h"
+#include "programs/tvkarch/styles.h"
+#include "programs/tvkreflx/styles.h"
+#include "tests/support/memory/memory_graphics.h"
+#include "tests/support/memory/memory_printer.h"
+#include "tests/support/memory/memory_record_file.h"
+#include "tests/support/memory/recorded_start.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_frame.h"
 
@@ -88,7 +90,7 @@ void BM_KeystrokeInField(benchmark::State& state) {
     MemoryRecordFile archive;
     RecordedStart start;
     Platform p{console, keys, graphics, printer, archive, start, Settings{}};
-    ScreenFrame frame(console, FrameProgram::Arch);
+    ScreenFrame frame(console, kArchFrame);
     frame.title = " caricamento ";
     frame.DrawFrame();
     console.Present();
@@ -114,7 +116,7 @@ void BM_FullFrameRedraw(benchmark::State& state) {
     }
     Console& console = term.console;
     Pty& pty = term.pty;
-    ScreenFrame frame(console, FrameProgram::Reflex);
+    ScreenFrame frame(console, kReflexFrame);
     size_t bytes = 0;
     int flip = 0;
     for (auto _ : state) {
@@ -133,7 +135,7 @@ void BM_FrameFromBlank(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         PtyTerminal term;
-        ScreenFrame frame(term.console, FrameProgram::Arch);
+        ScreenFrame frame(term.console, kArchFrame);
         frame.title = " menu principale ";
         frame.DrawFrame();
         term.pty.Drain();

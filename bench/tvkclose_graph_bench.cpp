@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/memory/test_platform.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/terminal_session.h"
 #include "programs/tvkclose/closed_box_design.h"
 #include "programs/tvkclose/closed_box_graph.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

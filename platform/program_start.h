@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/failure.h"
+
 namespace tvk {
 
 class ProgramStart {
@@ -21,7 +23,7 @@ public:
 // the message names the program and the failure; `status` is the exit
 // status of the process (127 missing, 126 not runnable).
 struct HandOverFailed : std::runtime_error {
-    HandOverFailed(const std::string& message, int status) : std::runtime_error(message), status(status) {}
+    HandOverFailed(const std::string& message, int exit_status) : std::runtime_error(message), status(exit_status) {}
     int status;
 };
 
@@ -29,7 +31,7 @@ struct HandOverFailed : std::runtime_error {
 // when that cannot be done.
 [[noreturn]] inline void HandOverOrEnd(ProgramStart& start, const std::string& program) {
     const int number = start.HandOver(program);
-    throw HandOverFailed(start.LastFailure(), number == 53 ? 127 : 126);
+    throw HandOverFailed(start.LastFailure(), number == kFileNotFound ? 127 : 126);
 }
 
 }  // namespace tvk

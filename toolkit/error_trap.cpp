@@ -5,31 +5,21 @@
 
 namespace tvk {
 
-namespace {
-
-constexpr std::string_view kPrinterDesigner =
-    "controllare stampante !!     <ESC> torna inizio    <RETURN> prosegue";
-constexpr std::string_view kDisketteDesigner =
-    "controllare dischetto !!     <ESC> torna inizio    <RETURN> prosegue";
-constexpr std::string_view kPrinterArch = "controllare stampante !!";
-constexpr std::string_view kDisketteArch = "controllare dischetto !!";
-
-}  // namespace
-
 void ErrorTrap::Device(int number, int place) {
     const bool printer = IsPrinterFailure(number);
     const bool diskette = IsDisketteFailure(number);
     const Failure f{number, place};
     if (!printer && !diskette) throw f;
 
-    if (program_ == TrapProgram::Arch) {
+    const std::string_view message = printer ? style_.printer : style_.diskette;
+    if (!style_.may_go_on) {
         p_.console.Beep();
-        WaitForEnter(p_, printer ? kPrinterArch : kDisketteArch);
+        WaitForEnter(p_, message);
         throw Restart{printer ? Restart::PrintoutStart : Restart::JobStart, f};
     }
     for (;;) {
         p_.console.Beep();
-        int exit = WaitForEnter(p_, printer ? kPrinterDesigner : kDisketteDesigner);
+        int exit = WaitForEnter(p_, message);
         if (exit == kExitEsc) throw Restart{Restart::FirstScreen, f};
         if (exit == kExitEnter) return;
     }
@@ -37,10 +27,8 @@ void ErrorTrap::Device(int number, int place) {
 
 int ErrorTrap::ShowGeneral(const Failure& f, std::string_view note) {
     p_.console.Beep();
-    std::string message =
-        program_ == TrapProgram::Arch
-            ? "errore " + NumText(float(f.number)) + " alla linea " + NumText(float(f.place)) + "  "
-            : "errore" + NumText(float(f.number)) + " alla linea" + NumText(float(f.place));
+    std::string message = std::string(style_.general) + NumText(float(f.number)) + std::string(style_.general_place) +
+                          NumText(float(f.place)) + std::string(style_.general_end);
     message += note;
     return WaitForEnter(p_, message);
 }

@@ -1,34 +1,47 @@
-// The program-wide error trap of the three work programs.
+// The program-wide error trap of the work programs.
 //
 // General failures travel as a thrown Failure to the program's restart
 // point, which calls ShowGeneral and then restarts.  Device failures of the
 // printer and the archive file are reported to Device() by the code that
-// talks to the device: in the designers the user may go on (Device returns
-// and the caller repeats the failed operation) or go back (Device throws
-// Restart); in the archive manager Device always throws Restart.
+// talks to the device.  By the program's trap style, the user either
+// chooses between going on (Device returns and the caller repeats the failed
+// operation) and going back to the first screen (Device throws Restart), or
+// is always sent back to the start of the printout or of the job.
 #pragma once
 #include <string>
 #include <string_view>
 
+#include "core/failure.h"
 #include "platform/platform.h"
-#include "toolkit/failure.h"
 
 namespace tvk {
 
-enum class TrapProgram { Arch, Close, Reflex };
+// A program's trap: the wording of its messages on row 25 and what a
+// device failure leaves to the user.
+struct TrapStyle {
+    std::string_view printer;   // a printer failure (24, 25, 27)
+    std::string_view diskette;  // an archive file failure (53, 57, 71, 72)
+    // True: Enter goes on with the failed operation and Esc goes back to the
+    // first screen.  False: the message waits for Enter, then the printout
+    // or the job starts again.
+    bool may_go_on;
+    // The general message: before the number, between the number and the
+    // place, and after the place (the numbers as NumText writes them).
+    std::string_view general, general_place, general_end;
+};
 
 struct Restart {
     enum Target {
-        FirstScreen,    // designers: Esc at a device message
-        PrintoutStart,  // TVKARCH: printer failure
-        JobStart,       // TVKARCH: diskette failure
+        FirstScreen,    // Esc at a device message
+        PrintoutStart,  // a printer failure, when the user may not go on
+        JobStart,       // an archive file failure, when the user may not go on
     } target;
     Failure failure;    // what sent the program back
 };
 
 class ErrorTrap {
 public:
-    ErrorTrap(Platform& p, TrapProgram program) : p_(p), program_(program) {}
+    ErrorTrap(Platform& p, const TrapStyle& style) : p_(p), style_(style) {}
 
     // A device returned failure `number` at `place`.  Returns when the user
     // chose to go on; throws Restart or (for a general number) Failure.
@@ -52,7 +65,7 @@ public:
 
 private:
     Platform& p_;
-    TrapProgram program_;
+    TrapStyle style_;
 };
 
 }  // namespace tvk

@@ -7,27 +7,44 @@
 
 namespace tvk {
 
-enum class FrameProgram { Tarvek, Menu, Arch, Close, Reflex };
+// How the section title stands in the title bar, ending in column 77.
+enum class TitleRule {
+    None,     // the frame shows no section title
+    Kept,     // the frame keeps the title and writes it at every DrawFrame;
+              // ShowSectionTitle replaces it and writes it over the bar
+    InPlace,  // only ShowSectionTitle writes a title, over columns 60 to 78
+              // blanked first; the frame keeps none
+};
+
+// A program's frame: its tag in reverse video from column 3 of the title
+// bar (none when empty) and the rule of its section titles.
+struct FrameStyle {
+    std::string_view tag;
+    TitleRule titles = TitleRule::None;
+};
 
 constexpr std::string_view kBanner = " T A R V E K  -  2.0 ";
 
+// 195, 77 times 196, 180 from column 1 of the row, in normal video.
+void DrawSeparator(Console& con, int row);
+
 class ScreenFrame {
 public:
-    ScreenFrame(Console& console, FrameProgram program) : con_(console), program_(program) {}
+    ScreenFrame(Console& console, const FrameStyle& style) : con_(console), style_(style) {}
 
     // The current section title, set before DrawFrame.
     std::string title;
 
     // Clears the screen and draws the box, the title bar and the separator.
     void DrawFrame();
-    // Replaces the title in row 2 in place (the form of TVKCLOSE or TVKREFLX).
+    // Writes a new section title in row 2 by the style's rule, without
+    // drawing the frame again.
     void ShowSectionTitle(std::string_view new_title);
-    // 195, 77 times 196, 180 from column 1 of the row.
-    void DrawSeparator(int row);
+    void DrawSeparator(int row) { tvk::DrawSeparator(con_, row); }
 
 private:
     Console& con_;
-    FrameProgram program_;
+    FrameStyle style_;
 };
 
 }  // namespace tvk

@@ -2,6 +2,7 @@
 // record file, the printer and the graphics screen.  Each is defined in its
 // own source file.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ class TerminalSession;  // the curses session the graphics screen draws on
 // The archive file; a lock another program holds is waited for up to
 // `lock_wait_ms` milliseconds.
 std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms = Settings{}.lock_wait_ms);
+// The same with the call that makes a descriptor's written data durable in
+// place of fdatasync (0, or -1 with errno set), for a test to watch it.
+using DataSync = std::function<int(int fd)>;
+std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms, DataSync sync);
 // The printer named by the settings (a path, or "|command").
 std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s);
 // The graphics screen of the terminal; `png_path` receives every kept

@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
-#include "platform/terminal/curses_session.h"
+#include "core/failure.h"
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/stop_signal.h"
 
 namespace tvk {
 namespace {
@@ -24,24 +26,21 @@ int FailureOf(int err) {
     switch (err) {
         case ENOENT:
         case ENOTDIR:
-            return 53;  // file or folder not found
+            return kFileNotFound;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return 61;  // no room for the record: disk full
+            return kDiskFull;  // no room for the record
         case EACCES:
         case EPERM:
         case EROFS:
-            return 70;  // the file or its folder may not be written
+            return kPermissionDenied;  // the file or its folder may not be written
         case EIO:
         default:
-            return 57;  // device input/output error
+            return kDeviceIoError;
     }
 }
 
-constexpr int kIoError = 57;
-constexpr int kBadRecordNumber = 63;
-constexpr int kNotReady = 71;
 
 // A byte range of the file: [start, start + length), length 0 to the end
 // and beyond.
@@ -61,7 +60,7 @@ long NowMs() {
 
 class FileRecordFile : public RecordFile {
 public:
-    explicit FileRecordFile(int lock_wait_ms) : lock_wait_ms_(lock_wait_ms) {}
+    FileRecordFile(int lock_wait_ms, DataSync sync) : lock_wait_ms_(lock_wait_ms), sync_(std::move(sync)) {}
     ~FileRecordFile() override { Close(); }
 
     int Open(const std::string& path) override { return OpenAs(path, true); }
@@ -72,7 +71,7 @@ public:
     }
 
     int Reopen() override {
-        if (fd_ < 0) return kNotReady;
+        if (fd_ < 0) return kDiskNotReady;
         if (NamesOpenFile()) return 0;
         const std::string path = path_;
         return OpenAs(path, writable_);
@@ -81,7 +80,7 @@ public:
     int Read(long n, uint8_t out[kRecordSize], bool& past_end) override {
         off_t offset;
         if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kNotReady;
+        if (fd_ < 0) return kDiskNotReady;
         const bool lock = !held_ || !held_range_.Covers(offset, kRecordSize);
         if (lock) {
             if (int e = SetLock(F_RDLCK, {offset, kRecordSize})) return e;
@@ -94,9 +93,9 @@ public:
     int Write(long n, const uint8_t in[kRecordSize]) override {
         off_t offset;
         if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kNotReady;
+        if (fd_ < 0) return kDiskNotReady;
         if (held_ && held_range_.Covers(offset, kRecordSize)) {
-            if (!held_exclusive_) return kIoError;  // a shared lock does not allow writing
+            if (!held_exclusive_) return kDeviceIoError;  // a shared lock does not allow writing
             return PutRecord(offset, in);
         }
         if (int e = SetLock(F_WRLCK, {offset, kRecordSize})) return e;
@@ -109,7 +108,7 @@ public:
         off_t start;
         if (int e = Offset(first, start)) return e;
         if (count < 0 || count > LONG_MAX / kRecordSize - first) return kBadRecordNumber;
-        if (fd_ < 0) return kNotReady;
+        if (fd_ < 0) return kDiskNotReady;
         UnlockRecords();
         const Range range{start, off_t(count) * kRecordSize};
         // A program that rewrites the whole archive puts the new file in
@@ -120,7 +119,7 @@ public:
             if (int e = SetLock(kind == RecordLock::Exclusive ? F_WRLCK : F_RDLCK, range)) return e;
             if (NamesOpenFile()) break;
             SetLock(F_UNLCK, range);
-            if (tries == 3) return kNotReady;
+            if (tries == 3) return kDiskNotReady;
             const std::string path = path_;
             if (int e = OpenAs(path, writable_)) return e;
         }
@@ -167,15 +166,15 @@ private:
     int OpenAs(const std::string& path, bool writable) {
         Close();
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kIoError;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kDeviceIoError;
         const int flags = (writable ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
         int fd;
         do fd = ::open(path.c_str(), flags, 0644);
         while (fd < 0 && errno == EINTR);
-        if (fd < 0) return errno == EISDIR ? kIoError : FailureOf(errno);
+        if (fd < 0) return errno == EISDIR ? kDeviceIoError : FailureOf(errno);
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            return kIoError;
+            return kDeviceIoError;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         fd_ = fd;
@@ -200,7 +199,7 @@ private:
             if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EACCES) return FailureOf(errno);
-            if (g_stop_signal || NowMs() >= deadline) return kNotReady;
+            if (g_stop_signal || NowMs() >= deadline) return kDiskNotReady;
             const timespec pause{0, 10 * 1000 * 1000};
             ::nanosleep(&pause, nullptr);
         }
@@ -246,7 +245,7 @@ private:
 
         // The record is on the disk before the caller reports it saved; a
         // sync that fails is a save that failed.
-        while (::fdatasync(fd_) != 0) {
+        while (sync_(fd_) != 0) {
             if (errno == EINTR) continue;
             return FailureOf(errno);
         }
@@ -280,6 +279,7 @@ private:
     }
 
     const int lock_wait_ms_;
+    DataSync sync_;
     int fd_ = -1;
     std::string path_;
     bool writable_ = false;
@@ -292,8 +292,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms) {
-    return std::make_unique<FileRecordFile>(lock_wait_ms);
+std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms) { return MakeFileRecordFile(lock_wait_ms, ::fdatasync); }
+
+std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms, DataSync sync) {
+    return std::make_unique<FileRecordFile>(lock_wait_ms, std::move(sync));
 }
 
 }  // namespace tvk

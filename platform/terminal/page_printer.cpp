@@ -4,15 +4,14 @@
 #include <cctype>
 #include <cerrno>
 
+#include "core/failure.h"
 #include "platform/screen_model.h"
 #include "platform/terminal/file_identity.h"
 #include "platform/terminal/replacement_file.h"
 #include "platform/terminal/stop_signal.h"
 
-#ifdef TVK_HAVE_CAIRO
 #include <cairo-pdf.h>
 #include <cairo.h>
-#endif
 
 namespace tvk {
 
@@ -31,12 +30,12 @@ int PageFileFailureOf(int err) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return 27;  // no room
+            return kOutOfPaper;  // no room
         case ENOENT:
         case ENOTDIR:
-            return 24;  // no folder to put the file in
+            return kDeviceTimeout;  // no folder to put the file in
         default:
-            return 25;
+            return kDeviceFault;
     }
 }
 
@@ -61,7 +60,7 @@ public:
     void Abandon() override { job_.clear(); }
     int Close() override {
         // Replacing the archive by a printout would destroy it.
-        if (!archive_.empty() && SameFile(path_, archive_)) return 25;
+        if (!archive_.empty() && SameFile(path_, archive_)) return kDeviceFault;
         auto pages = LayOutPages(job_);
         ReplacementFile file(path_);
         int err = file.Create();
@@ -110,7 +109,6 @@ bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& pat
     return file.Create() == 0 && WritePdf(pages, file, size) == 0 && file.Commit() == 0;
 }
 
-#ifdef TVK_HAVE_CAIRO
 namespace {
 
 // Where cairo's bytes go, and the first failure on the way.
@@ -192,8 +190,5 @@ int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageS
     if (sink.err) return sink.err;
     return ok ? 0 : EIO;
 }
-#else
-int WritePdf(const std::vector<PrintedPage>&, ReplacementFile&, PageSize) { return ENOSYS; }
-#endif
 
 }  // namespace tvk

@@ -3,13 +3,10 @@
 #include "platform/terminal/replacement_file.h"
 #include "platform/terminal/stop_signal.h"
 
-#ifdef TVK_HAVE_PNG
 #include <png.h>
-#endif
 
 namespace tvk {
 
-#ifdef TVK_HAVE_PNG
 namespace {
 
 void WriteBytes(png_structp png, png_bytep data, size_t length) {
@@ -54,11 +51,5 @@ bool WritePicturePng(const Picture& pic, const std::string& path) {
     }
     return ok;
 }
-
-#else
-
-bool WritePicturePng(const Picture&, const std::string&) { return false; }
-
-#endif
 
 }  // namespace tvk

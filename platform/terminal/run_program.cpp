@@ -12,7 +12,7 @@
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/message_text.h"
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 
@@ -92,9 +92,9 @@ public:
         // Still here: the running program goes on, with the terminal back.
         session_.Resume();
         failure_ = "impossibile avviare " + program + " (" + target + "): " + std::strerror(err);
-        if (err == ENOENT || err == ENOTDIR) return 53;
-        if (err == EACCES || err == EPERM) return 70;
-        return 57;
+        if (err == ENOENT || err == ENOTDIR) return kFileNotFound;
+        if (err == EACCES || err == EPERM) return kPermissionDenied;
+        return kDeviceIoError;
     }
     std::string LastFailure() const override { return failure_; }
 

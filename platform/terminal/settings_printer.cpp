@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/file_identity.h"
 #include "platform/terminal/page_printer.h"
@@ -38,8 +39,6 @@
 
 namespace tvk {
 namespace {
-
-constexpr int kNoAnswer = 24, kDeviceFault = 25, kOutOfPaper = 27;
 
 int PrinterFailureOf(int err) {
     switch (err) {
@@ -50,7 +49,7 @@ int PrinterFailureOf(int err) {
         case EBUSY:
         case EAGAIN:
         case ETIMEDOUT:
-            return kNoAnswer;
+            return kDeviceTimeout;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
@@ -286,7 +285,7 @@ private:
         if (err) {
             // The command went away part-way, or stopped reading: this run is over.
             EndCommand();
-            if (err == ETIMEDOUT) return kNoAnswer;
+            if (err == ETIMEDOUT) return kDeviceTimeout;
             return PrinterFailureOf(err) == kOutOfPaper ? kOutOfPaper : kDeviceFault;
         }
         return 0;
@@ -299,7 +298,7 @@ private:
         const int status = WaitChildBeforeDeadline(pid_, deadline);
         if (status < 0) {
             EndCommand();
-            return kNoAnswer;
+            return kDeviceTimeout;
         }
         pid_ = -1;
         return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kDeviceFault;
@@ -312,7 +311,7 @@ private:
     // Starts the command with a pipe on its standard input.
     int StartRun() override {
         EndCommand();
-        if (args_.empty()) return kNoAnswer;
+        if (args_.empty()) return kDeviceTimeout;
         int data[2], report[2];
         if (::pipe2(data, O_CLOEXEC) != 0) return kDeviceFault;
         // Closed by a successful exec; carries errno back when exec fails.
@@ -364,7 +363,7 @@ private:
         if (r > 0) {
             // exec failed: the command does not exist or may not be run.
             EndCommand();
-            return kNoAnswer;
+            return kDeviceTimeout;
         }
         return 0;
     }

@@ -15,10 +15,8 @@
 #include "platform/terminal/terminal_reply.h"
 #include "platform/terminal/terminal_session.h"
 
-#ifdef TVK_HAVE_CHAFA
 #include <chafa.h>
 extern char** environ;
-#endif
 
 namespace tvk {
 namespace {
@@ -33,7 +31,6 @@ constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
 // How long the terminal has to answer the question about its pictures.
 constexpr int kQueryTimeoutMs = 250;
 
-#ifdef TVK_HAVE_CHAFA
 // Cell size assumed when the terminal does not tell it.
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 
@@ -93,7 +90,6 @@ private:
     ChafaTermInfo* info_ = nullptr;
     std::vector<uint8_t> rgba_;
 };
-#endif
 
 class TerminalGraphics : public Graphics {
 public:
@@ -137,7 +133,6 @@ public:
 
 private:
     PictureKind ChooseKind(const std::string& wanted) {
-#ifdef TVK_HAVE_CHAFA
         if (wanted == "symbols") return PictureKind::Symbols;
         bool forced = wanted == "sixel" || wanted == "kitty";
         chafa_ = std::make_unique<ChafaEncoder>(forced);
@@ -152,20 +147,15 @@ private:
         // neither, and would print the kitty query as text.
         const char* term = std::getenv("TERM");
         ask_terminal_ = !(term && std::string_view(term) == "linux");
-#else
-        (void)wanted;
-#endif
         return PictureKind::Symbols;
     }
 
     void AskTerminal() {
         ask_terminal_ = false;
-#ifdef TVK_HAVE_CHAFA
         const GraphicsSupport support = ReadGraphicsSupport(session_.AskTerminal(kGraphicsQuery, kQueryTimeoutMs));
         if (!support.kitty && !support.sixel) return;
         chafa_ = std::make_unique<ChafaEncoder>(true);
         kind_ = support.kitty ? PictureKind::Kitty : PictureKind::Sixel;
-#endif
     }
 
     // The blank graphics screen, or the picture last shown, over the whole
@@ -179,7 +169,6 @@ private:
     }
 
     std::string Encode(int cols, int rows) {
-#ifdef TVK_HAVE_CHAFA
         if (kind_ != PictureKind::Symbols && chafa_) {
             int cell_w = 0, cell_h = 0;
             session_.CellPixels(cell_w, cell_h);
@@ -187,7 +176,6 @@ private:
             std::string image = chafa_->Encode(picture_, kind_, cols, rows > 1 ? rows - 1 : 1, cell_w, cell_h);
             if (!image.empty()) return image;
         }
-#endif
         return RenderBraille(picture_, cols, rows);
     }
 
@@ -198,9 +186,7 @@ private:
     bool told_ = false;
     PictureKind kind_ = PictureKind::Symbols;
     bool ask_terminal_ = false;
-#ifdef TVK_HAVE_CHAFA
     std::unique_ptr<ChafaEncoder> chafa_;
-#endif
     Picture picture_;
     bool showing_ = false;
 };

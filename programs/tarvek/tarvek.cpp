@@ -22,7 +22,7 @@ constexpr TextLine kLines[] = {
 
 int RunTarvek(Platform& p) {
     Console& con = p.console;
-    ScreenFrame frame(con, FrameProgram::Tarvek);
+    ScreenFrame frame(con, FrameStyle{});
     frame.DrawFrame();
     con.SetAttr(kReverse);
     con.PrintAt(6, 32, " LUMAREX ");

@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "archive/archive_file.h"
-#include "archive/driver.h"
+#include "domain/driver.h"
 #include "platform/platform.h"
+#include "programs/tvkarch/styles.h"
 #include "toolkit/error_trap.h"
 #include "toolkit/print_job.h"
 #include "toolkit/screen_frame.h"
@@ -34,10 +35,14 @@ struct ArchDriver : Driver {
     float ZN = 0;
 };
 
+// The driver values that a derivation returned, taken into the current
+// driver; the readings of the forms stay.
+inline void TakeDriver(ArchDriver& d, const Driver& values) { static_cast<Driver&>(d) = values; }
+
 struct Arch {
     explicit Arch(Platform& platform)
-        : p(platform), frame(platform.console, FrameProgram::Arch), trap(platform, TrapProgram::Arch),
-          archive(platform.archive, trap, d) {}
+        : p(platform), frame(platform.console, kArchFrame), trap(platform, kArchTrap),
+          archive(platform.archive, trap) {}
 
     Platform& p;
     ScreenFrame frame;
@@ -50,8 +55,8 @@ struct Arch {
 
     // The data-sheet form's ties of CMS to the PA/XC measurement and of BL
     // to the PO/V measurement; they carry over from record to record.
-    int CmsFromPaXcFlag = 0;
-    int BlFromPoVFlag = 0;
+    bool CmsFromPaXcFlag = false;
+    bool BlFromPoVFlag = false;
 
     int job = kNoJob;
     int option = kBench;

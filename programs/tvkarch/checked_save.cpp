@@ -4,7 +4,7 @@
 namespace tvk {
 
 void SaveChecked(Arch& a, long number, SaveOver over, int place) {
-    if (a.archive.Save(number, over, place)) return;
+    if (a.archive.Save(number, a.d, over, place)) return;
     WaitUntilEnter(a, kRecordChanged);
     throw Restart{Restart::JobStart, Failure{0, place}};
 }

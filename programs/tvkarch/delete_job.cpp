@@ -1,9 +1,11 @@
 // Deleting a driver: its code, the panel with its values, the confirmation,
 // and the empty record written in its place.
-#include "archive/driver_panel.h"
 #include "programs/tvkarch/code_field.h"
+#include "programs/tvkarch/current_record.h"
 #include "programs/tvkarch/jobs.h"
 #include "programs/tvkarch/places.h"
+#include "programs/tvkarch/styles.h"
+#include "screens/driver_panel.h"
 #include "toolkit/prompt_line.h"
 
 namespace tvk {
@@ -13,16 +15,16 @@ void RunDeleteJob(Arch& a) {
     Console& con = a.p.console;
     a.frame.title = kTitleDelete;
     a.frame.DrawFrame();
-    ShowDriverPanel(con, a.d, PanelForm::Archive);
+    ShowDriverPanel(con, a.d, kArchivePanel);
     for (;;) {
         ShowHint(a.p, kEscHint);
         if (!EditCode(a)) return;
-        if (a.archive.RecordIO(a.d.code, kRecordRead, kDeleteRead) != 0) {
+        if (!ReadCurrent(a, a.d.code, kDeleteRead).found) {
             WaitUntilEnter(a, kCodeMissing);
             continue;
         }
         ClearPromptLine(a.p);
-        ShowDriverPanel(con, a.d, PanelForm::Archive);
+        ShowDriverPanel(con, a.d, kArchivePanel);
         if (ConfirmPrompt(a.p, "confermi cancellazione (s/n) :")) {
             const long number = a.d.code;
             a.d.code = 0;
@@ -31,7 +33,7 @@ void RunDeleteJob(Arch& a) {
         } else {
             ClearDriverData(a);
         }
-        ShowDriverPanel(con, a.d, PanelForm::Archive);
+        ShowDriverPanel(con, a.d, kArchivePanel);
     }
 }
 

@@ -1,12 +1,14 @@
 // The insertion and modification jobs: the opening of the form with its code
 // and model fields, the field sequence, the closing question and the save.
-#include "archive/driver_model.h"
-#include "archive/driver_panel.h"
+#include "domain/driver_model.h"
 #include "programs/tvkarch/code_field.h"
+#include "programs/tvkarch/current_record.h"
 #include "programs/tvkarch/form_fields.h"
 #include "programs/tvkarch/jobs.h"
 #include "programs/tvkarch/places.h"
 #include "programs/tvkarch/sequences.h"
+#include "programs/tvkarch/styles.h"
+#include "screens/driver_panel.h"
 #include "toolkit/prompt_line.h"
 
 namespace tvk {
@@ -35,14 +37,14 @@ bool CodeStep(Arch& a, const EntryForm& form) {
         ShowHint(a.p, kEscHint);
         if (!EditCode(a)) return false;
         if (!form.modify) {
-            if (a.archive.RecordIO(a.d.code, kRecordProbe, kProbeCode) == 0) {
+            if (a.archive.Read(a.d.code, kProbeCode).found) {
                 WaitUntilEnter(a, kCodeExists);
                 continue;
             }
             ClearPromptLine(a.p);
             return true;
         }
-        if (a.archive.RecordIO(a.d.code, kRecordRead, kReadCode) != 0) {
+        if (!ReadCurrent(a, a.d.code, kReadCode).found) {
             WaitUntilEnter(a, kCodeMissing);
             continue;
         }
@@ -58,10 +60,10 @@ bool CodeStep(Arch& a, const EntryForm& form) {
 bool SaveSequence(Arch& a, const EntryForm& form) {
     a.frame.title = form.title;
     a.frame.DrawFrame();
-    DeriveAreaComplianceVolume(a.d, a.pi, kSaveDerive);
-    DeriveForceFactorSensitivity(a.d, a.pi, kSaveDerive);
-    if (a.d.QTS == 0) QtsFromQmsQes(a.d, kSaveQts);
-    ShowDriverPanel(a.p.console, a.d, PanelForm::Archive);
+    TakeDriver(a.d, DeriveAreaComplianceVolume(a.d, a.pi, kSaveDerive));
+    TakeDriver(a.d, DeriveForceFactorSensitivity(a.d, a.pi, kSaveDerive));
+    if (a.d.QTS == 0) a.d.QTS = QtsFromQmsQes(a.d.QMS, a.d.QES, kSaveQts);
+    ShowDriverPanel(a.p.console, a.d, kArchivePanel);
     const std::string question = "confermi" + std::string(form.title) + "(s/n) :";
     if (!ConfirmPrompt(a.p, question)) return false;
     SaveChecked(a, a.d.code, form.modify ? SaveOver::LoadedRecord : SaveOver::FreeCode, kSaveWrite);

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "archive/driver_labels.h"
 #include "programs/tvkarch/form_fields.h"
+#include "screens/driver_labels.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {

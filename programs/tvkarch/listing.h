@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "archive/driver_labels.h"
 #include "programs/tvkarch/arch_state.h"
+#include "screens/driver_labels.h"
 
 namespace tvk {
 
@@ -17,7 +17,7 @@ struct ListingSelection {
 
 // A record is listed when its code is its record number and the key occurs
 // in its 20-character model (case-sensitive).
-bool Listed(const Arch& a, int not_found, const std::string& key);
+bool Listed(const RecordRead& got, const std::string& key);
 
 void ScreenListing(Arch& a, ListingSelection& s);
 void PrintedListing(Arch& a, ListingSelection& s);

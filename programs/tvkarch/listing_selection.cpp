@@ -26,8 +26,8 @@ enum class Field { From, To, Key, Output, Done };
 
 }  // namespace
 
-bool Listed(const Arch& a, int not_found, const std::string& key) {
-    return not_found == 0 && ModelText(a.d).find(key) != std::string::npos;
+bool Listed(const RecordRead& got, const std::string& key) {
+    return got.found && ModelText(got.record).find(key) != std::string::npos;
 }
 
 void RunListingJob(Arch& a) {

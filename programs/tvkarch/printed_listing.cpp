@@ -1,8 +1,9 @@
 // The listing on the printer: a numbered heading and the full list entry of
 // up to four drivers a page.
-#include "archive/driver_panel.h"
+#include "programs/tvkarch/current_record.h"
 #include "programs/tvkarch/listing.h"
 #include "programs/tvkarch/places.h"
+#include "screens/driver_panel.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -45,9 +46,9 @@ void PrintedListing(Arch& a, ListingSelection& s) {
     int page = 1, on_page = 0;
     PageHeading(out, a.codes, page);
     for (;;) {
-        const int not_found = a.archive.RecordIO(s.from, kRecordRead, arch_places::kListRead);
-        if (a.archive.AtEnd()) break;
-        if (not_found == 0) {
+        const RecordRead got = ReadCurrent(a, s.from, arch_places::kListRead);
+        if (got.at_end) break;
+        if (got.found) {
             // A full page turns over at the next present record, whether
             // or not its model matches.
             if (on_page == kEntriesPerPage) {
@@ -58,7 +59,7 @@ void PrintedListing(Arch& a, ListingSelection& s) {
             }
             con.SetAttr(kNormal);
             con.PrintAt(22, 32, " record n.  " + NumItem(float(s.from)));
-            if (Listed(a, not_found, s.key)) {
+            if (Listed(got, s.key)) {
                 PrintDriverBlock(out, a.codes, a.d, PrintForm::ListEntry);
                 ++on_page;
             }

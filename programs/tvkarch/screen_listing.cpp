@@ -1,5 +1,6 @@
 // The listing on screen: codes and models in a table of three columns,
 // 27 entries a page.
+#include "programs/tvkarch/current_record.h"
 #include "programs/tvkarch/listing.h"
 #include "programs/tvkarch/places.h"
 #include "toolkit/number_format.h"
@@ -51,12 +52,12 @@ void ScreenListing(Arch& a, ListingSelection& s) {
         int row = kFirstRow, column = kFirstColumn;
         bool page_full = false;
         while (!page_full) {
-            const int not_found = a.archive.RecordIO(s.from, kRecordRead, arch_places::kListRead);
-            if (a.archive.AtEnd()) {
+            const RecordRead got = ReadCurrent(a, s.from, arch_places::kListRead);
+            if (got.at_end) {
                 EscOrEnter(a, " <ESC> esce     ", false);
                 return;
             }
-            if (Listed(a, not_found, s.key)) {
+            if (Listed(got, s.key)) {
                 con.SetAttr(kNormal);
                 con.PrintAt(row, column, Using("###", float(a.d.code)));
                 con.PrintAt(row, column + 5, ModelText(a.d));

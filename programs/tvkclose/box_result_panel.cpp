@@ -2,8 +2,9 @@
 #include <array>
 #include <string_view>
 
-#include "archive/driver_labels.h"
 #include "programs/tvkclose/box_output.h"
+#include "programs/tvkclose/styles.h"
+#include "screens/driver_labels.h"
 #include "toolkit/number_format.h"
 #include "toolkit/screen_frame.h"
 
@@ -73,7 +74,7 @@ void ShowBoxResults(Console& con, const DriverRecord& d, const ClosedBox& b) {
         con.PrintAt(row, kLeftColumn, Text(kResultRows[i].left, b, kLeftColumn, kRightColumn));
         con.PrintAt(row, kRightColumn, Text(kResultRows[i].right, b, kRightColumn, 0));
     }
-    ScreenFrame(con, FrameProgram::Close).DrawSeparator(14);
+    DrawSeparator(con, 14);
     con.SetAttr(kNormal);
 }
 

@@ -1,14 +1,15 @@
 // The six-option menu and the options that come back to it.
 #include <string>
 
-#include "archive/added_mass_entry.h"
-#include "archive/driver_model.h"
-#include "archive/driver_panel.h"
+#include "domain/driver_model.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/closed_box_graph.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"
 #include "programs/tvkclose/places.h"
+#include "programs/tvkclose/styles.h"
+#include "screens/added_mass_entry.h"
+#include "screens/driver_panel.h"
 
 namespace tvk {
 
@@ -52,12 +53,12 @@ void VaryMovingMass(ClosedBoxDesign& w) {
     Driver& d = w.driver;
     w.frame.ShowSectionTitle(close_titles::kMassVariation);
     ApplyAddedMassClose(w.p, d, w.pi, close_places::kAddedMass);
-    DeriveForceFactorSensitivityQesRoute(d, w.pi, close_places::kMassLevel);
-    if (d.QTS == 0.0f || d.QTS >= d.QES) QtsFromQmsQes(d, close_places::kMassQts);
+    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, close_places::kMassLevel);
+    if (d.QTS == 0.0f || d.QTS >= d.QES) d.QTS = QtsFromQmsQes(d.QMS, d.QES, close_places::kMassQts);
     con.SetAttr(kNormal);
     con.PrintAt(23, 49, std::string(30, ' '));
     ClearUpperArea(con);
-    ShowDriverPanel(con, d, PanelForm::Close);
+    ShowDriverPanel(con, d, kClosePanel);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ Step RunDesignMenu(ClosedBoxDesign& w) {
                 VaryMovingMass(w);
                 return Step::BoxChoice;
             case '5':
-                if (w.graph_flag == 0) {
+                if (!w.graph_flag) {
                     p.console.Beep();
                     break;
                 }
@@ -88,9 +89,9 @@ Step RunDesignMenu(ClosedBoxDesign& w) {
                 FinishGraphDisplay(w);
                 break;
             case '6':
-                w.graph_flag = 0;
+                w.graph_flag = false;
                 ClearUpperArea(p.console);
-                ShowDriverPanel(p.console, w.driver, PanelForm::Close);
+                ShowDriverPanel(p.console, w.driver, kClosePanel);
                 return Step::DriverChoice;
         }
     }

@@ -3,8 +3,9 @@
 #include <array>
 #include <string>
 
-#include "archive/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
+#include "programs/tvkclose/styles.h"
+#include "screens/driver_panel.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -38,6 +39,16 @@ constexpr std::array<InputField, 6> kInputFields{{
 
 const InputField& FieldOf(BoxField f) { return kInputFields[size_t(f)]; }
 
+// The sizing choice as it was typed: "f" or "v", nothing before a choice.
+std::string SizingText(Sizing s) {
+    switch (s) {
+        case Sizing::ByFrequency: return "f";
+        case Sizing::ByVolume: return "v";
+        case Sizing::None: break;
+    }
+    return "";
+}
+
 // The label that follows a value written at `column` of `row`, 0 for none.
 int NextLabel(int row, int column) {
     int next = 0;
@@ -48,7 +59,7 @@ int NextLabel(int row, int column) {
 
 // The value as the panel writes it at `column`, inside its room.
 std::string ValueText(const InputField& f, const ClosedBox& b, int column) {
-    if (!f.value) return b.SizingChoice.empty() ? std::string(" ") : b.SizingChoice.substr(0, 1);
+    if (!f.value) return b.SizingChoice == Sizing::None ? std::string(" ") : SizingText(b.SizingChoice);
     return UsingInRoom(f.pattern, b.*f.value, RoomBefore(column, NextLabel(f.row, column)));
 }
 
@@ -75,7 +86,7 @@ void DrawBoxInputPanel(Console& con, const ClosedBox& b) {
 
 EditResult EditBoxField(Platform& p, const ClosedBox& b, BoxField field) {
     const InputField& f = FieldOf(field);
-    const std::string initial = f.value ? NumText(b.*f.value) : b.SizingChoice;
+    const std::string initial = f.value ? NumText(b.*f.value) : SizingText(b.SizingChoice);
     return EditField(p, f.row, f.field_column, f.width, f.kind, initial);
 }
 
@@ -115,7 +126,7 @@ void DrawFirstScreen(ClosedBoxDesign& w) {
     w.frame.DrawFrame();
     ResetDriver(w.driver);
     ClearUpperArea(con);
-    ShowDriverPanel(con, w.driver, PanelForm::Close);
+    ShowDriverPanel(con, w.driver, kClosePanel);
     DrawBoxInputPanel(con, w.box);
     DrawClosedBoxMenu(con);
 }

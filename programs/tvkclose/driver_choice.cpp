@@ -1,22 +1,23 @@
 // The driver choice: the code field, the record read, the confirmation;
 // then the values the design works with.
-#include "archive/driver_choice.h"
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"
 #include "programs/tvkclose/places.h"
+#include "programs/tvkclose/styles.h"
+#include "screens/driver_choice.h"
 
 namespace tvk {
 
 Step ChooseDriver(ClosedBoxDesign& w) {
     w.frame.ShowSectionTitle(close_titles::kDriverChoice);
-    const DriverChoice how{PanelForm::Close, ResetDriver, close_places::kOpenArchive, close_places::kReadDriver};
+    const DriverChoice how{kClosePanel, ResetDriver, close_places::kOpenArchive, close_places::kReadDriver};
     if (!ChooseDriverByCode(w.p, w.archive, w.driver, how)) return Step::Leave;
     // The panel keeps the values as read; the design works with the
     // compliance, volume, force factor and level that follow from the
     // mass, the resonance and the electrical Q.
-    DeriveAreaComplianceVolumeFromMass(w.driver, w.pi, close_places::kDeriveDriver);
-    DeriveForceFactorSensitivityQesRoute(w.driver, w.pi, close_places::kDeriveDriver);
+    w.driver = DeriveAreaComplianceVolumeFromMass(w.driver, w.pi, close_places::kDeriveDriver);
+    w.driver = DeriveForceFactorSensitivityQesRoute(w.driver, w.pi, close_places::kDeriveDriver);
     return Step::BoxChoice;
 }
 

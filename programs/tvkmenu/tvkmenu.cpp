@@ -23,7 +23,7 @@ constexpr MenuLine kMenu[] = {
 constexpr const char* kPrograms[] = {"", "TVKARCH", "TVKCLOSE", "TVKREFLX"};
 
 void DrawMenu(Console& con) {
-    ScreenFrame frame(con, FrameProgram::Menu);
+    ScreenFrame frame(con, FrameStyle{});
     frame.DrawFrame();
     std::string top(1, char(218)), bottom(1, char(192));
     top.append(42, char(196));

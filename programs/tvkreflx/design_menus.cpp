@@ -1,16 +1,16 @@
 // The alignment menu, the variants menu with the moving-mass variation and
 // the stored graph, and the graph and output menu.
-#include "archive/added_mass_entry.h"
-#include "archive/driver_model.h"
-#include "archive/driver_panel.h"
+#include "domain/driver_model.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/box_data.h"
 #include "programs/tvkreflx/flows.h"
 #include "programs/tvkreflx/menus.h"
 #include "programs/tvkreflx/places.h"
-#include "programs/tvkreflx/port_excursion.h"
 #include "programs/tvkreflx/reflex_graph.h"
+#include "programs/tvkreflx/styles.h"
 #include "programs/tvkreflx/variant_form.h"
+#include "screens/added_mass_entry.h"
+#include "screens/driver_panel.h"
 #include "toolkit/prompt_line.h"
 
 namespace tvk {
@@ -30,22 +30,20 @@ enum GraphMenuChoice { kShowData = 5, kPrintData = 6, kBackToVariants = 7 };
 Flow RunAlignmentMenu(ReflexDesign& w) {
     for (;;) {
         // A new design starts from the default box losses and port.
-        if (w.DesignState == kNoDesign) {
-            w.GraphFlag = 0;
-            w.QL = kDefaultQL;
-            w.DT = DefaultPortDiameter(w.driver.DE);
+        if (w.state == DesignState::None) {
+            w.GraphFlag = false;
+            w.box.QL = kDefaultQL;
+            w.box.DT = DefaultPortDiameter(w.driver.DE, reflex_places::kDefaultPort);
         }
         DrawMenu(w, kAlignmentMenu);
         for (;;) {
             const int choice = AskMenuChoice(w, kAlignmentMenu);
             if (choice == kNewProject) {
-                w.PMAX = 0;
-                w.FLM = 0;
-                w.RA = 0;
+                w.project = ReflexProject{};
                 return Flow::DriverChoice;
             }
             if (choice == kToVariants) {
-                if (w.DesignState != kNoDesign) return Flow::VariantsMenu;
+                if (w.state != DesignState::None) return Flow::VariantsMenu;
                 w.p.console.Beep();
                 continue;
             }
@@ -60,7 +58,7 @@ Flow RunAlignmentMenu(ReflexDesign& w) {
 }
 
 Flow RunVariantsMenu(ReflexDesign& w) {
-    if (w.DesignState == kNoDesign) return Flow::AlignmentMenu;
+    if (w.state == DesignState::None) return Flow::AlignmentMenu;
     DrawMenu(w, kVariantsMenu);
     for (;;) {
         switch (AskMenuChoice(w, kVariantsMenu)) {
@@ -69,7 +67,7 @@ Flow RunVariantsMenu(ReflexDesign& w) {
                 return Flow::VariantsMenu;
             case kBoxChoice:
                 DrawFrameTitled(w, reflex_titles::kBoxChoice);
-                ShowDriverPanel(w.p.console, w.driver, PanelForm::Reflex);
+                ShowDriverPanel(w.p.console, w.driver, kReflexPanel);
                 ShowInputPanel(w);
                 return Flow::ProjectInputs;
             case kMassVariation:
@@ -93,12 +91,12 @@ Flow RunVariantsMenu(ReflexDesign& w) {
 
 Flow RunMassVariation(ReflexDesign& w) {
     Driver& d = w.driver;
-    if (!ApplyAddedMassReflex(w.p, w.frame, d, w.pi, reflex_places::kAddedMass)) return Flow::VariantsMenu;
-    w.DesignState = kNoDesign;
-    DeriveForceFactorSensitivityQesRoute(d, w.pi, reflex_places::kMassLevel);
-    QtsFromQmsQes(d, reflex_places::kMassQts);
+    if (!ApplyAddedMassReflex(w.p, w.frame, kReflexPanel, d, w.pi, reflex_places::kAddedMass)) return Flow::VariantsMenu;
+    w.state = DesignState::None;
+    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, reflex_places::kMassLevel);
+    d.QTS = QtsFromQmsQes(d.QMS, d.QES, reflex_places::kMassQts);
     Console& con = w.p.console;
-    ShowDriverPanel(con, d, PanelForm::Reflex);
+    ShowDriverPanel(con, d, kReflexPanel);
     con.SetAttr(kNormal);
     con.PrintAt(16, 28, std::string(40, ' '));
     ShowInputPanel(w);
@@ -116,7 +114,7 @@ Flow RunGraphMenu(ReflexDesign& w) {
         return Flow::VariantsMenu;
     }
     DrawFrameTitled(w, reflex_titles::kBoxData);
-    ShowDriverPanel(w.p.console, w.driver, PanelForm::Reflex);
+    ShowDriverPanel(w.p.console, w.driver, kReflexPanel);
     ShowBoxData(w);
     if (choice == kPrintData) PrintBoxData(w);
     w.p.console.Beep();

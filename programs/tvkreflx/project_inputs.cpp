@@ -1,13 +1,13 @@
 // The driver choice and the project inputs.
 #include <array>
 
-#include "archive/driver_choice.h"
-#include "archive/driver_model.h"
-#include "archive/driver_panel.h"
+#include "domain/driver_model.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/flows.h"
 #include "programs/tvkreflx/places.h"
-#include "toolkit/checked_math.h"
+#include "programs/tvkreflx/styles.h"
+#include "screens/driver_choice.h"
+#include "screens/driver_panel.h"
 #include "toolkit/number_format.h"
 #include "toolkit/prompt_line.h"
 
@@ -28,14 +28,14 @@ struct InputField {
     std::string_view panel_pattern;
     int field_column;
     std::string_view field_pattern;
-    float ReflexDesign::*value;
+    float ReflexProject::*value;
 };
 
 constexpr int kFieldWidth = 6;
 constexpr std::array<InputField, 3> kInputFields{{
-    {14, 2, "POT. INSTALL.   (W/8 ohm) PI =", 32, "####.##", 33, "###.#", &ReflexDesign::PMAX},
-    {14, 42, "LIM.INF.PROGR.MUS. (Hz)  FLM =", 72, "###.##", 73, "###.##", &ReflexDesign::FLM},
-    {16, 20, "RESIST. AGGIUNTIVA   (ohm) RA = ", 52, "###.##", 53, "###.##", &ReflexDesign::RA},
+    {14, 2, "POT. INSTALL.   (W/8 ohm) PI =", 32, "####.##", 33, "###.#", &ReflexProject::PMAX},
+    {14, 42, "LIM.INF.PROGR.MUS. (Hz)  FLM =", 72, "###.##", 73, "###.##", &ReflexProject::FLM},
+    {16, 20, "RESIST. AGGIUNTIVA   (ohm) RA = ", 52, "###.##", 53, "###.##", &ReflexProject::RA},
 }};
 constexpr int kPanelSeparatorRow = 17;
 enum InputIndex { kPMAX = 0, kFLM = 1, kRA = 2 };
@@ -48,12 +48,6 @@ std::string PanelValue(const InputField& f, std::string_view pattern, float v, i
         if (g.row == f.row && g.label_column > column && (next_label == 0 || g.label_column < next_label))
             next_label = g.label_column;
     return UsingInRoom(pattern, v, RoomBefore(column, next_label));
-}
-
-void RememberInputs(ReflexDesign& w) {
-    w.RememberedRA = w.RA;
-    w.RememberedPMAX = w.PMAX;
-    w.RememberedFLM = w.FLM;
 }
 
 // Whether the accepted value of a field is refused: a power of 0, a
@@ -85,54 +79,54 @@ void ShowInputPanel(ReflexDesign& w) {
     con.SetAttr(kNormal);
     for (const InputField& f : kInputFields) {
         con.PrintAt(f.row, f.label_column, f.label);
-        con.PrintAt(f.row, f.value_column, PanelValue(f, f.panel_pattern, w.*f.value, f.value_column));
+        con.PrintAt(f.row, f.value_column, PanelValue(f, f.panel_pattern, w.project.*f.value, f.value_column));
     }
     w.frame.DrawSeparator(kPanelSeparatorRow);
 }
 
 Flow DrawFirstScreen(ReflexDesign& w) {
-    w.DesignState = kNoDesign;
+    w.state = DesignState::None;
     DrawFrameTitled(w, reflex_titles::kDriverChoice);
     ClearDriverData(w.driver);
-    ShowDriverPanel(w.p.console, w.driver, PanelForm::Reflex);
+    ShowDriverPanel(w.p.console, w.driver, kReflexPanel);
     ShowInputPanel(w);
     return Flow::DriverCode;
 }
 
 Flow ChooseDriver(ReflexDesign& w) {
-    const DriverChoice how{PanelForm::Reflex, ClearDriverData, reflex_places::kOpenArchive,
+    const DriverChoice how{kReflexPanel, ClearDriverData, reflex_places::kOpenArchive,
                            reflex_places::kReadDriver};
     if (!ChooseDriverByCode(w.p, w.archive, w.driver, how)) return Flow::Leave;
     // The design works with the force factor and the level that follow
     // from the electrical Q, whatever the record holds for them.
     Driver& d = w.driver;
     constexpr int place = reflex_places::kDeriveDriver;
-    d.MSKG = Div(d.MS, 1000.0f, place);
-    PistonArea(d, w.pi, place);
-    DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
+    d.MSKG = MassInKilograms(d.MS, place);
+    d.SD = PistonArea(d.DE, w.pi, place);
+    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
     return Flow::ProjectInputs;
 }
 
 Flow EditProjectInputs(ReflexDesign& w) {
     Platform& p = w.p;
     ShowHint(p, kFieldHint);
-    if (w.DesignState != kNoDesign) RememberInputs(w);
+    if (w.state != DesignState::None) w.remembered = w.project;
 
     int i = kPMAX;
     while (i <= kRA) {
         const InputField& f = kInputFields[size_t(i)];
-        const EditResult r = EditField(p, f.row, f.field_column, kFieldWidth, kDecimal, NumText(w.*f.value));
+        const EditResult r = EditField(p, f.row, f.field_column, kFieldWidth, kDecimal, NumText(w.project.*f.value));
         if (r.exit == kExitUp) {
             if (i == kPMAX) {
                 ClearDriverData(w.driver);
-                ShowDriverPanel(p.console, w.driver, PanelForm::Reflex);
+                ShowDriverPanel(p.console, w.driver, kReflexPanel);
                 return Flow::DriverCode;
             }
             --i;
             continue;
         }
         const float v = Val(r.text);
-        w.*f.value = v;
+        w.project.*f.value = v;
         if (Refused(w, InputIndex(i), v)) {
             p.console.Beep();
             continue;
@@ -143,10 +137,10 @@ Flow EditProjectInputs(ReflexDesign& w) {
     }
     ComputeRaDependents(w);
 
-    if (w.DesignState != kNoDesign && w.RA == w.RememberedRA && w.PMAX == w.RememberedPMAX &&
-        w.FLM == w.RememberedFLM)
+    if (w.state != DesignState::None && w.project.RA == w.remembered.RA && w.project.PMAX == w.remembered.PMAX &&
+        w.project.FLM == w.remembered.FLM)
         return Flow::VariantsMenu;
-    w.DesignState = kNoDesign;
+    w.state = DesignState::None;
     return Flow::AlignmentMenu;
 }
 

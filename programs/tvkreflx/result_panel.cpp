@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "programs/tvkreflx/port_excursion.h"
+#include "programs/tvkreflx/port_length.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -42,26 +42,27 @@ void Blank(Console& con, int row) { con.PrintAt(row, kLabelColumn, std::string(k
 
 void ShowResultPanel(ReflexDesign& w) {
     Console& con = w.p.console;
-    ComputePortLength(w);
+    UpdatePortLength(w);
     con.SetAttr(kNormal);
-    if (w.DesignState == kStandardAlignment) con.PrintAt(kTypeRow, kTypeColumn, std::string(kTypeLabel) + w.AlignmentType);
-    Line(con, kResultRowQL, kQL, Value("###.##", w.QL));
-    Line(con, kResultRowVB, kVB, Value("####.#", w.VB));
-    Line(con, kResultRowFB, kFB, Value("###.##", w.FB));
-    Line(con, kResultRowDT, kPort, UsingInRoom("###.##", w.DT, kPortRoom) + " / " + w.LTText);
+    if (w.state == DesignState::StandardAlignment)
+        con.PrintAt(kTypeRow, kTypeColumn, std::string(kTypeLabel) + std::string(AlignmentName(w.AlignmentType)));
+    Line(con, kResultRowQL, kQL, Value("###.##", w.box.QL));
+    Line(con, kResultRowVB, kVB, Value("####.#", w.box.VB));
+    Line(con, kResultRowFB, kFB, Value("###.##", w.box.FB));
+    Line(con, kResultRowDT, kPort, UsingInRoom("###.##", w.box.DT, kPortRoom) + " / " + w.LTText);
 
     // XMAX and FXM belong to a graph of this design.
-    if (w.GraphFlag == 0) w.ExcursionFlag = 0;
-    if (w.ExcursionFlag == 0) {
+    if (!w.GraphFlag) w.ExcursionFlag = false;
+    if (!w.ExcursionFlag) {
         Blank(con, kRowXMAX);
         Blank(con, kRowFXM);
     } else {
-        Line(con, kRowXMAX, kXMAX, Value("###.##", w.XMAX));
-        if (w.FXM < kLowestFXM) w.FXM = kLowestFXM;
-        Line(con, kRowFXM, kFXM, Value("###.##", w.FXM));
+        Line(con, kRowXMAX, kXMAX, Value("###.##", w.excursion.XMAX));
+        if (w.excursion.FXM < kLowestFXM) w.excursion.FXM = kLowestFXM;
+        Line(con, kRowFXM, kFXM, Value("###.##", w.excursion.FXM));
     }
-    if (w.DesignState == kVariant) Blank(con, kRowF3);
-    else Line(con, kRowF3, kF3, Value("###.##", w.F3));
+    if (w.state == DesignState::Variant) Blank(con, kRowF3);
+    else Line(con, kRowF3, kF3, Value("###.##", w.box.F3));
 
     if (Val(w.LTText) == 0.0f) {
         con.Beep();

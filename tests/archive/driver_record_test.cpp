@@ -8,7 +8,7 @@
 #include <string>
 
 #include "archive/mbf.h"
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 namespace {

@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/device_factory.h"
 #include "tests/archive/os_fixtures.h"
@@ -164,6 +166,32 @@ TEST_F(FileRecordFileTest, RecordCutShortByTheFileSizeLimitLeavesNoPiece) {
     EXPECT_EQ(testing::ReadFile(path), Bytes(Filled(1)));
     EXPECT_EQ(file->Write(2, Filled(2).data()), 0);
     EXPECT_EQ(testing::ReadFile(path), Bytes(Filled(1)) + Bytes(Filled(2)));
+}
+
+// Every write is made durable before it is reported done: the sync comes
+// after the record's bytes are in the file, on that file; a sync that fails
+// is the write's failure.
+TEST_F(FileRecordFileTest, EachWriteIsSyncedToTheDiskAfterItsBytes) {
+    std::vector<std::string> synced;  // the file's bytes at each sync
+    int sync_result = 0;
+    file = MakeFileRecordFile(Settings{}.lock_wait_ms, [&](int fd) {
+        std::string bytes(2 * kRecordSize, '\0');
+        bytes.resize(size_t(::pread(fd, bytes.data(), bytes.size(), 0)));
+        synced.push_back(bytes);
+        if (sync_result != 0) errno = sync_result;
+        return sync_result == 0 ? 0 : -1;
+    });
+    ASSERT_EQ(file->Open(path), 0);
+    bool past_end;
+    (void)ReadRecord(1, past_end);
+    EXPECT_TRUE(synced.empty());
+
+    ASSERT_EQ(file->Write(1, Filled(0x11).data()), 0);
+    ASSERT_EQ(file->Write(2, Filled(0x22).data()), 0);
+    EXPECT_EQ(synced, (std::vector<std::string>{Bytes(Filled(0x11)), Bytes(Filled(0x11)) + Bytes(Filled(0x22))}));
+
+    sync_result = EIO;
+    EXPECT_EQ(file->Write(1, Filled(0x33).data()), 57);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/failure.h"
+#include "core/failure.h"
 
 namespace tvk {
 namespace {

@@ -9,9 +9,10 @@
 #include <thread>
 
 #include "archive/archive_file.h"
-#include "archive/driver.h"
-#include "platform/memory/test_platform.h"
+#include "domain/driver.h"
+#include "tests/support/memory/test_platform.h"
 #include "platform/terminal/device_factory.h"
+#include "programs/tvkarch/styles.h"
 #include "tests/archive/os_fixtures.h"
 
 namespace tvk {
@@ -27,21 +28,21 @@ struct Program {
         archive.Open(settings, 1);
     }
     DriverRecord Load(long n) {
-        archive.RecordIO(n, kRecordRead, 1);
+        static_cast<DriverRecord&>(current) = archive.Read(n, 1).record;
         return current;
     }
     bool SaveAs(long n, const std::string& model, SaveOver over) {
         current.code = int16_t(n);
         current.model = model;
-        return archive.Save(n, over, 1);
+        return archive.Save(n, current, over, 1);
     }
 
     Settings settings;
     TestPlatform tp;
     std::unique_ptr<RecordFile> file;
-    ErrorTrap trap{tp.platform, TrapProgram::Arch};
+    ErrorTrap trap{tp.platform, kArchTrap};
     Driver current;
-    ArchiveFile archive{*file, trap, current};
+    ArchiveFile archive{*file, trap};
 };
 
 struct SharedArchive : ::testing::Test {
@@ -61,8 +62,8 @@ struct SharedArchive : ::testing::Test {
 // driver deleted by one does not come back when the other saves it.
 TEST_F(SharedArchive, ASaveNeverOverwritesWhatAnotherProgramStored) {
     Program a(path), b(path);
-    EXPECT_EQ(a.archive.RecordIO(7, kRecordProbe, 1), 1);
-    EXPECT_EQ(b.archive.RecordIO(7, kRecordProbe, 1), 1);
+    EXPECT_FALSE(a.archive.Read(7, 1).found);
+    EXPECT_FALSE(b.archive.Read(7, 1).found);
     EXPECT_TRUE(a.SaveAs(7, "FIRST", SaveOver::FreeCode));
     EXPECT_FALSE(b.SaveAs(7, "SECOND", SaveOver::FreeCode));
     EXPECT_EQ(StoredModel(7), "FIRST");
@@ -81,7 +82,7 @@ TEST_F(SharedArchive, ASaveNeverOverwritesWhatAnotherProgramStored) {
     a.Load(12);
     b.Load(12);
     static_cast<DriverRecord&>(a.current) = EmptyDriverRecord();
-    EXPECT_TRUE(a.archive.Save(12, SaveOver::LoadedRecord, 1));
+    EXPECT_TRUE(a.archive.Save(12, a.current, SaveOver::LoadedRecord, 1));
     EXPECT_FALSE(b.SaveAs(12, "BACK AGAIN", SaveOver::LoadedRecord));
     EXPECT_EQ(StoredModel(12), "");
 }
@@ -135,7 +136,7 @@ TEST_F(SharedArchive, LockedRecordsHoldOthersOnlyUntilTheDeadline) {
 // it held.
 TEST_F(SharedArchive, ASaveLandsInTheFileThePathNamesNow) {
     Program a(path);
-    a.archive.RecordIO(5, kRecordProbe, 1);
+    (void)a.archive.Read(5, 1);
     const std::string old_content = testing::ReadFile(path);
     std::filesystem::rename(path, dir / "ALTOP.old");
     testing::WriteFile(dir / "ALTOP.new", std::string(10 * kRecordSize, '\0'));
@@ -187,18 +188,18 @@ TEST_F(SharedArchive, ASaveWaitingForAWholeRewriteLandsInTheNewFile) {
     Settings settings;
     settings.archive_path = path;
     TestPlatform tp;
-    ErrorTrap trap{tp.platform, TrapProgram::Arch};
+    ErrorTrap trap{tp.platform, kArchTrap};
     Driver current;
     current.code = 4;
     current.model = "WAITED";
-    ArchiveFile waiting{*slow, trap, current};
+    ArchiveFile waiting{*slow, trap};
     waiting.Open(settings, 1);
-    waiting.RecordIO(4, kRecordProbe, 1);
+    (void)waiting.Read(4, 1);
     auto rewriter = MakeFileRecordFile(kShortWaitMs);
     ASSERT_EQ(rewriter->Open(path), 0);
     ASSERT_EQ(rewriter->LockRecords(1, 0, RecordLock::Exclusive), 0);
     bool saved = false;
-    std::thread save([&] { saved = waiting.Save(4, SaveOver::FreeCode, 1); });
+    std::thread save([&] { saved = waiting.Save(4, current, SaveOver::FreeCode, 1); });
 
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     testing::WriteFile(dir / "ALTOP.new", std::string(8 * kRecordSize, '\0'));

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/memory/test_platform.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

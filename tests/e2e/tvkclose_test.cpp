@@ -7,9 +7,7 @@
 #include <regex>
 #include <string>
 #include <vector>
-#ifdef TVK_HAVE_PNG
 #include <png.h>
-#endif
 
 #include "tests/e2e/archive_bytes.h"
 #include "tests/e2e/tmux_driver.h"
@@ -75,7 +73,6 @@ TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
     };
     EXPECT_EQ(be32(16), 640u);
     EXPECT_EQ(be32(20), 200u);
-#ifdef TVK_HAVE_PNG
     // Its pixels: the frame's corners and edges are set, the inside of the
     // frame away from grid and curves is dark.
     png_image image{};
@@ -90,7 +87,6 @@ TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
         EXPECT_TRUE(lit(x, y)) << x << "," << y;
     EXPECT_FALSE(lit(62, 22));
     EXPECT_FALSE(lit(600, 25));
-#endif
 
     // A key leaves the graph; the results are back, exactly as before.
     t.Text("x");

@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tarvek/tarvek.h"
 #include "programs/tvkarch/tvkarch.h"
 #include "programs/tvkclose/tvkclose.h"
 #include "programs/tvkmenu/tvkmenu.h"
 #include "programs/tvkreflx/tvkreflx.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

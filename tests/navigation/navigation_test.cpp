@@ -1,9 +1,9 @@
 // The start screen and the main menu on the in-memory platform.
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tarvek/tarvek.h"
 #include "programs/tvkmenu/tvkmenu.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

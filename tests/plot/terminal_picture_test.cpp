@@ -16,9 +16,7 @@
 #include "plot/picture_drawing.h"
 #include "tests/archive/os_fixtures.h"
 
-#ifdef TVK_HAVE_PNG
 #include <png.h>
-#endif
 
 namespace tvk {
 namespace {
@@ -233,7 +231,6 @@ TEST(TerminalGraphics, SymbolsFillTheWindowAndFollowAResize) {
     EXPECT_FALSE(session.redraw);
 }
 
-#ifdef TVK_HAVE_CHAFA
 // Forced by the settings, sixel and kitty images are written even where the
 // terminal database does not list them.
 TEST(TerminalGraphics, ForcedImageKindsWriteTheirSequences) {
@@ -256,7 +253,6 @@ TEST(TerminalGraphics, ForcedImageKindsWriteTheirSequences) {
         graphics->Leave();
     }
 }
-#endif
 
 // Replies of the terminal told apart from keys typed while they came.
 TEST(TerminalReply, RepliesAreSeparatedFromTypedKeysAndRead) {
@@ -286,7 +282,6 @@ TEST(TerminalReply, RepliesAreSeparatedFromTypedKeysAndRead) {
     }
 }
 
-#ifdef TVK_HAVE_CHAFA
 // An environment variable set for one test and put back after it.
 class ScopedEnv {
 public:
@@ -338,9 +333,7 @@ TEST(TerminalGraphics, AnUnknownTerminalIsAskedWhatItShows) {
         EXPECT_NE(session.written.find(c.begins), std::string::npos) << c.reply;
     }
 }
-#endif
 
-#ifdef TVK_HAVE_PNG
 // The PNG read back as one grey value per pixel.
 std::vector<uint8_t> ReadPng(const std::string& path, unsigned& width, unsigned& height) {
     png_image image{};
@@ -436,7 +429,6 @@ TEST(Png, PictureFileThatIsTheArchiveIsSkipped) {
         EXPECT_NE(notices[0].find("TVKCLOSE.PNG"), std::string::npos);
     }
 }
-#endif
 
 }  // namespace
 }  // namespace tvk

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <vector>
 
-#include "archive/driver_panel.h"
-#include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
 #include "platform/terminal/stop_signal.h"
 #include "tests/archive/os_fixtures.h"
+#include "screens/designer_styles.h"
+#include "screens/driver_panel.h"
 #include "tests/printout/pdf_readback.h"
+#include "tests/support/memory/test_platform.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 namespace {
@@ -94,18 +96,13 @@ TEST(PagePrinter, ALineWiderThanThePageStaysOneLine) {
 // The bytes of a driver's data block, as the designers print it.
 std::string DataBlockJob() {
     TestPlatform t("{Enter}");
-    ErrorTrap trap(t.platform, TrapProgram::Close);
+    ErrorTrap trap(t.platform, kDesignerTrap);
     PrinterCodes codes;
     codes.Prepare();
     PrintOut out(t.platform, trap);
-    DriverRecord d;
+    DriverRecord d = reference::Woofer200();
     d.code = 12;
     d.model = "WOOFER 200          ";
-    d.DE = 200;
-    d.FS = 40;
-    d.RE = 6;
-    d.MS = 25;
-    d.QES = 0.5f;
     StartPrintJob(out, codes);
     PrintDriverBlock(out, codes, d, PrintForm::DataBlock);
     EndPrintJob(out);
@@ -211,7 +208,6 @@ TEST(PagePrinter, StopRequestLeavesNoHalfFile) {
     std::system(("rm -rf " + dir).c_str());
 }
 
-#ifdef TVK_PDFTOTEXT
 TEST(PdfPrinter, TextCanBeReadBackAndPagesCounted) {
     std::string dir = TempDir();
     auto printer = MakePagePrinter(dir + "/out.pdf", "a4");
@@ -227,7 +223,6 @@ TEST(PdfPrinter, TextCanBeReadBackAndPagesCounted) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);  // two pages
     std::system(("rm -rf " + dir).c_str());
 }
-#endif
 
 }  // namespace
 }  // namespace tvk

@@ -26,7 +26,6 @@ inline std::string Squeezed(const std::string& s) {
     return out;
 }
 
-#ifdef TVK_PDFTOTEXT
 // The text of a PDF file (pdftotext, in layout, into a file beside it),
 // runs of blanks squeezed; pages end in form feeds.
 inline std::string PdfText(const std::string& pdf) {
@@ -35,7 +34,6 @@ inline std::string PdfText(const std::string& pdf) {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return Squeezed(ReadFile(txt));
 }
-#endif
 
 // Every printed line of `pages` is found in `text`, in order (double-width
 // letters are single glyphs drawn wide in the document).  Returns how many

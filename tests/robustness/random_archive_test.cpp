@@ -7,10 +7,10 @@
 #include <random>
 
 #include "archive/driver_record.h"
-#include "platform/memory/test_platform.h"
 #include "programs/tvkarch/tvkarch.h"
 #include "programs/tvkclose/tvkclose.h"
 #include "programs/tvkreflx/tvkreflx.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {

@@ -5,12 +5,13 @@
 
 #include <cstdio>
 
-#include "platform/memory/test_platform.h"
+#include "archive/driver_record.h"
 #include "platform/terminal/page_printer.h"
 #include "programs/tvkarch/tvkarch.h"
 #include "programs/tvkclose/tvkclose.h"
 #include "programs/tvkreflx/tvkreflx.h"
 #include "tests/printout/pdf_readback.h"
+#include "tests/support/memory/test_platform.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 namespace tvk {
@@ -105,7 +106,6 @@ TEST(SampleDrivers, ClosedBoxAndListingPrintoutsAsText) {
     EXPECT_EQ(second.find("ESEMPIO WOOFER 26"), std::string::npos);
 }
 
-#ifdef TVK_PDFTOTEXT
 TEST(SampleDrivers, ClosedBoxPrintoutReadsBackFromItsPdf) {
     DesignRun r("4{Enter}s{Enter}100{Enter}30{Enter}v{Enter}40{Enter}.5{Enter}1{Enter}{Enter}", RunTvkclose);
     ASSERT_EQ(r.t.printer.jobs.size(), 1u);
@@ -144,7 +144,6 @@ TEST(SampleDrivers, PrintedListingOfFourAndFiveDriversAsPdfPages) {
         std::system(("rm -rf " + dir).c_str());
     }
 }
-#endif
 
 }  // namespace
 }  // namespace tvk

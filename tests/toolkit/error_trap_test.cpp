@@ -1,7 +1,9 @@
 // The error trap's messages and outcomes, and the print job around it.
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
+#include "programs/tvkarch/styles.h"
+#include "screens/designer_styles.h"
+#include "tests/support/memory/test_platform.h"
 #include "toolkit/error_trap.h"
 #include "toolkit/print_job.h"
 
@@ -45,7 +47,7 @@ TEST(ErrorTrap, DesignersChooseBetweenGoingOnAndGoingBack) {
     };
     for (const auto& c : cases) {
         TestPlatform t(c.keys);
-        ErrorTrap trap(t.platform, TrapProgram::Close);
+        ErrorTrap trap(t.platform, kDesignerTrap);
         EXPECT_EQ(DeviceOutcome(t, trap, c.number), c.outcome) << c.number << c.keys;
         EXPECT_EQ(t.Beeps(), c.beeps) << c.number << c.keys;
     }
@@ -53,7 +55,7 @@ TEST(ErrorTrap, DesignersChooseBetweenGoingOnAndGoingBack) {
 
 TEST(ErrorTrap, DesignerMessagesStandFromColumn4AndTheCursorWaitsInColumn73) {
     TestPlatform t("{Enter}");
-    ErrorTrap trap(t.platform, TrapProgram::Reflex);
+    ErrorTrap trap(t.platform, kDesignerTrap);
     std::string message;
     int cursor = 0;
     t.keyboard.on_wait = [&](size_t) {
@@ -65,7 +67,7 @@ TEST(ErrorTrap, DesignerMessagesStandFromColumn4AndTheCursorWaitsInColumn73) {
     EXPECT_EQ(cursor, 73);
 
     TestPlatform d("{Enter}");
-    ErrorTrap disk(d.platform, TrapProgram::Reflex);
+    ErrorTrap disk(d.platform, kDesignerTrap);
     DeviceOutcome(d, disk, 72, &message);
     EXPECT_EQ(message, "   controllare dischetto !!     <ESC> torna inizio    <RETURN> prosegue");
 }
@@ -81,25 +83,24 @@ TEST(ErrorTrap, ArchiveManagerAlwaysGoesBack) {
     };
     for (const auto& c : cases) {
         TestPlatform t("x{Esc}");
-        ErrorTrap trap(t.platform, TrapProgram::Arch);
+        ErrorTrap trap(t.platform, kArchTrap);
         std::string message;
         EXPECT_EQ(DeviceOutcome(t, trap, c.number, &message), c.outcome);
         EXPECT_EQ(message, c.message);
     }
 }
 
-TEST(ErrorTrap, GeneralMessageBlanksDifferByProgram) {
+TEST(ErrorTrap, GeneralMessageBlanksDifferByStyle) {
     struct Case {
-        TrapProgram program;
+        TrapStyle style;
         const char* message;
     } cases[] = {
-        {TrapProgram::Close, "   errore 11 alla linea 230"},
-        {TrapProgram::Reflex, "   errore 11 alla linea 230"},
-        {TrapProgram::Arch, "   errore  11 alla linea  230"},  // two blanks before each, and two after
+        {kDesignerTrap, "   errore 11 alla linea 230"},
+        {kArchTrap, "   errore  11 alla linea  230"},  // two blanks before each, and two after
     };
     for (const auto& c : cases) {
         TestPlatform t("{Enter}");
-        ErrorTrap trap(t.platform, c.program);
+        ErrorTrap trap(t.platform, c.style);
         std::string row;
         t.keyboard.on_wait = [&](size_t) { row = t.Row(25); };
         trap.ShowGeneral(Failure{11, 230});
@@ -107,7 +108,7 @@ TEST(ErrorTrap, GeneralMessageBlanksDifferByProgram) {
         EXPECT_EQ(t.Beeps(), 1);
     }
     TestPlatform t("{Enter}");
-    ErrorTrap trap(t.platform, TrapProgram::Arch);
+    ErrorTrap trap(t.platform, kArchTrap);
     std::string row;
     t.keyboard.on_wait = [&](size_t) { row = t.RowBytes(25); };
     trap.ShowGeneral(Failure{5, 7});
@@ -116,7 +117,7 @@ TEST(ErrorTrap, GeneralMessageBlanksDifferByProgram) {
 
 TEST(PrintJob, StartAndEndBytes) {
     TestPlatform t("{Esc}{Enter}");
-    ErrorTrap trap(t.platform, TrapProgram::Close);
+    ErrorTrap trap(t.platform, kDesignerTrap);
     PrinterCodes codes;
     codes.Prepare();
     PrintOut out(t.platform, trap);
@@ -138,7 +139,7 @@ TEST(PrintJob, StartAndEndBytes) {
 
 TEST(PrintJob, TabPastTheColumnStartsANewLine) {
     TestPlatform t;
-    ErrorTrap trap(t.platform, TrapProgram::Close);
+    ErrorTrap trap(t.platform, kDesignerTrap);
     PrintOut out(t.platform, trap);
     out.Text(std::string(45, 'a'));
     out.Tab(40);
@@ -148,7 +149,7 @@ TEST(PrintJob, TabPastTheColumnStartsANewLine) {
 
 TEST(PrintJob, GoingOnAfterAPrinterFailureRepeatsTheFailedWrite) {
     TestPlatform t("{Enter}{Enter}");
-    ErrorTrap trap(t.platform, TrapProgram::Close);
+    ErrorTrap trap(t.platform, kDesignerTrap);
     PrintOut out(t.platform, trap);
     out.Text("abc");
     t.printer.FailAfter(1, 27, 2);  // the second write fails twice

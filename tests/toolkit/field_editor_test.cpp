@@ -1,7 +1,7 @@
 // The field editor, key by key, read back from the screen.
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
+#include "tests/support/memory/test_platform.h"
 #include "toolkit/field_editor.h"
 
 namespace tvk {

@@ -1,7 +1,7 @@
 // Row 25: hints, questions and the yes/no confirmation.
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
+#include "tests/support/memory/test_platform.h"
 #include "toolkit/prompt_line.h"
 
 namespace tvk {

@@ -1,7 +1,10 @@
 // The framed screen and its title bar.
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
+#include "programs/tvkarch/styles.h"
+#include "programs/tvkclose/styles.h"
+#include "programs/tvkreflx/styles.h"
+#include "tests/support/memory/test_platform.h"
 #include "toolkit/screen_frame.h"
 
 namespace tvk {
@@ -16,7 +19,7 @@ std::string Glyphs(std::initializer_list<std::pair<int, int>> runs) {
 
 TEST(ScreenFrame, BoxBannerAndSeparator) {
     TestPlatform t;
-    ScreenFrame f(t.console, FrameProgram::Menu);
+    ScreenFrame f(t.console, FrameStyle{});
     f.DrawFrame();
     EXPECT_EQ(t.Row(1), Glyphs({{218, 1}, {196, 77}, {191, 1}, {32, 1}}));
     EXPECT_EQ(t.Row(3), Glyphs({{195, 1}, {196, 77}, {180, 1}, {32, 1}}));
@@ -30,21 +33,21 @@ TEST(ScreenFrame, BoxBannerAndSeparator) {
     EXPECT_EQ(t.Row(25), std::string(80, ' '));
 }
 
-TEST(ScreenFrame, TagsAndTitlesByProgram) {
+TEST(ScreenFrame, TagsAndTitlesByStyle) {
     struct Case {
-        FrameProgram program;
+        FrameStyle style;
         const char* title;
         const char* tag;  // at column 3, or "" for none
         int title_column; // 0: not written
     } cases[] = {
-        {FrameProgram::Arch, " caricamento ", " ARCH. ALTOP. ", 65},
-        {FrameProgram::Reflex, " variazione QL,FB,VB,DT ", " CASSA REFLEX ", 54},
-        {FrameProgram::Close, " scelta altop. ", " CASSA CHIUSA ", 0},
-        {FrameProgram::Tarvek, " x ", "", 0},
+        {kArchFrame, " caricamento ", " ARCH. ALTOP. ", 65},
+        {kReflexFrame, " variazione QL,FB,VB,DT ", " CASSA REFLEX ", 54},
+        {kCloseFrame, " scelta altop. ", " CASSA CHIUSA ", 0},
+        {FrameStyle{}, " x ", "", 0},
     };
     for (const auto& c : cases) {
         TestPlatform t;
-        ScreenFrame f(t.console, c.program);
+        ScreenFrame f(t.console, c.style);
         f.title = c.title;
         f.DrawFrame();
         std::string row = t.RowBytes(2);
@@ -66,7 +69,7 @@ TEST(ScreenFrame, TagsAndTitlesByProgram) {
 
 TEST(ScreenFrame, ReflexTitleOf78CharactersStartsInColumn1) {
     TestPlatform t;
-    ScreenFrame f(t.console, FrameProgram::Reflex);
+    ScreenFrame f(t.console, kReflexFrame);
     f.title = std::string(78, 'x');
     f.DrawFrame();
     EXPECT_EQ(t.RowBytes(2).substr(0, 78), std::string(78, 'x'));
@@ -74,7 +77,7 @@ TEST(ScreenFrame, ReflexTitleOf78CharactersStartsInColumn1) {
 
 TEST(ScreenFrame, DrawingTwiceGivesTheSameScreen) {
     TestPlatform t;
-    ScreenFrame f(t.console, FrameProgram::Arch);
+    ScreenFrame f(t.console, kArchFrame);
     f.title = " stampa archivio ";
     f.DrawFrame();
     std::string once = t.Screen();
@@ -85,7 +88,7 @@ TEST(ScreenFrame, DrawingTwiceGivesTheSameScreen) {
 
 TEST(ScreenFrame, SectionTitleInPlace) {
     TestPlatform t;
-    ScreenFrame close(t.console, FrameProgram::Close);
+    ScreenFrame close(t.console, kCloseFrame);
     close.DrawFrame();
     close.ShowSectionTitle(" scelta cassa ");
     close.ShowSectionTitle(" variazioni ");
@@ -94,7 +97,7 @@ TEST(ScreenFrame, SectionTitleInPlace) {
     EXPECT_EQ(t.AttrAt(2, 66), kReverse);
     EXPECT_EQ(t.AttrAt(2, 65), kNormal);
 
-    ScreenFrame reflex(t.console, FrameProgram::Reflex);
+    ScreenFrame reflex(t.console, kReflexFrame);
     reflex.title = " menu principale ";
     reflex.DrawFrame();
     reflex.ShowSectionTitle(" variazione QL,FB,VB,DT ");

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tvkclose/box_output.h"
+#include "screens/designer_styles.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {
@@ -15,7 +16,7 @@ ClosedBox WorkedExampleResults() {
     ClosedBox b;
     b.PMAX = 50;
     b.FLM = 25;
-    b.SizingChoice = std::string("f");
+    b.SizingChoice = Sizing::ByFrequency;
     b.FC = 80;
     b.FCF = 80;
     b.VB = 8.1818f;
@@ -88,7 +89,7 @@ TEST(BoxResultPanel, ValuesTooWideOrNegativeKeepTheLabelsInPlace) {
 
 TEST(BoxReport, TwentySevenLinesBetweenTheDriverBlockAndTheFormFeed) {
     TestPlatform t;
-    ErrorTrap trap(t.platform, TrapProgram::Close);
+    ErrorTrap trap(t.platform, kDesignerTrap);
     PrinterCodes codes;
     codes.Prepare();
     PrintOut out(t.platform, trap);

@@ -4,23 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
+#include "core/failure.h"
 #include "programs/tvkclose/closed_box_graph.h"
-#include "toolkit/failure.h"
+#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {
-
-TEST(HighPassMagnitude, ResonancePassbandAndSlope) {
-    constexpr int place = 1;
-    // At the resonance the magnitude is Q.
-    EXPECT_NEAR(HighPassMagnitude(80, 80, 1.0097f, place), 1.0097f, 1e-6f);
-    EXPECT_NEAR(HighPassMagnitude(80, 80, 0.5f, place), 0.5f, 1e-6f);
-    // Far above it tends to 1; a decade below, 40 dB down.
-    EXPECT_NEAR(HighPassMagnitude(20000, 80, 0.8f, place), 1.0f, 1e-4f);
-    const float q = 1.0f / std::sqrt(2.0f);
-    EXPECT_NEAR(20 * std::log10(HighPassMagnitude(8, 80, q, place)), -40.0f, 0.01f);
-}
 
 // The worked example: SPLA 93.28 dB, both resonances at 80 Hz, Q(1) 1.0097
 // and Q(2) 0.8062.
@@ -36,14 +25,14 @@ struct GraphFixture : ::testing::Test {
     // The row a curve of magnitude h takes at frequency f, as drawn.
     int RowOf(float f, float q) const {
         const double y0 = 180 - (93.284 - 60) * 3.2;
-        const double v = f / 80.0;
-        const double h = v * v / std::sqrt((v * v - 1) * (v * v - 1) + v * v / (q * q));
+        const double v = double(f) / 80.0;
+        const double h = v * v / std::sqrt((v * v - 1) * (v * v - 1) + v * v / double(q * q));
         return int(std::lround(y0 - 64 * std::log10(h)));
     }
 };
 
 TEST_F(GraphFixture, TwoCurvesAroundTheLevelWithAbsorbent) {
-    EXPECT_EQ(w.graph_flag, 1);
+    EXPECT_TRUE(w.graph_flag);
     EXPECT_TRUE(w.plot.InGraphics());
     EXPECT_NEAR(w.plot.scales().y0, 73.5f, 0.05f);
     const Picture& pic = w.plot.screen();

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/test_platform.h"
 #include "programs/tvkreflx/tvkreflx.h"
+#include "tests/support/memory/test_platform.h"
 #include "tests/tvkreflx/reflex_archive.h"
 
 namespace tvk {

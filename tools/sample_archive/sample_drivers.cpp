@@ -5,7 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "archive/driver_model.h"
+#include "archive/driver_record.h"
+#include "domain/driver_model.h"
 
 namespace tvk {
 
@@ -44,9 +45,9 @@ std::vector<Driver> SampleDrivers() {
         d.MS = s.MS;
         d.QMS = s.QMS;
         d.QES = s.QES;
-        DeriveAreaComplianceVolume(d, pi, 1);
-        DeriveForceFactorSensitivity(d, pi, 2);
-        QtsFromQmsQes(d, 3);
+        d = DeriveAreaComplianceVolume(d, pi, 1);
+        d = DeriveForceFactorSensitivity(d, pi, 2);
+        d.QTS = QtsFromQmsQes(d.QMS, d.QES, 3);
         out.push_back(d);
     }
     return out;
