@@ -8,8 +8,8 @@ std::optional<float> LowestRiseThrough(const std::function<float(float f)>& valu
                                        float to) {
     constexpr int kSteps = 1000;
     if (!value || !(from > 0) || !(to > from) || !std::isfinite(to) || !std::isfinite(level)) return std::nullopt;
-    const double span = std::log(double(to) / from);
-    auto at = [&](double t) { return float(from * std::exp(span * t)); };
+    const double span = std::log(double(to) / double(from));
+    auto at = [&](double t) { return float(double(from) * std::exp(span * t)); };
     double lo = 0;
     const float first = value(at(0));
     if (!std::isfinite(first) || first >= level) return std::nullopt;

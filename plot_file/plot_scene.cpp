@@ -133,11 +133,11 @@ void AddAxes(PlotScene& scene, const PlotRequest& plot) {
 void AddMarker(PlotScene& scene, const PlotRequest& plot, const PlotMarker& m) {
     const PlotAxes& a = scene.axes;
     const PlotFrame& fr = a.frame;
-    if (!std::isfinite(m.frequency) || m.frequency < a.from_hz || m.frequency > a.to_hz) return;
+    if (!std::isfinite(m.frequency) || double(m.frequency) < a.from_hz || double(m.frequency) > a.to_hz) return;
     const PlotCurve& curve = plot.curves[size_t(m.curve)];
     const double x = a.X(m.frequency);
     const float v = curve.value ? curve.value(m.frequency) : NAN;
-    const double y = std::isfinite(v) ? Y(a, curve.axis, v) : NAN;
+    const double y = std::isfinite(v) ? Y(a, curve.axis, v) : double(NAN);
     const bool on_curve = std::isfinite(y) && y >= fr.top && y <= fr.bottom;
     const double y_top = on_curve ? y : fr.top;
     scene.items.push_back(Line({{{x, fr.bottom}, {x, y_top}}}, kMarkerLine, 1.3, "marker", {4, 4}));

@@ -99,7 +99,7 @@ TEST(StopSignals, EndTheProgramWaitingForAKey) {
     }
 }
 
-// The same stops typed at the program's own keyboard: Ctrl-C and Ctrl-\
+// The same stops typed at the program's own keyboard: Ctrl-C and Ctrl-Backslash
 // are the terminal's interrupt and quit keys, not keys the screens refuse.
 TEST(StopSignals, TypedAtTheKeyboardEndTheProgram) {
     const struct {

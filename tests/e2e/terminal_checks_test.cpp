@@ -40,7 +40,8 @@ TEST(TerminalChecks, UnfitTerminalEndsAtOnceWithAMessage) {
         SCOPED_TRACE(c.name);
         Folder dir;
         std::string command = c.command;
-        command.replace(command.find("TVKMENU"), 7, "'" + BinDir() + "/TVKMENU'");
+        const std::string program = std::string("'").append(BinDir()).append("/TVKMENU'");
+        command.replace(command.find("TVKMENU"), 7, program);
         TmuxSession t(command + " 2>err", dir.path);
         ASSERT_TRUE(t.WaitFor("EXIT=1")) << t.Screen();
         const std::string err = ReadFile(dir.path + "/err");

@@ -12,8 +12,11 @@ namespace {
 
 std::string Lines(double from, double to) {
     std::string s;
-    for (const FrequencyLine& l : FrequencyLines(from, to))
-        s += (s.empty() ? "" : " ") + (l.label.empty() ? "(" + AxisNumber(l.hz) + ")" : l.label);
+    for (const FrequencyLine& l : FrequencyLines(from, to)) {
+        if (!s.empty()) s += ' ';
+        if (l.label.empty()) s.append("(").append(AxisNumber(l.hz)).append(")");
+        else s += l.label;
+    }
     return s;
 }
 
@@ -83,7 +86,7 @@ std::string Pieces(const std::vector<std::vector<ScenePoint>>& pieces) {
     std::string s;
     for (const auto& piece : pieces) {
         s += "[";
-        for (const ScenePoint& p : piece) s += " " + AxisNumber(p.x) + "," + AxisNumber(p.y);
+        for (const ScenePoint& p : piece) s.append(" ").append(AxisNumber(p.x)).append(",").append(AxisNumber(p.y));
         s += " ]";
     }
     return s;
