@@ -11,6 +11,7 @@
 
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/own_folder.h"
 #include "core/failure.h"
 
 namespace tvk {
@@ -25,15 +26,6 @@ void InstallStopSignals() {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a wait for a key wakes up at once
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
-}
-
-// The folder of the running executable, from the kernel's own record of it.
-std::string OwnFolder(const char* argv0) {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string path = n > 0 ? std::string(buf, size_t(n)) : std::string(argv0 ? argv0 : "");
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 class ExecStart : public ProgramStart {

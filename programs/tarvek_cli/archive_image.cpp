@@ -1,0 +1,276 @@
+#include "programs/tarvek_cli/archive_image.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace tvk::cli {
+
+namespace {
+
+std::string SystemError(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, std::string& bytes) {
+    bytes.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.append(buf, size_t(n));
+    }
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+// A new file beside `target` with an unpredictable name (created
+// exclusively), holding `bytes`, synced and closed; its name in `temp`.
+bool WriteTemporary(const std::string& target, const std::string& bytes, mode_t mode, std::string& temp,
+                    std::string& error) {
+    std::string pattern = FolderOf(target) + "/." + NameOf(target) + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError(FolderOf(target), errno);
+        return false;
+    }
+    temp = name.data();
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes);
+    while (ok && ::fdatasync(fd) != 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+    }
+    const int err = errno;
+    if (::close(fd) != 0 && ok) ok = false;
+    if (!ok) {
+        error = SystemError(temp, err ? err : errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ArchiveImage::Record(long n) const {
+    const size_t start = size_t(n - 1) * kRecordSize;
+    if (n < 1 || start + kRecordSize > bytes.size()) return std::string(kRecordSize, '\0');
+    return bytes.substr(start, kRecordSize);
+}
+
+bool ArchiveImage::Used(long n) const {
+    const std::string r = Record(n);
+    const int code = int(int16_t(uint16_t(uint8_t(r[0])) | uint16_t(uint8_t(r[1]) << 8)));
+    return code == n;
+}
+
+void ArchiveImage::Put(long n, const uint8_t record[kRecordSize]) {
+    const size_t start = size_t(n - 1) * kRecordSize;
+    if (bytes.size() < start + kRecordSize) {
+        // Whole records only up to the new one: a torn last piece is emptied.
+        bytes.resize(bytes.size() - bytes.size() % kRecordSize);
+        bytes.resize(start + kRecordSize, '\0');
+    }
+    std::memcpy(bytes.data() + start, record, kRecordSize);
+}
+
+LockedArchive::~LockedArchive() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& error) {
+    path_ = path;
+    target_ = path;
+    image_ = ArchiveImage{};
+    int fd;
+    do fd = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            // No archive yet: an empty one, which an import creates.  A
+            // dangling link or a missing folder is refused.
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0) {
+                error = SystemError(path, ENOENT);
+                return false;
+            }
+            struct stat folder {};
+            if (::stat(FolderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+                error = SystemError(path, ENOENT);
+                return false;
+            }
+            return true;
+        }
+        error = SystemError(path, errno);
+        return false;
+    }
+    fd_ = fd;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        error = SystemError(path, errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    mode_ = st.st_mode & 07777;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) target_ = resolved;
+
+    struct flock lock {};
+    lock.l_type = short(exclusive ? F_WRLCK : F_RDLCK);
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // every record, present and future
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
+    while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+            error = SystemError(path, errno);
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error = path + ": in use by another program (its records stayed locked for " +
+                    std::to_string(kLockWaitMilliseconds / 1000) + " s); try again";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ReadAll(fd_, image_.bytes)) {
+        error = SystemError(path, errno);
+        return false;
+    }
+    image_.exists = true;
+    return true;
+}
+
+bool LockedArchive::Replace(const std::string& bytes, std::string& error) {
+    std::string temp;
+    if (!WriteTemporary(target_, bytes, mode_, temp, error)) return false;
+    if (image_.exists) {
+        if (::rename(temp.c_str(), target_.c_str()) != 0) {
+            error = SystemError(path_, errno);
+            ::unlink(temp.c_str());
+            return false;
+        }
+    } else {
+        // No archive was there: link the new one into place, which fails if
+        // another program created one meanwhile.
+        if (::link(temp.c_str(), target_.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(temp.c_str());
+            error = err == EEXIST ? path_ + ": created by another program meanwhile; try again"
+                                  : SystemError(path_, err);
+            return false;
+        }
+        ::unlink(temp.c_str());
+    }
+    if (!SyncFolder(FolderOf(target_))) {
+        error = SystemError(FolderOf(target_), errno);
+        return false;
+    }
+    image_.bytes = bytes;
+    image_.exists = true;
+    return true;
+}
+
+bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string target = path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) target = resolved;
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            // A terminal, a pipe or another device: written straight.
+            const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0 || !WriteAll(fd, bytes)) {
+                error = SystemError(path, errno);
+                if (fd >= 0) ::close(fd);
+                return false;
+            }
+            ::close(fd);
+            return true;
+        }
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string temp;
+    if (!WriteTemporary(target, bytes, mode, temp, error)) return false;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        error = SystemError(path, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceFileBy(const std::string& path, const std::function<bool(const std::string& temp)>& write,
+                   std::string& error) {
+    std::string target = path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) target = resolved;
+    std::string temp;
+    if (!WriteTemporary(target, "", 0600, temp, error)) return false;
+    bool ok = write(temp);
+    if (ok) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ok = ok && ::chmod(temp.c_str(), 0666 & ~mask) == 0;
+    }
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        if (error.empty()) error = ok ? SystemError(path, errno) : path + ": could not be written";
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tvk::cli

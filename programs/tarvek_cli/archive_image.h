@@ -1,0 +1,67 @@
+// The archive file as a whole: read under a shared lock, replaced under an
+// exclusive one by a complete new file renamed into place, so that another
+// program sees either every record of an import or none.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/record_file.h"
+
+namespace tvk::cli {
+
+// The archive's bytes, record n at (n - 1) * 86.
+struct ArchiveImage {
+    std::string bytes;
+    bool exists = false;  // false: no file at the path yet
+
+    long Records() const { return long(bytes.size() / kRecordSize); }
+    // Record n (86 NUL bytes beyond the end).
+    std::string Record(long n) const;
+    // True when record n holds the driver whose code is n.
+    bool Used(long n) const;
+    // Puts record n, extending the file with empty records as needed (a
+    // torn last piece inside the new length becomes an empty record).
+    void Put(long n, const uint8_t record[kRecordSize]);
+};
+
+// How long a lock held by another program is waited for.
+constexpr int kLockWaitMilliseconds = 5000;
+
+// An open archive file locked over its whole record range (an
+// open-file-description lock, which the record locks of the other programs
+// respect).  Released when the object goes.
+class LockedArchive {
+public:
+    ~LockedArchive();
+    // Opens the archive at `path` for reading (shared lock) or for
+    // replacing (exclusive lock), and reads it.  A missing file is an empty
+    // archive (nothing is created).  False with a message naming the file.
+    bool Open(const std::string& path, bool exclusive, std::string& error);
+    const ArchiveImage& image() const { return image_; }
+
+    // Replaces the archive by `bytes`: a new file in the same folder with an
+    // unpredictable name, written whole and synced, then renamed over the
+    // archive (or linked into place when there was none).  Nothing changes
+    // when any step fails.
+    bool Replace(const std::string& bytes, std::string& error);
+
+private:
+    std::string path_;    // as given, for messages
+    std::string target_;  // the file itself (symbolic links followed)
+    int fd_ = -1;
+    mode_t mode_ = 0644;
+    ArchiveImage image_;
+};
+
+// Writes `bytes` to `path` by a temporary file and a rename.
+bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error);
+
+// Puts the file that `write` makes at the temporary path in `path`'s place:
+// the temporary is created exclusively, with an unpredictable name, in
+// `path`'s folder; `write` fills it (false: failed); it is then synced and
+// renamed over `path`.  On any failure nothing is left behind.
+bool ReplaceFileBy(const std::string& path, const std::function<bool(const std::string& temp)>& write,
+                   std::string& error);
+
+}  // namespace tvk::cli

@@ -1,0 +1,19 @@
+// tarvek: the suite's archive and designs from the command line; with no
+// command, the suite itself.
+#include <cstring>
+#include <iostream>
+
+#include "platform/settings.h"
+#include "platform/terminal/own_folder.h"
+#include "programs/tarvek_cli/command_line.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    const tvk::Settings settings = tvk::Settings::FromEnvironment();
+    const auto start_suite = [&]() -> std::string {
+        const std::string folder = tvk::OwnFolder(argc > 0 ? argv[0] : nullptr);
+        const int err = tvk::ExecSibling(folder, "TARVEK");
+        return "cannot start TARVEK (" + folder + "/TARVEK): " + std::strerror(err);
+    };
+    return tvk::cli::RunCommandLine(args, settings.archive_path, std::cout, std::cerr, start_suite);
+}
