@@ -119,7 +119,7 @@ LockedArchive::~LockedArchive() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& error) {
+bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& error, int wait_ms) {
     path_ = path;
     target_ = path;
     image_ = ArchiveImage{};
@@ -140,6 +140,9 @@ bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& e
                 error = SystemError(path, ENOENT);
                 return false;
             }
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode_ = 0644 & ~mask;
             return true;
         }
         error = SystemError(path, errno);
@@ -164,7 +167,7 @@ bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& e
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // every record, present and future
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
             error = SystemError(path, errno);
@@ -172,7 +175,7 @@ bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& e
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             error = path + ": in use by another program (its records stayed locked for " +
-                    std::to_string(kLockWaitMilliseconds / 1000) + " s); try again";
+                    std::to_string(wait_ms) + " ms); try again";
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -36,8 +36,9 @@ public:
     ~LockedArchive();
     // Opens the archive at `path` for reading (shared lock) or for
     // replacing (exclusive lock), and reads it.  A missing file is an empty
-    // archive (nothing is created).  False with a message naming the file.
-    bool Open(const std::string& path, bool exclusive, std::string& error);
+    // archive (nothing is created).  A lock held elsewhere is waited for
+    // `wait_ms`.  False with a message naming the file.
+    bool Open(const std::string& path, bool exclusive, std::string& error, int wait_ms = kLockWaitMilliseconds);
     const ArchiveImage& image() const { return image_; }
 
     // Replaces the archive by `bytes`: a new file in the same folder with an

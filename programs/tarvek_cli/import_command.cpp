@@ -55,7 +55,7 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
 
     LockedArchive archive;
     std::string error;
-    if (!archive.Open(o.archive, !o.dry_run, error)) {
+    if (!archive.Open(o.archive, !o.dry_run, error, o.lock_wait_ms)) {
         err << EscapeControls(error) << "\n";
         return 1;
     }

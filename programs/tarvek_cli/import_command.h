@@ -12,6 +12,7 @@ struct ImportOptions {
     bool replace = false;  // a code already used in the archive may be overwritten
     bool derive = false;   // complete the values as the data-sheet form would
     bool dry_run = false;  // check and tell, write nothing
+    int lock_wait_ms = 5000;  // how long another program's lock is waited for
 };
 
 // Exit status: 0 imported (or, with dry_run, importable), 1 refused.

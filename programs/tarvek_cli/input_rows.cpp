@@ -1,5 +1,7 @@
 #include "programs/tarvek_cli/input_rows.h"
 
+#include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "programs/tarvek_cli/csv.h"
@@ -57,6 +59,51 @@ std::vector<ObjectPlaces> FindObjectPlaces(std::string_view text) {
 
 using Json = nlohmann::json;
 
+// The parser stops at a number too large for a double ("1e999"), which is
+// valid JSON and only too large for the archive.  Such a number is handed
+// to it as a string marked by a leading \u0001 (a control character, which
+// no model may hold), so that it comes back as a number beyond the range.
+constexpr char kWideNumber = '\x01';
+
+std::string MarkWideNumbers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = i++;
+            while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            i = std::min(i + 1, text.size());
+            out.append(text.substr(start, i - start));
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = i;
+            while (end < text.size() && std::string_view("+-0123456789.eE").find(text[end]) != std::string_view::npos)
+                ++end;
+            const std::string_view token = text.substr(i, end - i);
+            double v = 0;
+            const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
+            const size_t e = token.find_first_of("eE");
+            const bool overflow = r.ec == std::errc::result_out_of_range && e != std::string_view::npos &&
+                                  token.substr(e + 1, 1) != "-";
+            if (overflow) {
+                out += "\"\\u0001";
+                out.append(token);
+                out += '"';
+            } else {
+                out.append(token);
+            }
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 // Builds the rows from the parser's events; anything but an array of flat
 // objects stops it with a reason.
 class RowBuilder : public nlohmann::json_sax<Json> {
@@ -69,7 +116,10 @@ public:
     bool number_integer(number_integer_t v) override { return Value(std::to_string(v), CellKind::Number); }
     bool number_unsigned(number_unsigned_t v) override { return Value(std::to_string(v), CellKind::Number); }
     bool number_float(number_float_t, const string_t& s) override { return Value(s, CellKind::Number); }
-    bool string(string_t& s) override { return Value(s, CellKind::Text); }
+    bool string(string_t& s) override {
+        if (!s.empty() && s[0] == kWideNumber) return Value(s.substr(1), CellKind::Number);
+        return Value(s, CellKind::Text);
+    }
     bool binary(binary_t&) override { return Refuse("binary value"); }
     bool start_object(std::size_t) override {
         if (depth_ != 1) return Refuse(depth_ == 0 ? "the file must be an array of objects" : "nested object");
@@ -168,8 +218,9 @@ bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error) {
 
 bool ReadJsonRows(std::string_view text, InputTable& table, InputError& error) {
     table = InputTable{};
-    RowBuilder builder(text, table.rows, error);
-    return Json::sax_parse(text.begin(), text.end(), &builder);
+    const std::string marked = MarkWideNumbers(text);
+    RowBuilder builder(marked, table.rows, error);
+    return Json::sax_parse(marked.begin(), marked.end(), &builder);
 }
 
 bool ReadInputRows(std::string_view text, InputTable& table, InputError& error) {
