@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "archive/driver_panel.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/number_format.h"

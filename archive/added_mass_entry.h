@@ -2,7 +2,7 @@
 // mass MAStep, then AddMass.  The caller goes on with the QES route of
 // DeriveForceFactorSensitivity and QtsFromQmsQes.
 #pragma once
-#include "archive/driver.h"
+#include "domain/driver.h"
 #include "platform/platform.h"
 #include "toolkit/screen_frame.h"
 

@@ -3,7 +3,7 @@
 // driver confirmed on its panel.
 #pragma once
 #include "archive/archive_file.h"
-#include "archive/driver.h"
+#include "domain/driver.h"
 #include "archive/driver_panel.h"
 #include "platform/platform.h"
 

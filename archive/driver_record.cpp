@@ -26,10 +26,4 @@ DriverRecord DecodeRecord(const uint8_t in[kRecordSize]) {
     return d;
 }
 
-DriverRecord EmptyDriverRecord() {
-    DriverRecord d;
-    d.model.assign(kModelLength, ' ');
-    return d;
-}
-
 }  // namespace tvk

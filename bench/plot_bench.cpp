@@ -24,8 +24,8 @@ struct ClosedBoxCurve {
     }
 };
 
-void DrawClosedBoxGraph(ResponsePlot& plot, int& flag) {
-    PlotScales s = plot.OpenPlot(" RISPOSTA IN FREQUENZA SENZA/CON ASSORBENTE ACUSTICO ", 93.28f, flag);
+void DrawClosedBoxGraph(ResponsePlot& plot) {
+    PlotScales s = plot.OpenPlot(" RISPOSTA IN FREQUENZA SENZA/CON ASSORBENTE ACUSTICO ", 93.28f);
     plot.TraceCurve(ClosedBoxCurve{80.0f, 1.0097f}, s.y0);
     plot.TraceCurve(ClosedBoxCurve{80.0f, 0.8062f}, s.y0);
     plot.CapturePlot();
@@ -35,9 +35,8 @@ void BM_DrawGraph(benchmark::State& state) {
     TestPlatform t;
     PictureStore store;
     ResponsePlot plot(t.platform, store);
-    int flag = 0;
     for (auto _ : state) {
-        DrawClosedBoxGraph(plot, flag);
+        DrawClosedBoxGraph(plot);
         t.graphics.kept.clear();
         benchmark::DoNotOptimize(store.bytes.data());
     }
@@ -48,8 +47,7 @@ const Picture& DrawnGraph() {
     static TestPlatform t;
     static PictureStore store;
     static ResponsePlot plot(t.platform, store);
-    static int flag = 0;
-    static bool drawn = (DrawClosedBoxGraph(plot, flag), true);
+    static bool drawn = (DrawClosedBoxGraph(plot), true);
     (void)drawn;
     return plot.screen();
 }

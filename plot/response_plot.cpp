@@ -56,9 +56,8 @@ void ResponsePlot::EnterGraphics() {
     ClearPicture(screen_);
 }
 
-PlotScales ResponsePlot::OpenPlot(std::string_view title, float reference_level, int& graph_flag,
+PlotScales ResponsePlot::OpenPlot(std::string_view title, float reference_level,
                                   std::span<const LevelLabel> replacements) {
-    graph_flag = 1;
     EnterGraphics();
 
     DrawText(screen_, kTitleRow, TitleColumn(int(title.size())), title);

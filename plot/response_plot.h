@@ -57,9 +57,9 @@ public:
     // Clears the text screen, switches to the graphics screen and draws the
     // empty plot: the title on text row 1, the frame, the level labels (a
     // replacement given for a level is printed in place of its label), the
-    // frequency label line and the grid.  Sets `graph_flag` to 1 and returns
-    // the scales, with the reference row y0 of `reference_level` (dB SPL).
-    PlotScales OpenPlot(std::string_view title, float reference_level, int& graph_flag,
+    // frequency label line and the grid.  Returns the scales, with the
+    // reference row y0 of `reference_level` (dB SPL).
+    PlotScales OpenPlot(std::string_view title, float reference_level,
                         std::span<const LevelLabel> replacements = {});
 
     // Traces one curve over the 81 samples from x_lo to x_hi in steps of

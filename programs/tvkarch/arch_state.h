@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "archive/archive_file.h"
-#include "archive/driver.h"
+#include "domain/driver.h"
 #include "platform/platform.h"
 #include "toolkit/error_trap.h"
 #include "toolkit/print_job.h"

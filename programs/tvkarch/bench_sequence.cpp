@@ -3,7 +3,7 @@
 // each derived value shown as soon as its readings are complete.
 #include <iterator>
 
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "programs/tvkarch/form_fields.h"
 #include "programs/tvkarch/places.h"
 #include "programs/tvkarch/sequences.h"

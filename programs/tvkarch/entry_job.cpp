@@ -1,6 +1,6 @@
 // The insertion and modification jobs: the opening of the form with its code
 // and model fields, the field sequence, the closing question and the save.
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "archive/driver_panel.h"
 #include "programs/tvkarch/code_field.h"
 #include "programs/tvkarch/form_fields.h"

@@ -1,6 +1,6 @@
 // The data-sheet form: the user types whichever quantities the maker gives
 // and the sequence branches past those that follow from them.
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "programs/tvkarch/form_fields.h"
 #include "programs/tvkarch/places.h"
 #include "programs/tvkarch/sequences.h"

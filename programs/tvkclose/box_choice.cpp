@@ -30,17 +30,17 @@ bool Any(float) { return true; }
 
 // The box for the inputs as they stand, shown in the upper area.
 void ComputeAndShowBox(ClosedBoxDesign& w) {
-    ClosedBox& b = w.box;
-    if (b.SizingChoice == "f") {
-        SizeByFrequency(b, w.driver, close_places::kSizeByFrequency);
+    ClosedBox b = w.box;
+    if (b.SizingChoice == Sizing::ByFrequency) {
+        b = SizeByFrequency(b, w.driver, close_places::kSizeByFrequency);
     } else {
-        SizeByVolume(b, w.driver, close_places::kSizeByVolume);
+        b = SizeByVolume(b, w.driver, close_places::kSizeByVolume);
     }
-    ComputeExcursion(b, w.driver, w.pi, close_places::kExcursion);
-    ComputeBoxQ(b, w.driver, close_places::kBoxQ);
+    b = ComputeExcursion(b, w.driver, w.pi, close_places::kExcursion);
+    w.box = ComputeBoxQ(b, w.driver, close_places::kBoxQ);
     ClearPromptLine(w.p);
     ClearUpperArea(w.p.console);
-    ShowBoxResults(w.p.console, w.driver, b);
+    ShowBoxResults(w.p.console, w.driver, w.box);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ Step ChooseBox(ClosedBoxDesign& w) {
                 case BoxField::SizingChoice: field = BoxField::FLM; break;
                 case BoxField::FC:
                 case BoxField::VB: field = BoxField::SizingChoice; break;
-                case BoxField::RA: field = b.SizingChoice == "f" ? BoxField::FC : BoxField::VB; break;
+                case BoxField::RA: field = b.SizingChoice == Sizing::ByFrequency ? BoxField::FC : BoxField::VB; break;
             }
             continue;
         }
@@ -84,8 +84,8 @@ Step ChooseBox(ClosedBoxDesign& w) {
             case BoxField::SizingChoice:
                 taken = r.text == "f" || r.text == "v";
                 if (taken) {
-                    b.SizingChoice = r.text;
-                    field = b.SizingChoice == "f" ? BoxField::FC : BoxField::VB;
+                    b.SizingChoice = r.text == "f" ? Sizing::ByFrequency : Sizing::ByVolume;
+                    field = b.SizingChoice == Sizing::ByFrequency ? BoxField::FC : BoxField::VB;
                 }
                 break;
             case BoxField::FC:
@@ -96,7 +96,7 @@ Step ChooseBox(ClosedBoxDesign& w) {
                 break;
             case BoxField::RA:
                 TakeNumber(w, field, &ClosedBox::RA, r.text, Any);
-                ApplyAddedResistance(b, w.driver, close_places::kAddedResistance);
+                b = ApplyAddedResistance(b, w.driver, close_places::kAddedResistance);
                 ComputeAndShowBox(w);
                 return Step::Menu;
         }

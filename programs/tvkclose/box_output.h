@@ -3,7 +3,7 @@
 #pragma once
 #include "archive/driver_record.h"
 #include "platform/console.h"
-#include "programs/tvkclose/closed_box.h"
+#include "domain/closed_box.h"
 #include "toolkit/print_job.h"
 
 namespace tvk {

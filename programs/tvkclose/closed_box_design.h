@@ -3,11 +3,11 @@
 // the printer strings, and the devices they are exchanged with.
 #pragma once
 #include "archive/archive_file.h"
-#include "archive/driver.h"
+#include "domain/driver.h"
 #include "platform/platform.h"
 #include "plot/picture_store.h"
 #include "plot/response_plot.h"
-#include "programs/tvkclose/closed_box.h"
+#include "domain/closed_box.h"
 #include "toolkit/error_trap.h"
 #include "toolkit/print_job.h"
 #include "toolkit/screen_frame.h"
@@ -35,7 +35,7 @@ struct ClosedBoxDesign {
     ClosedBox box;
     PictureStore store;
     ResponsePlot plot;
-    int graph_flag = 0;  // 1 once option 2 has drawn a graph, back to 0 with option 6
+    bool graph_flag = false;  // set once option 2 has drawn a graph, cleared with option 6
     float pi = 0;
 };
 

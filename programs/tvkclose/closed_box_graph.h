@@ -8,12 +8,7 @@ namespace tvk {
 
 inline constexpr std::string_view kClosedBoxGraphTitle = " RISPOSTA IN FREQUENZA SENZA/CON ASSORBENTE ACUSTICO ";
 
-// The magnitude of the second-order high-pass of resonance `fr` and total
-// quality factor `q` at frequency f: |v^2 / sqrt((v^2 - 1)^2 + v^2 / q^2)|
-// with v = f / fr.
-float HighPassMagnitude(float f, float fr, float q, int place);
-
-// Opens the plot at the level SPLA (the graph flag goes to 1), traces the
+// Opens the plot at the level SPLA (the graph flag is set), traces the
 // two curves and captures the picture.  The graphics screen stays on.  A
 // failure on the way leaves the graphics screen, redraws the results and
 // goes on to the error trap.

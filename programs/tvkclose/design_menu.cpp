@@ -2,7 +2,7 @@
 #include <string>
 
 #include "archive/added_mass_entry.h"
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "archive/driver_panel.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/closed_box_graph.h"
@@ -78,7 +78,7 @@ Step RunDesignMenu(ClosedBoxDesign& w) {
                 VaryMovingMass(w);
                 return Step::BoxChoice;
             case '5':
-                if (w.graph_flag == 0) {
+                if (!w.graph_flag) {
                     p.console.Beep();
                     break;
                 }
@@ -86,7 +86,7 @@ Step RunDesignMenu(ClosedBoxDesign& w) {
                 FinishGraphDisplay(w);
                 break;
             case '6':
-                w.graph_flag = 0;
+                w.graph_flag = false;
                 ClearUpperArea(p.console);
                 ShowDriverPanel(p.console, w.driver, PanelForm::Close);
                 return Step::DriverChoice;

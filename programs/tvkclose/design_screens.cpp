@@ -39,9 +39,19 @@ constexpr std::array<InputField, 6> kInputFields{{
 
 const InputField& FieldOf(BoxField f) { return kInputFields[size_t(f)]; }
 
+// The sizing choice as it was typed: "f" or "v", nothing before a choice.
+std::string SizingText(Sizing s) {
+    switch (s) {
+        case Sizing::ByFrequency: return "f";
+        case Sizing::ByVolume: return "v";
+        case Sizing::None: break;
+    }
+    return "";
+}
+
 // The value as the panel writes it.
 std::string ValueText(const InputField& f, const ClosedBox& b) {
-    if (!f.value) return b.SizingChoice.empty() ? std::string(" ") : b.SizingChoice.substr(0, 1);
+    if (!f.value) return b.SizingChoice == Sizing::None ? std::string(" ") : SizingText(b.SizingChoice);
     return Using(f.pattern, b.*f.value);
 }
 
@@ -68,7 +78,7 @@ void DrawBoxInputPanel(Console& con, const ClosedBox& b) {
 
 EditResult EditBoxField(Platform& p, const ClosedBox& b, BoxField field) {
     const InputField& f = FieldOf(field);
-    const std::string initial = f.value ? NumText(b.*f.value) : b.SizingChoice;
+    const std::string initial = f.value ? NumText(b.*f.value) : SizingText(b.SizingChoice);
     return EditField(p, f.row, f.field_column, f.width, f.kind, initial);
 }
 

@@ -1,7 +1,7 @@
 // The driver choice: the code field, the record read, the confirmation;
 // then the values the design works with.
 #include "archive/driver_choice.h"
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"
 #include "programs/tvkclose/places.h"

@@ -1,7 +1,7 @@
 // The alignment menu, the variants menu with the moving-mass variation and
 // the stored graph, and the graph and output menu.
 #include "archive/added_mass_entry.h"
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "archive/driver_panel.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/box_data.h"

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "archive/driver_choice.h"
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "archive/driver_panel.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/flows.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "archive/archive_file.h"
-#include "archive/driver.h"
+#include "domain/driver.h"
 #include "platform/platform.h"
 #include "plot/picture_store.h"
 #include "plot/response_plot.h"

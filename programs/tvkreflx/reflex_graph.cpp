@@ -45,7 +45,8 @@ void DrawGraph(ReflexDesign& w, int type) {
     ResponsePlot& plot = w.plot;
     plot.place = reflex_places::kPlot;
     w.ExcursionFlag = 0;
-    const PlotScales scales = plot.OpenPlot(GraphTitle(w, type), w.SPLA, w.GraphFlag, kExcursionLabels);
+    w.GraphFlag = 1;
+    const PlotScales scales = plot.OpenPlot(GraphTitle(w, type), w.SPLA, kExcursionLabels);
 
     const VentedBox box = MakeVentedBox(w);
     plot.TraceCurve([&](float f) { return ReflexResponse(box, f); }, scales.y0);

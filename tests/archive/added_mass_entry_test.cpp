@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "platform/memory/test_platform.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 namespace {
@@ -14,10 +15,10 @@ const float kPi = ComputePi();
 
 // The reference driver of the model tests, completed, with QMS 4.
 Driver Loaded() {
-    Driver d;
+    Driver d = reference::Woofer200();
     d.code = 12;
     d.model = "WOOFER 200          ";
-    d.DE = 200, d.FS = 40, d.MS = 25, d.RE = 6, d.QES = 0.5f, d.QMS = 4;
+    d.QMS = 4;
     DeriveAreaComplianceVolume(d, kPi, 1);
     DeriveForceFactorSensitivity(d, kPi, 1);
     return d;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "archive/driver.h"
+#include "domain/driver.h"
 #include "platform/memory/test_platform.h"
 
 namespace tvk {

@@ -1,4 +1,4 @@
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +9,14 @@
 #include <string>
 
 #include "core/failure.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 namespace {
 
 const float kPi = ComputePi();
 
-// The reference driver: DE 200, FS 40, MS 25, RE 6, QES 0.5, the rest 0.
-Driver Reference() {
-    Driver d;
-    d.DE = 200;
-    d.FS = 40;
-    d.MS = 25;
-    d.RE = 6;
-    d.QES = 0.5f;
-    return d;
-}
+Driver Reference() { return reference::Woofer200(); }
 
 // The reference driver completed: SD, MSKG, CMS, VAS, BL, P283 and SPL.
 Driver Completed() {

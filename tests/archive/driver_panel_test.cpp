@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "platform/memory/test_platform.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 namespace {
 
 DriverRecord Woofer() {
-    DriverRecord d;
+    DriverRecord d = reference::Woofer200();
     d.code = 12;
     d.model = "WOOFER 200          ";
-    d.DE = 200, d.QTS = 0.4f, d.FS = 40, d.QMS = 2, d.RE = 6, d.QES = 0.5f, d.MS = 25, d.SPL = 93.684f;
+    d.QTS = 0.4f, d.QMS = 2, d.SPL = 93.684f;
     d.MA = 10, d.VAS = 87.27f, d.CMS = 0.85f, d.BL = 8.6832f, d.PA = 100, d.PO = 50, d.XC = 1.58f, d.V = 1.2f;
     return d;
 }

@@ -19,7 +19,7 @@ constexpr std::string_view kClosedTitle = " RISPOSTA IN FREQUENZA SENZA/CON ASSO
 class PlotTest : public ::testing::Test {
 protected:
     PlotScales Open(float level = 87.0f, std::span<const LevelLabel> replacements = {}) {
-        return plot.OpenPlot(kClosedTitle, level, flag, replacements);
+        return plot.OpenPlot(kClosedTitle, level, replacements);
     }
     const Picture& pic() const { return plot.screen(); }
     bool ColumnLit(int x, int y_from, int y_to) const {
@@ -49,7 +49,6 @@ protected:
     TestPlatform t{"x"};
     PictureStore store;
     ResponsePlot plot{t.platform, store};
-    int flag = 0;
 };
 
 // With the reference level 87 dB the value 1 lies on row 93.6, drawn on 94.
@@ -111,10 +110,9 @@ TEST(TitleColumn, CentresOnEightyColumnsRoundingHalvesUp) {
         EXPECT_EQ(TitleColumn(c.length), c.column) << c.length;
 }
 
-TEST_F(PlotTest, OpenSetsTheFlagClearsTheTextScreenAndReturnsTheScales) {
+TEST_F(PlotTest, OpenClearsTheTextScreenAndReturnsTheScales) {
     t.console.PrintAt(10, 10, "TESTO");
     PlotScales s = Open(93.28f);
-    EXPECT_EQ(flag, 1);
     EXPECT_EQ(t.Row(10).find("TESTO"), std::string::npos);
     EXPECT_TRUE(t.graphics.active);
     EXPECT_NEAR(s.scale, 160.4637f, 1e-3f);
@@ -271,7 +269,7 @@ TEST_F(PlotTest, StoreHoldsTheWholeScreenAndShowsItBackUnchanged) {
     // Another graph drawn but not captured, then the stored one shown again.
     t.keyboard.Add("{Enter}");
     const LevelLabel labels[] = {{85, "16mm"}};
-    plot.OpenPlot("ALTRO", 100.0f, flag, labels);
+    plot.OpenPlot("ALTRO", 100.0f, labels);
     plot.TraceCurve([](float) { return 2.0f; }, 132.0f);
     t.console.PrintAt(5, 5, "TESTO");
     plot.ShowStoredPlot();

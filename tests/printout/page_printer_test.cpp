@@ -8,6 +8,7 @@
 #include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
 #include "tests/printout/pdf_readback.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 namespace {
@@ -61,14 +62,9 @@ std::string DataBlockJob() {
     PrinterCodes codes;
     codes.Prepare();
     PrintOut out(t.platform, trap);
-    DriverRecord d;
+    DriverRecord d = reference::Woofer200();
     d.code = 12;
     d.model = "WOOFER 200          ";
-    d.DE = 200;
-    d.FS = 40;
-    d.RE = 6;
-    d.MS = 25;
-    d.QES = 0.5f;
     StartPrintJob(out, codes);
     PrintDriverBlock(out, codes, d, PrintForm::DataBlock);
     EndPrintJob(out);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "archive/driver_record.h"
 #include "platform/memory/test_platform.h"
 #include "platform/terminal/page_printer.h"
 #include "programs/tvkarch/tvkarch.h"

@@ -8,6 +8,7 @@
 #include "archive/driver_record.h"
 #include "platform/memory/test_platform.h"
 #include "programs/tvkarch/tvkarch.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk::test {
 
@@ -15,16 +16,12 @@ inline std::string RunArch(TestPlatform& t) {
     return RunUntilStop([&] { return RunTvkarch(t.platform); });
 }
 
-// A driver with its code and model; the values are set by the caller.
+// The reference woofer with its code and model, as the archive manager
+// stores it; the caller changes what a case needs.
 inline DriverRecord MakeDriver(int code, std::string model) {
-    DriverRecord d;
+    DriverRecord d = reference::Woofer200();
     d.code = int16_t(code);
     d.model = std::move(model);
-    d.DE = 200;
-    d.FS = 40;
-    d.RE = 6;
-    d.MS = 25;
-    d.QES = 0.5f;
     d.QMS = 4;
     d.QTS = 0.4444f;
     d.CMS = 0.633f;

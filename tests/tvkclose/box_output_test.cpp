@@ -15,7 +15,7 @@ ClosedBox WorkedExampleResults() {
     ClosedBox b;
     b.PMAX = 50;
     b.FLM = 25;
-    b.SizingChoice = "f";
+    b.SizingChoice = Sizing::ByFrequency;
     b.FC = 80;
     b.FCF = 80;
     b.VB = 8.1818f;

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/tvkclose/closed_box.h"
+#include "domain/closed_box.h"
 #include "core/failure.h"
+#include "tests/support/reference_drivers.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -15,27 +16,14 @@ namespace {
 
 constexpr int kPlace = 77;
 
-// FS 30 Hz, QMS 3, QES 0.4, RE 6 ohm, MS 20 g, VAS 50 dmc, BL 7.5, P283 1 Pa.
-Driver WorkedExampleDriver() {
-    Driver d;
-    d.FS = 30;
-    d.QMS = 3;
-    d.QES = 0.4f;
-    d.RE = 6;
-    d.MS = 20;
-    d.MSKG = 0.02f;
-    d.VAS = 50;
-    d.BL = 7.5f;
-    d.P283 = 1;
-    return d;
-}
+Driver WorkedExampleDriver() { return reference::ClosedBoxWoofer(); }
 
 ClosedBox Inputs(const char* choice, float fc_or_vb, float ra) {
     ClosedBox b;
     b.PMAX = 50;
     b.FLM = 25;
-    b.SizingChoice = choice;
-    if (b.SizingChoice == "f") b.FC = fc_or_vb;
+    b.SizingChoice = std::string(choice) == "f" ? Sizing::ByFrequency : Sizing::ByVolume;
+    if (b.SizingChoice == Sizing::ByFrequency) b.FC = fc_or_vb;
     else b.VB = fc_or_vb;
     b.RA = ra;
     return b;
@@ -44,12 +32,10 @@ ClosedBox Inputs(const char* choice, float fc_or_vb, float ra) {
 // The program's order: RA, sizing, excursion, box Q.
 ClosedBox Design(const Driver& d, ClosedBox b) {
     const float pi = ComputePi();
-    ApplyAddedResistance(b, d, kPlace);
-    if (b.SizingChoice == "f") SizeByFrequency(b, d, kPlace);
-    else SizeByVolume(b, d, kPlace);
-    ComputeExcursion(b, d, pi, kPlace);
-    ComputeBoxQ(b, d, kPlace);
-    return b;
+    b = ApplyAddedResistance(b, d, kPlace);
+    b = b.SizingChoice == Sizing::ByFrequency ? SizeByFrequency(b, d, kPlace) : SizeByVolume(b, d, kPlace);
+    b = ComputeExcursion(b, d, pi, kPlace);
+    return ComputeBoxQ(b, d, kPlace);
 }
 
 struct Shown {
@@ -135,11 +121,10 @@ ClosedBox Excursion(float fc, float q, float flm) {
     const Driver d = WorkedExampleDriver();
     ClosedBox b = Inputs("f", fc, 0.5f);
     b.FLM = flm;
-    ApplyAddedResistance(b, d, kPlace);
+    b = ApplyAddedResistance(b, d, kPlace);
     b.FCF = fc;
     b.Q = {q, q};
-    ComputeExcursion(b, d, ComputePi(), kPlace);
-    return b;
+    return ComputeExcursion(b, d, ComputePi(), kPlace);
 }
 
 TEST(ClosedBoxComputation, ExcursionPeakOrLowestProgrammeFrequency) {

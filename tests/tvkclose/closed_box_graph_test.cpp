@@ -11,17 +11,6 @@
 namespace tvk {
 namespace {
 
-TEST(HighPassMagnitude, ResonancePassbandAndSlope) {
-    constexpr int place = 1;
-    // At the resonance the magnitude is Q.
-    EXPECT_NEAR(HighPassMagnitude(80, 80, 1.0097f, place), 1.0097f, 1e-6f);
-    EXPECT_NEAR(HighPassMagnitude(80, 80, 0.5f, place), 0.5f, 1e-6f);
-    // Far above it tends to 1; a decade below, 40 dB down.
-    EXPECT_NEAR(HighPassMagnitude(20000, 80, 0.8f, place), 1.0f, 1e-4f);
-    const float q = 1.0f / std::sqrt(2.0f);
-    EXPECT_NEAR(20 * std::log10(HighPassMagnitude(8, 80, q, place)), -40.0f, 0.01f);
-}
-
 // The worked example: SPLA 93.28 dB, both resonances at 80 Hz, Q(1) 1.0097
 // and Q(2) 0.8062.
 struct GraphFixture : ::testing::Test {
@@ -43,7 +32,7 @@ struct GraphFixture : ::testing::Test {
 };
 
 TEST_F(GraphFixture, TwoCurvesAroundTheLevelWithAbsorbent) {
-    EXPECT_EQ(w.graph_flag, 1);
+    EXPECT_TRUE(w.graph_flag);
     EXPECT_TRUE(w.plot.InGraphics());
     EXPECT_NEAR(w.plot.scales().y0, 73.5f, 0.05f);
     const Picture& pic = w.plot.screen();

@@ -11,6 +11,7 @@
 #include "platform/memory/test_platform.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/tvkclose.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 namespace {
@@ -21,14 +22,9 @@ namespace {
 // without its moving mass.  The archive has 20 records.
 void WriteArchive(MemoryRecordFile& file) {
     file.bytes.assign(20 * kRecordSize, 0);
-    DriverRecord d = EmptyDriverRecord();
+    DriverRecord d = reference::Woofer200();
     d.code = 12;
     d.model = "WOOFER 200";
-    d.DE = 200;
-    d.FS = 40;
-    d.MS = 25;
-    d.RE = 6;
-    d.QES = 0.5f;
     d.QMS = 4;
     d.QTS = 0.444f;
     d.CMS = 0.6f;

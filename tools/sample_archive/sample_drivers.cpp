@@ -5,7 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "archive/driver_model.h"
+#include "archive/driver_record.h"
+#include "domain/driver_model.h"
 
 namespace tvk {
 

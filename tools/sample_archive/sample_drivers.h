@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "archive/driver.h"
+#include "domain/driver.h"
 
 namespace tvk {
 

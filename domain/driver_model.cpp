@@ -1,4 +1,4 @@
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 
 #include "core/checked_math.h"
 #include "core/physical_constants.h"

@@ -9,7 +9,7 @@
 // driver keeps the values it had before the call (never an infinity or an
 // undefined value).  `pi` is the program's 4 * atan(1).
 #pragma once
-#include "archive/driver.h"
+#include "domain/driver.h"
 
 namespace tvk {
 
