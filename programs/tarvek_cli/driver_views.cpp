@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "archive/driver_model.h"
+#include "domain/driver_model.h"
 #include "core/checked_math.h"
 #include "programs/tarvek_cli/csv.h"
 #include "programs/tarvek_cli/driver_columns.h"

@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-#include "archive/driver.h"
+#include "archive/driver_record.h"
+#include "domain/driver.h"
 #include "programs/tarvek_cli/archive_image.h"
 
 namespace tvk::cli {

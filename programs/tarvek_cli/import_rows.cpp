@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "archive/driver.h"
+#include "domain/driver.h"
 #include "core/checked_math.h"
 #include "programs/tarvek_cli/driver_columns.h"
 #include "programs/tarvek_cli/model_text.h"
