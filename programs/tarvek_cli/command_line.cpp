@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "programs/tarvek_cli/archive_image.h"
+#include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/import_command.h"
 #include "programs/tarvek_cli/messages.h"
@@ -97,6 +98,18 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
     render->add_option("--page", page, "a4 or letter (default: TARVEK_PAGE, else a4)")
         ->check(CLI::IsMember({"a4", "letter"}));
 
+    ClosedOptions closed;
+    CLI::App* closing = app.add_subcommand("closed", "TVKCLOSE's closed box: every value of its result panel");
+    closing->add_option("CODE", closed.code, "the driver's code")->required()->check(CLI::Range(1, 999));
+    archive_option(closing);
+    closing->add_option("--pmax", closed.pmax, "installed amplifier power, W into 8 ohm")->required();
+    closing->add_option("--flm", closed.flm, "lowest frequency of the music, Hz")->required();
+    auto* fc = closing->add_option("--fc", closed.fc, "box resonance, Hz, or a range FROM:TO:STEP");
+    auto* vb = closing->add_option("--vb", closed.vb, "box volume, dmc (litres), or a range FROM:TO:STEP");
+    fc->excludes(vb);
+    closing->add_option("--ra", closed.ra, "resistance added in series, ohm")->capture_default_str();
+    closing->add_flag("--json", closed.json, "JSON in place of the listing");
+
     try {
         std::vector<const char*> argv;
         for (const std::string& a : args) argv.push_back(a.c_str());
@@ -142,6 +155,14 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
         return RunImport(import, out, err);
     }
     if (render->parsed()) return RunRender(job, rendered, page, out, err);
+    if (closing->parsed()) {
+        if (closed.fc.empty() == closed.vb.empty()) {
+            err << "tarvek closed: give the box by --fc or by --vb\nRun with --help for more information.\n";
+            return 2;
+        }
+        closed.archive = archive;
+        return RunClosed(closed, out, err);
+    }
     return 2;
 }
 
