@@ -5,7 +5,7 @@
 
 #include "archive/driver_panel.h"
 #include "programs/tvkreflx/places.h"
-#include "programs/tvkreflx/port_excursion.h"
+#include "programs/tvkreflx/port_length.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -18,55 +18,70 @@ enum class ShownWhen { Always, StandardAlignment, Excursion };
 bool Shown(const ReflexDesign& w, ShownWhen when) {
     switch (when) {
         case ShownWhen::Always: return true;
-        case ShownWhen::StandardAlignment: return w.DesignState == kStandardAlignment;
-        case ShownWhen::Excursion: return w.ExcursionFlag != 0;
+        case ShownWhen::StandardAlignment: return w.state == DesignState::StandardAlignment;
+        case ShownWhen::Excursion: return w.ExcursionFlag;
     }
     return false;
 }
 
+// The value of an item.
+using Value = float (*)(const ReflexDesign&);
+constexpr Value VB = [](const ReflexDesign& w) { return w.box.VB; };
+constexpr Value FB = [](const ReflexDesign& w) { return w.box.FB; };
+constexpr Value F3 = [](const ReflexDesign& w) { return w.box.F3; };
+constexpr Value RA = [](const ReflexDesign& w) { return w.project.RA; };
+constexpr Value QL = [](const ReflexDesign& w) { return w.box.QL; };
+constexpr Value PMAX = [](const ReflexDesign& w) { return w.project.PMAX; };
+constexpr Value FLM = [](const ReflexDesign& w) { return w.project.FLM; };
+constexpr Value FXM = [](const ReflexDesign& w) { return w.excursion.FXM; };
+constexpr Value XMAX = [](const ReflexDesign& w) { return w.excursion.XMAX; };
+constexpr Value DT = [](const ReflexDesign& w) { return w.box.DT; };
+constexpr Value LT = [](const ReflexDesign& w) { return w.box.LT; };
+constexpr Value SPLA = [](const ReflexDesign& w) { return w.series.SPLA; };
+
 struct ScreenItem {
     int row, column;
     std::string_view label;
-    float ReflexDesign::*value;
+    Value value;
     ShownWhen when;
 };
 
 constexpr std::array<ScreenItem, 12> kScreenItems{{
-    {16, 2, "VOLUME             (dmc)   VB =", &ReflexDesign::VB, ShownWhen::Always},
-    {16, 42, "FREQ. DI ACCORDO    (Hz)   FB =", &ReflexDesign::FB, ShownWhen::Always},
-    {17, 2, "FREQUENZA A -3dB    (Hz)   F3 =", &ReflexDesign::F3, ShownWhen::StandardAlignment},
-    {17, 42, "RESIST. AGGIUNT.   (ohm)   RA =", &ReflexDesign::RA, ShownWhen::Always},
-    {18, 2, "FATT. DI MERITO MOBILE     QL =", &ReflexDesign::QL, ShownWhen::Always},
-    {18, 42, "POT.INST.      (W/8 ohm) PMAX =", &ReflexDesign::PMAX, ShownWhen::Always},
-    {19, 2, "LIM.INF.PROGR.MUS.  (Hz)  FLM =", &ReflexDesign::FLM, ShownWhen::Excursion},
-    {20, 2, "FREQ. MAX ESCURS.   (Hz)  FXM =", &ReflexDesign::FXM, ShownWhen::Excursion},
-    {20, 42, "MAX ESCURSIONE      (mm) XMAX =", &ReflexDesign::XMAX, ShownWhen::Excursion},
-    {21, 2, "DIAM.TUBO DI ACC.   (mm)   DT =", &ReflexDesign::DT, ShownWhen::Always},
-    {21, 42, "LUNG.TUBO DI ACC.   (mm)   LT =", &ReflexDesign::LT, ShownWhen::Always},
-    {22, 2, "LIV. CON 2.83 V/1m   (dB spl) =", &ReflexDesign::SPLA, ShownWhen::Always},
+    {16, 2, "VOLUME             (dmc)   VB =", VB, ShownWhen::Always},
+    {16, 42, "FREQ. DI ACCORDO    (Hz)   FB =", FB, ShownWhen::Always},
+    {17, 2, "FREQUENZA A -3dB    (Hz)   F3 =", F3, ShownWhen::StandardAlignment},
+    {17, 42, "RESIST. AGGIUNT.   (ohm)   RA =", RA, ShownWhen::Always},
+    {18, 2, "FATT. DI MERITO MOBILE     QL =", QL, ShownWhen::Always},
+    {18, 42, "POT.INST.      (W/8 ohm) PMAX =", PMAX, ShownWhen::Always},
+    {19, 2, "LIM.INF.PROGR.MUS.  (Hz)  FLM =", FLM, ShownWhen::Excursion},
+    {20, 2, "FREQ. MAX ESCURS.   (Hz)  FXM =", FXM, ShownWhen::Excursion},
+    {20, 42, "MAX ESCURSIONE      (mm) XMAX =", XMAX, ShownWhen::Excursion},
+    {21, 2, "DIAM.TUBO DI ACC.   (mm)   DT =", DT, ShownWhen::Always},
+    {21, 42, "LUNG.TUBO DI ACC.   (mm)   LT =", LT, ShownWhen::Always},
+    {22, 2, "LIV. CON 2.83 V/1m   (dB spl) =", SPLA, ShownWhen::Always},
 }};
 
 struct PrintedItem {
     std::string_view label;
     std::string_view pattern;
-    float ReflexDesign::*value;
+    Value value;
     ShownWhen when;
 };
 
 // Lines 7 to 9 go together: three empty lines when there is no excursion.
 constexpr std::array<PrintedItem, 12> kPrintedItems{{
-    {"VOLUME                       (dmc)   VB = ", "####.#", &ReflexDesign::VB, ShownWhen::Always},
-    {"FREQUENZA DI ACCORDO          (Hz)   FB = ", "###.##", &ReflexDesign::FB, ShownWhen::Always},
-    {"FREQUENZA A -3dB              (Hz)   F3 = ", "###.##", &ReflexDesign::F3, ShownWhen::StandardAlignment},
-    {"RESIST. AGGIUNTIVA           (ohm)   RA = ", "###.##", &ReflexDesign::RA, ShownWhen::Always},
-    {"FATT. DI MERITO DEL MOBILE           QL = ", "###.##", &ReflexDesign::QL, ShownWhen::Always},
-    {"POTENZA INSTALLATA       (W/8 ohm) PMAX = ", "###.##", &ReflexDesign::PMAX, ShownWhen::Always},
-    {"LIM.INF.PROGR.MUS.            (Hz)  FLM = ", "###.##", &ReflexDesign::FLM, ShownWhen::Excursion},
-    {"FREQ. DI MAX ESCURSIONE       (Hz)  FXM = ", "###.##", &ReflexDesign::FXM, ShownWhen::Excursion},
-    {"MAX ESCURSIONE                (mm) XMAX = ", "###.##", &ReflexDesign::XMAX, ShownWhen::Excursion},
-    {"DIAM.TUBO DI ACCORDO          (mm)   DT = ", "###.##", &ReflexDesign::DT, ShownWhen::Always},
-    {"LUNG.TUBO DI ACCORDO          (mm)   LT = ", "###.##", &ReflexDesign::LT, ShownWhen::Always},
-    {"LIVELLO CON 2.83 V/1m          (dB spl) = ", "###.##", &ReflexDesign::SPLA, ShownWhen::Always},
+    {"VOLUME                       (dmc)   VB = ", "####.#", VB, ShownWhen::Always},
+    {"FREQUENZA DI ACCORDO          (Hz)   FB = ", "###.##", FB, ShownWhen::Always},
+    {"FREQUENZA A -3dB              (Hz)   F3 = ", "###.##", F3, ShownWhen::StandardAlignment},
+    {"RESIST. AGGIUNTIVA           (ohm)   RA = ", "###.##", RA, ShownWhen::Always},
+    {"FATT. DI MERITO DEL MOBILE           QL = ", "###.##", QL, ShownWhen::Always},
+    {"POTENZA INSTALLATA       (W/8 ohm) PMAX = ", "###.##", PMAX, ShownWhen::Always},
+    {"LIM.INF.PROGR.MUS.            (Hz)  FLM = ", "###.##", FLM, ShownWhen::Excursion},
+    {"FREQ. DI MAX ESCURSIONE       (Hz)  FXM = ", "###.##", FXM, ShownWhen::Excursion},
+    {"MAX ESCURSIONE                (mm) XMAX = ", "###.##", XMAX, ShownWhen::Excursion},
+    {"DIAM.TUBO DI ACCORDO          (mm)   DT = ", "###.##", DT, ShownWhen::Always},
+    {"LUNG.TUBO DI ACCORDO          (mm)   LT = ", "###.##", LT, ShownWhen::Always},
+    {"LIVELLO CON 2.83 V/1m          (dB spl) = ", "###.##", SPLA, ShownWhen::Always},
 }};
 
 constexpr std::string_view kHeading = " DATI CASSA REFLEX ";
@@ -77,20 +92,21 @@ constexpr int kNoticeRow = 23;
 
 // ": " and the type, for a standard alignment.
 std::string TypeSuffix(const ReflexDesign& w) {
-    return w.DesignState == kStandardAlignment ? ": " + w.AlignmentType : std::string();
+    return w.state == DesignState::StandardAlignment ? ": " + std::string(AlignmentName(w.AlignmentType))
+                                                      : std::string();
 }
 
 }  // namespace
 
 void ShowBoxData(ReflexDesign& w) {
     Console& con = w.p.console;
-    ComputePortLength(w);
+    UpdatePortLength(w);
     con.SetAttr(kReverse);
     con.PrintAt(14, 5, std::string(kHeading) + TypeSuffix(w));
     con.SetAttr(kNormal);
     for (const ScreenItem& item : kScreenItems)
         if (Shown(w, item.when))
-            con.PrintAt(item.row, item.column, std::string(item.label) + Using("###.##", w.*item.value));
+            con.PrintAt(item.row, item.column, std::string(item.label) + Using("###.##", item.value(w)));
 }
 
 void PrintBoxData(ReflexDesign& w) {
@@ -115,7 +131,7 @@ void PrintBoxData(ReflexDesign& w) {
     out.EmptyLines(1);
 
     for (const PrintedItem& item : kPrintedItems) {
-        if (Shown(w, item.when)) out.Text(std::string(item.label) + Using(item.pattern, w.*item.value));
+        if (Shown(w, item.when)) out.Text(std::string(item.label) + Using(item.pattern, item.value(w)));
         out.EndLine();
     }
 

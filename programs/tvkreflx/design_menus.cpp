@@ -8,7 +8,6 @@
 #include "programs/tvkreflx/flows.h"
 #include "programs/tvkreflx/menus.h"
 #include "programs/tvkreflx/places.h"
-#include "programs/tvkreflx/port_excursion.h"
 #include "programs/tvkreflx/reflex_graph.h"
 #include "programs/tvkreflx/variant_form.h"
 #include "toolkit/prompt_line.h"
@@ -30,22 +29,20 @@ enum GraphMenuChoice { kShowData = 5, kPrintData = 6, kBackToVariants = 7 };
 Flow RunAlignmentMenu(ReflexDesign& w) {
     for (;;) {
         // A new design starts from the default box losses and port.
-        if (w.DesignState == kNoDesign) {
-            w.GraphFlag = 0;
-            w.QL = kDefaultQL;
-            w.DT = DefaultPortDiameter(w.driver.DE);
+        if (w.state == DesignState::None) {
+            w.GraphFlag = false;
+            w.box.QL = kDefaultQL;
+            w.box.DT = DefaultPortDiameter(w.driver.DE, reflex_places::kDefaultPort);
         }
         DrawMenu(w, kAlignmentMenu);
         for (;;) {
             const int choice = AskMenuChoice(w, kAlignmentMenu);
             if (choice == kNewProject) {
-                w.PMAX = 0;
-                w.FLM = 0;
-                w.RA = 0;
+                w.project = ReflexProject{};
                 return Flow::DriverChoice;
             }
             if (choice == kToVariants) {
-                if (w.DesignState != kNoDesign) return Flow::VariantsMenu;
+                if (w.state != DesignState::None) return Flow::VariantsMenu;
                 w.p.console.Beep();
                 continue;
             }
@@ -60,7 +57,7 @@ Flow RunAlignmentMenu(ReflexDesign& w) {
 }
 
 Flow RunVariantsMenu(ReflexDesign& w) {
-    if (w.DesignState == kNoDesign) return Flow::AlignmentMenu;
+    if (w.state == DesignState::None) return Flow::AlignmentMenu;
     DrawMenu(w, kVariantsMenu);
     for (;;) {
         switch (AskMenuChoice(w, kVariantsMenu)) {
@@ -94,7 +91,7 @@ Flow RunVariantsMenu(ReflexDesign& w) {
 Flow RunMassVariation(ReflexDesign& w) {
     Driver& d = w.driver;
     if (!ApplyAddedMassReflex(w.p, w.frame, d, w.pi, reflex_places::kAddedMass)) return Flow::VariantsMenu;
-    w.DesignState = kNoDesign;
+    w.state = DesignState::None;
     DeriveForceFactorSensitivityQesRoute(d, w.pi, reflex_places::kMassLevel);
     QtsFromQmsQes(d, reflex_places::kMassQts);
     Console& con = w.p.console;

@@ -16,7 +16,7 @@ enum class Flow {
     Leave,
 };
 
-// The first screen: DesignState 0, the frame, the empty driver panel and the
+// The first screen: no design, the frame, the empty driver panel and the
 // input panel.  Goes on with DriverCode.
 Flow DrawFirstScreen(ReflexDesign& w);
 // The code, the record read and the confirmation; then the driver's derived

@@ -28,23 +28,17 @@ struct InputField {
     std::string_view panel_pattern;
     int field_column;
     std::string_view field_pattern;
-    float ReflexDesign::*value;
+    float ReflexProject::*value;
 };
 
 constexpr int kFieldWidth = 6;
 constexpr std::array<InputField, 3> kInputFields{{
-    {14, 2, "POT. INSTALL.   (W/8 ohm) PI =", 32, "####.##", 33, "###.#", &ReflexDesign::PMAX},
-    {14, 42, "LIM.INF.PROGR.MUS. (Hz)  FLM =", 72, "###.##", 73, "###.##", &ReflexDesign::FLM},
-    {16, 20, "RESIST. AGGIUNTIVA   (ohm) RA = ", 52, "###.##", 53, "###.##", &ReflexDesign::RA},
+    {14, 2, "POT. INSTALL.   (W/8 ohm) PI =", 32, "####.##", 33, "###.#", &ReflexProject::PMAX},
+    {14, 42, "LIM.INF.PROGR.MUS. (Hz)  FLM =", 72, "###.##", 73, "###.##", &ReflexProject::FLM},
+    {16, 20, "RESIST. AGGIUNTIVA   (ohm) RA = ", 52, "###.##", 53, "###.##", &ReflexProject::RA},
 }};
 constexpr int kPanelSeparatorRow = 17;
 enum InputIndex { kPMAX = 0, kFLM = 1, kRA = 2 };
-
-void RememberInputs(ReflexDesign& w) {
-    w.RememberedRA = w.RA;
-    w.RememberedPMAX = w.PMAX;
-    w.RememberedFLM = w.FLM;
-}
 
 // Whether the accepted value of a field is refused: a power of 0, a
 // programme limit above 20 kHz.  A negative power and a resistance that
@@ -75,13 +69,13 @@ void ShowInputPanel(ReflexDesign& w) {
     con.SetAttr(kNormal);
     for (const InputField& f : kInputFields) {
         con.PrintAt(f.row, f.label_column, f.label);
-        con.PrintAt(f.row, f.value_column, Using(f.panel_pattern, w.*f.value));
+        con.PrintAt(f.row, f.value_column, Using(f.panel_pattern, w.project.*f.value));
     }
     w.frame.DrawSeparator(kPanelSeparatorRow);
 }
 
 Flow DrawFirstScreen(ReflexDesign& w) {
-    w.DesignState = kNoDesign;
+    w.state = DesignState::None;
     DrawFrameTitled(w, reflex_titles::kDriverChoice);
     ClearDriverData(w.driver);
     ShowDriverPanel(w.p.console, w.driver, PanelForm::Reflex);
@@ -106,12 +100,12 @@ Flow ChooseDriver(ReflexDesign& w) {
 Flow EditProjectInputs(ReflexDesign& w) {
     Platform& p = w.p;
     ShowHint(p, kFieldHint);
-    if (w.DesignState != kNoDesign) RememberInputs(w);
+    if (w.state != DesignState::None) w.remembered = w.project;
 
     int i = kPMAX;
     while (i <= kRA) {
         const InputField& f = kInputFields[size_t(i)];
-        const EditResult r = EditField(p, f.row, f.field_column, kFieldWidth, kDecimal, NumText(w.*f.value));
+        const EditResult r = EditField(p, f.row, f.field_column, kFieldWidth, kDecimal, NumText(w.project.*f.value));
         if (r.exit == kExitUp) {
             if (i == kPMAX) {
                 ClearDriverData(w.driver);
@@ -122,7 +116,7 @@ Flow EditProjectInputs(ReflexDesign& w) {
             continue;
         }
         const float v = Val(r.text);
-        w.*f.value = v;
+        w.project.*f.value = v;
         if (Refused(w, InputIndex(i), v)) {
             p.console.Beep();
             continue;
@@ -133,10 +127,10 @@ Flow EditProjectInputs(ReflexDesign& w) {
     }
     ComputeRaDependents(w);
 
-    if (w.DesignState != kNoDesign && w.RA == w.RememberedRA && w.PMAX == w.RememberedPMAX &&
-        w.FLM == w.RememberedFLM)
+    if (w.state != DesignState::None && w.project.RA == w.remembered.RA && w.project.PMAX == w.remembered.PMAX &&
+        w.project.FLM == w.remembered.FLM)
         return Flow::VariantsMenu;
-    w.DesignState = kNoDesign;
+    w.state = DesignState::None;
     return Flow::AlignmentMenu;
 }
 

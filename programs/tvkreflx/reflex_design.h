@@ -3,10 +3,15 @@
 // stored graph, the printer strings and the devices they are exchanged with.
 // Every number starts at 0 and every text empty.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "archive/archive_file.h"
+#include "domain/closed_box.h"
 #include "domain/driver.h"
+#include "domain/excursion_search.h"
+#include "domain/series_resistance.h"
+#include "domain/vented_box.h"
 #include "platform/platform.h"
 #include "plot/picture_store.h"
 #include "plot/response_plot.h"
@@ -16,11 +21,18 @@
 
 namespace tvk {
 
-// DesignState: where the current box came from.
-enum DesignStateValue {
-    kNoDesign = 0,
-    kStandardAlignment = 1,  // QB3, B4 or C4 as computed
-    kVariant = 2,            // QL, VB or FB set by hand
+// Where the current box came from.
+enum class DesignState {
+    None,
+    StandardAlignment,  // QB3, B4 or C4 as computed
+    Variant,            // QL, VB or FB set by hand
+};
+
+// The project inputs of the input panel.
+struct ReflexProject {
+    float PMAX = 0;  // installed amplifier power, W into 8 ohm ("PI" on the input panel)
+    float FLM = 0;   // lower limit of the music programme, Hz
+    float RA = 0;    // resistance added in series with the driver, ohm
 };
 
 struct ReflexDesign {
@@ -45,45 +57,31 @@ struct ReflexDesign {
     ResponsePlot plot;
     float pi = 0;
 
-    // Project inputs, and their values before the last edit of them.
-    float PMAX = 0;  // installed amplifier power, W into 8 ohm ("PI" on the input panel)
-    float FLM = 0;   // lower limit of the music programme, Hz
-    float RA = 0;    // resistance added in series with the driver, ohm
-    float RememberedPMAX = 0, RememberedFLM = 0, RememberedRA = 0;
+    // The project inputs, and their values before the last edit of them.
+    ReflexProject project;
+    ReflexProject remembered;
 
-    // The driver with RA in series.
-    float RTOT = 0;  // RE + RA, ohm
-    float QE = 0;    // electrical Q
-    float QT = 0;    // total Q
-    float SPLA = 0;  // level at 1 m for 2.83 V, dB SPL
+    // The driver with RA in series: RTOT, QE and SPLA, and the total Q.
+    SeriesResistance series;
+    float QT = 0;
 
-    // The box.
-    std::string AlignmentType;      // "QB3", "B4" or "C4"
-    std::string LastAlignmentType;  // type of the previous successful alignment
-    float QL = 0;    // box quality factor
-    float QTAL = 0;  // total Q the alignment calls for
-    float KQ = 0;    // (QTAL / QT)^2
-    float VB = 0;    // box volume, dmc
-    float FB = 0;    // tuning frequency, Hz
-    float F3 = 0;    // -3 dB frequency, Hz
-    float DT = 0;    // port diameter, mm
-    float LT = 0;    // port length, mm, a whole number
-    std::string LTText;  // LT as the result panel shows it, or " IRR. " for a port too short
-    float XMAX = 0;  // largest cone excursion at or above FLM, mm
-    float FXM = 0;   // frequency of XMAX, Hz
+    // The box, the alignment it came from and the one before, and the port
+    // length as the result panel shows it (" IRR. " for a tube too short).
+    VentedBox box;
+    Alignment AlignmentType = Alignment::QB3;
+    std::optional<Alignment> LastAlignmentType;
+    std::string LTText;
 
-    // Excursion at full power, figured with the excursion curves.
-    float VMAX = 0;  // drive voltage, V
-    float FPK = 0;   // peak force, N
-    float X0 = 0;    // excursion scale, mm
+    // The largest cone excursion at or above FLM, from the last excursion
+    // curve.
+    ExcursionPeak excursion;
 
     // The closed box of the same volume, for the comparison graphs.
-    float FC = 0;
-    float QTC = 0;
+    SealedBox closed;
 
-    int DesignState = kNoDesign;
-    int GraphFlag = 0;      // a graph has been set up for the current design
-    int ExcursionFlag = 0;  // XMAX and FXM belong to the last graph and are shown
+    DesignState state = DesignState::None;
+    bool GraphFlag = false;      // a graph has been set up for the current design
+    bool ExcursionFlag = false;  // XMAX and FXM belong to the last graph and are shown
 };
 
 // Section titles of the reflex designer's screens.

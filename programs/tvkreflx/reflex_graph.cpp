@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "domain/excursion_scale.h"
+#include "domain/high_pass.h"
+#include "domain/series_resistance.h"
+#include "domain/vented_box_curves.h"
 #include "programs/tvkreflx/places.h"
-#include "programs/tvkreflx/port_excursion.h"
-#include "programs/tvkreflx/reflex_curves.h"
 
 namespace tvk {
 
@@ -31,12 +33,29 @@ constexpr float kExcursionRow = 132.0f;  // the row of 5 mm
 bool HasExcursion(int type) { return type == kGraphExcursion || type == kGraphFourCurves; }
 bool HasClosedBox(int type) { return type == kGraphClosed || type == kGraphFourCurves; }
 
+// The excursion scale at full power against the stiffness of a cone of the
+// driver's mass resonating at F.
+float ExcursionScaleAt(const ReflexDesign& w, float F) {
+    constexpr int place = reflex_places::kExcursionScale;
+    const float stiffness = Stiffness(w.pi, F, w.driver.MSKG, place);
+    const PeakForce force = PeakForceAt(w.project.PMAX, w.driver.BL, w.series.RTOT, place);
+    return ExcursionScale(force.FPK, stiffness, place);
+}
+
+// The closed box of volume VB with the same driver and RA in series.
+SealedBox ComparisonBox(const ReflexDesign& w) {
+    constexpr int place = reflex_places::kClosedBox;
+    const Driver& d = w.driver;
+    const float QE = SeriesElectricalQ(d.QES, w.series.RTOT, d.RE, place);
+    return SealedBoxOfVolume(d.VAS, d.FS, ParallelQ(d.QMS, QE, place), w.box.VB, place);
+}
+
 }  // namespace
 
 std::string GraphTitle(const ReflexDesign& w, int type) {
     const TitleParts& t = kTitles[size_t(type - 1)];
     std::string title(t.head);
-    if (w.DesignState == kStandardAlignment) title += " " + w.AlignmentType;
+    if (w.state == DesignState::StandardAlignment) title += " " + std::string(AlignmentName(w.AlignmentType));
     title += t.tail;
     return title;
 }
@@ -44,29 +63,36 @@ std::string GraphTitle(const ReflexDesign& w, int type) {
 void DrawGraph(ReflexDesign& w, int type) {
     ResponsePlot& plot = w.plot;
     plot.place = reflex_places::kPlot;
-    w.ExcursionFlag = 0;
-    w.GraphFlag = 1;
-    const PlotScales scales = plot.OpenPlot(GraphTitle(w, type), w.SPLA, kExcursionLabels);
+    w.ExcursionFlag = false;
+    w.GraphFlag = true;
+    const PlotScales scales = plot.OpenPlot(GraphTitle(w, type), w.series.SPLA, kExcursionLabels);
 
-    const VentedBox box = MakeVentedBox(w);
-    plot.TraceCurve([&](float f) { return ReflexResponse(box, f); }, scales.y0);
+    const VentedBoxFilter box =
+        MakeVentedBoxFilter(w.driver, w.box.VB, w.box.FB, w.box.QL, w.QT, w.pi, reflex_places::kBoxCoefficients);
+    plot.TraceCurve([&](float f) { return ReflexResponse(box, f, reflex_places::kReflexResponse); }, scales.y0);
 
     if (HasExcursion(type)) {
-        const float X0 = ExcursionScale(w, Stiffness(w.pi, w.driver.FS, w.driver.MSKG));
-        ExcursionSearch search(w, scales);
-        plot.TraceCurve([&](float f) { return ReflexExcursion(box, f, X0); }, kExcursionRow,
-                        [&](int x, float f, float y) { search.Sample(x, f, y); });
-        search.Finish();
+        const float X0 = ExcursionScaleAt(w, w.driver.FS);
+        w.ExcursionFlag = true;
+        w.project.FLM = SearchedMusicLimit(w.project.FLM);
+        ExcursionSearch search(w.project.FLM, scales.X(w.project.FLM));
+        plot.TraceCurve([&](float f) { return ReflexExcursion(box, f, X0, reflex_places::kReflexExcursion); },
+                        kExcursionRow, [&](int x, float f, float y) { search.Sample(x, f, y); });
+        const std::optional<ExcursionPeak> peak = search.Finish(reflex_places::kExcursionSearch);
+        if (peak) w.excursion = *peak;
+        else w.ExcursionFlag = false;  // FLM beyond the last sample: nothing to report
     }
     if (HasClosedBox(type)) {
-        ComputeClosedBox(w, box);
-        const float FC = w.FC, QTC = w.QTC;
-        plot.TraceCurve([&](float f) { return ClosedResponse(FC, QTC, f); }, scales.y0);
+        w.closed = ComparisonBox(w);
+        const float FC = w.closed.FC, QTC = w.closed.QTC;
+        plot.TraceCurve([&](float f) { return HighPassMagnitude(f, FC, QTC, reflex_places::kClosedResponse); },
+                        scales.y0);
     }
     if (type == kGraphFourCurves) {
-        const float FC = w.FC, QTC = w.QTC;
-        const float X0 = ExcursionScale(w, Stiffness(w.pi, FC, w.driver.MSKG));
-        plot.TraceCurve([&](float f) { return ClosedExcursion(FC, QTC, f, X0); }, kExcursionRow);
+        const float FC = w.closed.FC, QTC = w.closed.QTC;
+        const float X0 = ExcursionScaleAt(w, FC);
+        plot.TraceCurve([&](float f) { return ClosedExcursion(FC, QTC, f, X0, reflex_places::kClosedExcursion); },
+                        kExcursionRow);
     }
 }
 

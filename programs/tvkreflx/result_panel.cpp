@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "programs/tvkreflx/port_excursion.h"
+#include "programs/tvkreflx/port_length.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -35,26 +35,27 @@ void Blank(Console& con, int row) { con.PrintAt(row, kLabelColumn, std::string(k
 
 void ShowResultPanel(ReflexDesign& w) {
     Console& con = w.p.console;
-    ComputePortLength(w);
+    UpdatePortLength(w);
     con.SetAttr(kNormal);
-    if (w.DesignState == kStandardAlignment) con.PrintAt(kTypeRow, kTypeColumn, std::string(kTypeLabel) + w.AlignmentType);
-    Line(con, kResultRowQL, kQL, Using("###.##", w.QL));
-    Line(con, kResultRowVB, kVB, Using("####.#", w.VB));
-    Line(con, kResultRowFB, kFB, Using("###.##", w.FB));
-    Line(con, kResultRowDT, kPort, Using("###.##", w.DT) + " / " + w.LTText);
+    if (w.state == DesignState::StandardAlignment)
+        con.PrintAt(kTypeRow, kTypeColumn, std::string(kTypeLabel) + std::string(AlignmentName(w.AlignmentType)));
+    Line(con, kResultRowQL, kQL, Using("###.##", w.box.QL));
+    Line(con, kResultRowVB, kVB, Using("####.#", w.box.VB));
+    Line(con, kResultRowFB, kFB, Using("###.##", w.box.FB));
+    Line(con, kResultRowDT, kPort, Using("###.##", w.box.DT) + " / " + w.LTText);
 
     // XMAX and FXM belong to a graph of this design.
-    if (w.GraphFlag == 0) w.ExcursionFlag = 0;
-    if (w.ExcursionFlag == 0) {
+    if (!w.GraphFlag) w.ExcursionFlag = false;
+    if (!w.ExcursionFlag) {
         Blank(con, kRowXMAX);
         Blank(con, kRowFXM);
     } else {
-        Line(con, kRowXMAX, kXMAX, Using("###.##", w.XMAX));
-        if (w.FXM < kLowestFXM) w.FXM = kLowestFXM;
-        Line(con, kRowFXM, kFXM, Using("###.##", w.FXM));
+        Line(con, kRowXMAX, kXMAX, Using("###.##", w.excursion.XMAX));
+        if (w.excursion.FXM < kLowestFXM) w.excursion.FXM = kLowestFXM;
+        Line(con, kRowFXM, kFXM, Using("###.##", w.excursion.FXM));
     }
-    if (w.DesignState == kVariant) Blank(con, kRowF3);
-    else Line(con, kRowF3, kF3, Using("###.##", w.F3));
+    if (w.state == DesignState::Variant) Blank(con, kRowF3);
+    else Line(con, kRowF3, kF3, Using("###.##", w.box.F3));
 
     if (Val(w.LTText) == 0.0f) {
         con.Beep();

@@ -19,15 +19,15 @@ enum VariantField { kQL = 0, kVB = 1, kFB = 2, kDT = 3 };
 
 struct FormField {
     int row;
-    float ReflexDesign::*value;
+    float VentedBox::*value;
     std::string_view refusal;  // the hint after a refusal; empty: beep only
 };
 
 constexpr std::array<FormField, 4> kFields{{
-    {kResultRowQL, &ReflexDesign::QL, " QL TROPPO BASSO ! "},
-    {kResultRowVB, &ReflexDesign::VB, ""},
-    {kResultRowFB, &ReflexDesign::FB, " FREQ. FB FUORI GAMMA ! "},
-    {kResultRowDT, &ReflexDesign::DT, " DIAMETRO TROPPO PICCOLO ! "},
+    {kResultRowQL, &VentedBox::QL, " QL TROPPO BASSO ! "},
+    {kResultRowVB, &VentedBox::VB, ""},
+    {kResultRowFB, &VentedBox::FB, " FREQ. FB FUORI GAMMA ! "},
+    {kResultRowDT, &VentedBox::DT, " DIAMETRO TROPPO PICCOLO ! "},
 }};
 
 // Whether the value typed in a field is refused.  The diameter must leave
@@ -65,7 +65,7 @@ struct RememberedSet {
     float QL, VB, FB;
 };
 
-RememberedSet Remember(const ReflexDesign& w) { return {w.QL, w.VB, w.FB}; }
+RememberedSet Remember(const ReflexDesign& w) { return {w.box.QL, w.box.VB, w.box.FB}; }
 
 }  // namespace
 
@@ -80,21 +80,22 @@ void VariantForm(ReflexDesign& w) {
     int i = kQL;
     while (i <= kDT) {
         const FormField& f = kFields[size_t(i)];
-        const std::string shown = ShownText(w.*f.value);
-        const EditResult r = EditField(p, f.row, kResultValueColumn, kFieldWidth, kDecimal, NumText(w.*f.value));
+        float& value = w.box.*f.value;
+        const std::string shown = ShownText(value);
+        const EditResult r = EditField(p, f.row, kResultValueColumn, kFieldWidth, kDecimal, NumText(value));
         if (r.exit == kExitUp) {
             if (i == kQL) {
                 // Back to the QL of the form's start; what has been changed
                 // in the other fields becomes the set to compare with.
-                w.QL = before.QL;
+                w.box.QL = before.QL;
                 before = Remember(w);
             } else {
                 --i;
             }
             continue;
         }
-        const float v = AcceptedValue(r.text, shown, w.*f.value);
-        w.*f.value = v;
+        const float v = AcceptedValue(r.text, shown, value);
+        value = v;
         if (Refused(w, VariantField(i), v)) {
             p.console.Beep();
             if (!f.refusal.empty()) ShowHint(p, f.refusal);
@@ -106,9 +107,9 @@ void VariantForm(ReflexDesign& w) {
         ++i;
     }
 
-    if (w.QL == before.QL && w.VB == before.VB && w.FB == before.FB) return;
-    w.DesignState = kVariant;
-    w.GraphFlag = 0;
+    if (w.box.QL == before.QL && w.box.VB == before.VB && w.box.FB == before.FB) return;
+    w.state = DesignState::Variant;
+    w.GraphFlag = false;
 }
 
 }  // namespace tvk

@@ -6,7 +6,7 @@ namespace tvk {
 
 // On the variants-menu screen: the result panel, then the four fields with
 // their range tests.  A change of QL, VB or FB makes the design a variant
-// (DesignState 2) and clears GraphFlag; a new DT alone keeps the state.
+// (a variant) and clears GraphFlag; a new DT alone keeps the state.
 void VariantForm(ReflexDesign& w);
 
 }  // namespace tvk

@@ -6,23 +6,17 @@
 
 #include "archive/driver_record.h"
 #include "platform/memory/memory_record_file.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 
 inline DriverRecord Woofer() {
-    DriverRecord d = EmptyDriverRecord();
+    DriverRecord d = reference::ReflexWoofer();
     d.code = 12;
     d.model = "WOOFER 200 PROVA    ";
     d.DE = 200;
-    d.FS = 30;
-    d.RE = 6;
-    d.QMS = 3;
-    d.QES = 0.4f;
     d.QTS = 0.3529f;
-    d.MS = 20;
     d.CMS = 1.4072f;
-    d.VAS = 100;
-    d.BL = 8;
     d.SPL = 90;
     return d;
 }

@@ -1,12 +1,13 @@
-// The reference driver of the reflex tests: FS 30 Hz, VAS 100 dmc, QMS 3,
-// QES 0.4, RE 6 ohm, BL 8, MS 20 g, with 100 W installed and no added
-// resistance, QL 5.
+// The reference driver of the reflex tests in the reflex designer: FS 30 Hz,
+// VAS 100 dmc, QMS 3, QES 0.4, RE 6 ohm, BL 8, MS 20 g, with 100 W
+// installed and no added resistance, QL 5.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "platform/memory/test_platform.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/reflex_design.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 
@@ -16,22 +17,13 @@ struct ReferenceDriver : ::testing::Test {
 
     void SetUp() override {
         w.pi = ComputePi();
-        Driver& d = w.driver;
-        d.FS = 30;
-        d.VAS = 100;
-        d.QMS = 3;
-        d.QES = 0.4f;
-        d.RE = 6;
-        d.BL = 8;
-        d.MS = 20;
-        d.MSKG = 0.02f;
-        d.P283 = 1.0f;
-        w.PMAX = 100;
-        w.QL = 5;
+        w.driver = reference::ReflexWoofer();
+        w.project.PMAX = 100;
+        w.box.QL = 5;
         WithResistance(0);
     }
     void WithResistance(float RA) {
-        w.RA = RA;
+        w.project.RA = RA;
         ComputeRaDependents(w);
     }
 };

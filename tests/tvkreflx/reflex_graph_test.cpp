@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/tvkreflx/port_excursion.h"
-#include "programs/tvkreflx/reflex_curves.h"
+#include "domain/excursion_scale.h"
+#include "domain/high_pass.h"
+#include "domain/vented_box_curves.h"
 #include "programs/tvkreflx/reflex_graph.h"
 #include "tests/plot/picture_text.h"
 #include "tests/tvkreflx/reflex_fixture.h"
@@ -16,27 +17,28 @@ namespace {
 struct B4Graph : ReferenceDriver {
     void SetUp() override {
         ReferenceDriver::SetUp();
-        ASSERT_EQ(FitAlignment(w, Alignment::B4), AlignmentFit::Obtained);
+        ASSERT_EQ(TryAlignment(w, Alignment::B4), AlignmentFit::Obtained);
     }
     std::string Title(int length, int column) { return CellText(w.plot.screen(), 1, column, length); }
 };
 
 TEST_F(B4Graph, TitlesNameTheTypeOfAStandardAlignmentOnly) {
     struct {
-        int state, type;
+        DesignState state;
+        int type;
         const char* title;
         int column;
     } cases[] = {
-        {kStandardAlignment, 1, "RISPOSTA IN FREQUENZA REFLEX B4", 25},
-        {kStandardAlignment, 2, "RISPOSTA ED ESCURSIONE REFLEX B4", 24},
-        {kStandardAlignment, 3, "RISPOSTA REFLEX B4 E CHIUSA", 27},  // 26.5 rounds up
-        {kStandardAlignment, 4, "RISP. ED ESC. REFLEX B4 E CHIUSA", 24},
-        {kVariant, 1, "RISPOSTA IN FREQUENZA REFLEX", 26},
-        {kVariant, 3, "RISPOSTA REFLEX E CHIUSA", 28},
-        {kVariant, 4, "RISP. ED ESC. REFLEX E CHIUSA", 26},
+        {DesignState::StandardAlignment, 1, "RISPOSTA IN FREQUENZA REFLEX B4", 25},
+        {DesignState::StandardAlignment, 2, "RISPOSTA ED ESCURSIONE REFLEX B4", 24},
+        {DesignState::StandardAlignment, 3, "RISPOSTA REFLEX B4 E CHIUSA", 27},  // 26.5 rounds up
+        {DesignState::StandardAlignment, 4, "RISP. ED ESC. REFLEX B4 E CHIUSA", 24},
+        {DesignState::Variant, 1, "RISPOSTA IN FREQUENZA REFLEX", 26},
+        {DesignState::Variant, 3, "RISPOSTA REFLEX E CHIUSA", 28},
+        {DesignState::Variant, 4, "RISP. ED ESC. REFLEX E CHIUSA", 26},
     };
     for (const auto& c : cases) {
-        w.DesignState = c.state;
+        w.state = c.state;
         EXPECT_EQ(GraphTitle(w, c.type), c.title);
         DrawGraph(w, c.type);
         EXPECT_EQ(Title(int(std::string(c.title).size()), c.column), c.title) << c.title;
@@ -62,57 +64,58 @@ TEST_F(B4Graph, ExcursionSearchFromTheMusicLimit) {
         {40, 40, 13.8f, 49.8f},
     };
     for (const auto& c : cases) {
-        w.FLM = c.FLM;
+        w.project.FLM = c.FLM;
         DrawGraph(w, kGraphExcursion);
-        EXPECT_EQ(w.ExcursionFlag, 1);
-        EXPECT_EQ(w.FLM, c.FLMAfter);
-        EXPECT_NEAR(w.XMAX, c.XMAX, 0.05f) << c.FLM;
-        EXPECT_NEAR(w.FXM, c.FXM, 0.05f) << c.FLM;
+        EXPECT_TRUE(w.ExcursionFlag);
+        EXPECT_EQ(w.project.FLM, c.FLMAfter);
+        EXPECT_NEAR(w.excursion.XMAX, c.XMAX, 0.05f) << c.FLM;
+        EXPECT_NEAR(w.excursion.FXM, c.FXM, 0.05f) << c.FLM;
     }
 }
 
 TEST_F(B4Graph, MusicLimitBeyondTheCurveReportsNoExcursion) {
-    w.FLM = 20;
+    w.project.FLM = 20;
     DrawGraph(w, kGraphFourCurves);
-    ASSERT_EQ(w.ExcursionFlag, 1);
-    w.FLM = 198;  // above the last sample, 197.6 Hz
+    ASSERT_TRUE(w.ExcursionFlag);
+    w.project.FLM = 198;  // above the last sample, 197.6 Hz
     DrawGraph(w, kGraphFourCurves);
-    EXPECT_EQ(w.ExcursionFlag, 0);
-    EXPECT_EQ(w.FLM, 198.0f);
+    EXPECT_FALSE(w.ExcursionFlag);
+    EXPECT_EQ(w.project.FLM, 198.0f);
 }
 
 TEST_F(B4Graph, FlagsOfEachType) {
     for (int type : {2, 1, 4, 3}) {
-        w.GraphFlag = 0;
-        w.ExcursionFlag = 1;
+        w.GraphFlag = false;
+        w.ExcursionFlag = true;
         DrawGraph(w, type);
-        EXPECT_EQ(w.GraphFlag, 1);
-        EXPECT_EQ(w.ExcursionFlag, type == 2 || type == 4 ? 1 : 0) << type;
+        EXPECT_TRUE(w.GraphFlag);
+        EXPECT_EQ(w.ExcursionFlag, type == 2 || type == 4) << type;
     }
-    EXPECT_NEAR(w.FC, 45.67f, 0.005f);
+    EXPECT_NEAR(w.closed.FC, 45.67f, 0.005f);
 }
 
 TEST_F(B4Graph, FourCurvesOnTheirReferenceRows) {
     DrawGraph(w, kGraphFourCurves);
     const Picture& pic = w.plot.screen();
     const PlotScales& s = w.plot.scales();
-    const VentedBox box = MakeVentedBox(w);
-    const float X0 = ExcursionScale(w, Stiffness(w.pi, w.driver.FS, w.driver.MSKG));
-    const float X0c = ExcursionScale(w, Stiffness(w.pi, w.FC, w.driver.MSKG));
+    const VentedBoxFilter box = MakeVentedBoxFilter(w.driver, w.box.VB, w.box.FB, w.box.QL, w.QT, w.pi, 0);
+    const float FPK = PeakForceAt(w.project.PMAX, w.driver.BL, w.series.RTOT, 0).FPK;
+    const float X0 = ExcursionScale(FPK, Stiffness(w.pi, w.driver.FS, w.driver.MSKG, 0), 0);
+    const float X0c = ExcursionScale(FPK, Stiffness(w.pi, w.closed.FC, w.driver.MSKG, 0), 0);
     auto row = [](float reference, float h) { return int(std::lround(reference - 64 * std::log10(h))); };
     // The responses hang from the row of SPLA, the excursions from the row
     // of 5 mm; at 102 Hz they stand apart.
     const int x = 205;
     const float f = s.Frequency(float(x));
-    EXPECT_TRUE(pic.Get(x, row(s.y0, ReflexResponse(box, f))));
-    EXPECT_TRUE(pic.Get(x, row(132, ReflexExcursion(box, f, X0))));
-    EXPECT_TRUE(pic.Get(x, row(s.y0, ClosedResponse(w.FC, w.QTC, f))));
-    EXPECT_TRUE(pic.Get(x, row(132, ClosedExcursion(w.FC, w.QTC, f, X0c))));
+    EXPECT_TRUE(pic.Get(x, row(s.y0, ReflexResponse(box, f, 0))));
+    EXPECT_TRUE(pic.Get(x, row(132, ReflexExcursion(box, f, X0, 0))));
+    EXPECT_TRUE(pic.Get(x, row(s.y0, HighPassMagnitude(f, w.closed.FC, w.closed.QTC, 0))));
+    EXPECT_TRUE(pic.Get(x, row(132, ClosedExcursion(w.closed.FC, w.closed.QTC, f, X0c, 0))));
     EXPECT_EQ(t.graphics.enters, 1);
 }
 
 TEST_F(B4Graph, AFailingCurveLeavesTheGraphicsScreen) {
-    w.PMAX = -100;  // no drive voltage
+    w.project.PMAX = -100;  // no drive voltage
     EXPECT_THROW(DrawGraph(w, kGraphExcursion), Failure);
     w.plot.Abandon();
     EXPECT_FALSE(w.plot.InGraphics());
