@@ -1,6 +1,7 @@
 #include "programs/tarvek_cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdlib>
 
 #include "programs/tarvek_cli/archive_image.h"
@@ -8,6 +9,7 @@
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/import_command.h"
 #include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/render_command.h"
 
 namespace tvk::cli {
@@ -110,6 +112,22 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
     closing->add_option("--ra", closed.ra, "resistance added in series, ohm")->capture_default_str();
     closing->add_flag("--json", closed.json, "JSON in place of the listing");
 
+    ReflexOptions reflex;
+    CLI::App* reflexing = app.add_subcommand("reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand");
+    reflexing->add_option("CODE", reflex.code, "the driver's code")->required()->check(CLI::Range(1, 999));
+    archive_option(reflexing);
+    reflexing->add_option("--pmax", reflex.pmax, "installed amplifier power, W into 8 ohm")->required();
+    reflexing->add_option("--flm", reflex.flm, "lowest frequency of the music, Hz")->required();
+    reflexing->add_option("--ra", reflex.ra, "resistance added in series, ohm")->capture_default_str();
+    auto* align = reflexing->add_option("--align", reflex.align, "QB3, B4 or C4")
+                      ->check(CLI::IsMember({"QB3", "B4", "C4"}, CLI::ignore_case));
+    reflexing->add_option("--ql", reflex.ql, "box losses QL (with --align: default 5, as TVKREFLX starts)");
+    auto* rvb = reflexing->add_option("--vb", reflex.vb, "box volume, dmc (litres), for a box set by hand");
+    auto* rfb = reflexing->add_option("--fb", reflex.fb, "tuning frequency, Hz, for a box set by hand");
+    align->excludes(rvb)->excludes(rfb);
+    reflexing->add_option("--dt", reflex.dt, "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)");
+    reflexing->add_flag("--json", reflex.json, "JSON in place of the listing");
+
     try {
         std::vector<const char*> argv;
         for (const std::string& a : args) argv.push_back(a.c_str());
@@ -155,6 +173,16 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
         return RunImport(import, out, err);
     }
     if (render->parsed()) return RunRender(job, rendered, page, out, err);
+    if (reflexing->parsed()) {
+        if (reflex.align.empty() && (reflex.vb.empty() || reflex.fb.empty() || reflex.ql.empty())) {
+            err << "tarvek reflex: give --align QB3|B4|C4, or --vb, --fb and --ql for a box set by hand\n"
+                   "Run with --help for more information.\n";
+            return 2;
+        }
+        for (char& c : reflex.align) c = char(std::toupper(static_cast<unsigned char>(c)));
+        reflex.archive = archive;
+        return RunReflex(reflex, out, err);
+    }
     if (closing->parsed()) {
         if (closed.fc.empty() == closed.vb.empty()) {
             err << "tarvek closed: give the box by --fc or by --vb\nRun with --help for more information.\n";

@@ -38,8 +38,10 @@ std::string Trimmed(std::string s) {
 std::string Number(float v) { return ShortestText(v); }
 
 std::string Listing(const ResultSet& r) {
+    size_t width = 7;
+    for (const NamedValue& v : r.values) width = std::max(width, Width(v.name) + 2);
     std::string out;
-    for (const NamedValue& v : r.values) out += Trimmed(Pad(v.name, 7) + Pad(Shown(v.value), 14) + v.note) + "\n";
+    for (const NamedValue& v : r.values) out += Trimmed(Pad(v.name, width) + Pad(Shown(v.value), 14) + v.note) + "\n";
     if (!r.failure.empty()) out += "cannot be computed: " + r.failure + "\n";
     return out;
 }

@@ -1,0 +1,24 @@
+// tarvek reflex: TVKREFLX's reflex box for a driver of the archive, by a
+// standard alignment or set by hand.
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace tvk::cli {
+
+struct ReflexOptions {
+    std::string archive;
+    int code = 0;
+    std::string pmax, flm, ra = "0";
+    std::string align;             // QB3, B4 or C4; "" for a box set by hand
+    std::string ql, vb, fb, dt;    // "" when not given
+    bool json = false;
+    std::string plot;
+    std::string from = "10", to = "1000";
+};
+
+// Exit status 0 designed, 1 refused (an alignment that cannot be obtained
+// included) or failed.
+int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err);
+
+}  // namespace tvk::cli
