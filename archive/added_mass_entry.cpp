@@ -33,7 +33,7 @@ void TakeStep(Platform& p, int row, int column, Driver& d, float step, float pi,
     d.MAStep = step;
     p.console.SetAttr(kNormal);
     p.console.PrintAt(row, column, Using("###.##", step));
-    AddMass(d, pi, place);
+    d = ApplyAddedMass(d, pi, place);
 }
 
 }  // namespace

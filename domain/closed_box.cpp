@@ -31,7 +31,8 @@ LargestExcursion LargestHighPassExcursion(float fr, float q, float FLM, float X0
     if (q > no_peak_q) {
         const float q2 = Square(q, place);
         const float peak = Mul(fr, Sqrt(Sub(1.0f, Div(0.5f, q2, place), place), place), place);
-        if (peak >= FLM) return {peak, Mul(X0, Sqrt(Div(Square(q2, place), Sub(q2, 0.25f, place), place), place), place)};
+        if (peak >= FLM)
+            return {peak, Mul(X0, Sqrt(Div(Square(q2, place), Sub(q2, 0.25f, place), place), place), place)};
     }
     return {FLM, Div(X0, HighPassDenominator(FLM, fr, q, place), place)};
 }

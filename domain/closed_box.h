@@ -63,7 +63,7 @@ struct SealedBox {
     float FC = 0;
     float QTC = 0;
 };
-SealedBox SealedBoxOfVolume(float VAS, float FS, float QT, float VB, int place);
+[[nodiscard]] SealedBox SealedBoxOfVolume(float VAS, float FS, float QT, float VB, int place);
 
 // The largest one-way excursion of a second-order high-pass (resonance fr,
 // total Q q, displacement scale X0) from FLM upwards: at its peak when the
@@ -72,20 +72,20 @@ struct LargestExcursion {
     float F = 0;  // its frequency, Hz
     float X = 0;  // the excursion, mm
 };
-LargestExcursion LargestHighPassExcursion(float fr, float q, float FLM, float X0, int place);
+[[nodiscard]] LargestExcursion LargestHighPassExcursion(float fr, float q, float FLM, float X0, int place);
 
 // RTOT, QE and SPLA as soon as RA is known.
-ClosedBox ApplyAddedResistance(ClosedBox b, const Driver& d, int place);
+[[nodiscard]] ClosedBox ApplyAddedResistance(ClosedBox b, const Driver& d, int place);
 // By frequency: VB from the wanted FC; with absorbent the same resonance in
 // a box 0.6 times as large.  FC equal to FS would need an infinite box:
 // ALFA 0 is taken as 1E-11.
-ClosedBox SizeByFrequency(ClosedBox b, const Driver& d, int place);
+[[nodiscard]] ClosedBox SizeByFrequency(ClosedBox b, const Driver& d, int place);
 // By volume: FC from the wanted VB; with absorbent the same box resonates
 // lower.
-ClosedBox SizeByVolume(ClosedBox b, const Driver& d, int place);
+[[nodiscard]] ClosedBox SizeByVolume(ClosedBox b, const Driver& d, int place);
 // The largest excursion at PMAX from FLM upwards, for both boxes.
-ClosedBox ComputeExcursion(ClosedBox b, const Driver& d, float pi, int place);
+[[nodiscard]] ClosedBox ComputeExcursion(ClosedBox b, const Driver& d, float pi, int place);
 // QEC, QMC, QTC and the same with absorbent, for the panel and report.
-ClosedBox ComputeBoxQ(ClosedBox b, const Driver& d, int place);
+[[nodiscard]] ClosedBox ComputeBoxQ(ClosedBox b, const Driver& d, int place);
 
 }  // namespace tvk

@@ -2,6 +2,7 @@
 
 #include "core/checked_math.h"
 #include "core/physical_constants.h"
+#include "domain/series_resistance.h"
 
 namespace tvk {
 
@@ -31,12 +32,6 @@ float MassFromCompliance(const Driver& d, float pi, int place) {
     return Div(kMillion, Mul(OmegaSquared(d, pi, place), d.CMS, place), place);
 }
 
-// ((((MSKG * RE) * pi) * FS) * 2) / BL^2
-float QesFromForceFactor(const Driver& d, float pi, int place) {
-    return Div(Mul(Mul(Mul(Mul(d.MSKG, d.RE, place), pi, place), d.FS, place), 2.0f, place), Square(d.BL, place),
-               place);
-}
-
 // P283 and SPL from BL.
 void LevelFromForceFactor(Driver& d, float pi, int place) {
     d.P283 = Mul(Mul(Div(d.BL, Mul(Mul(pi, d.MSKG, place), d.RE, place), place), d.SD, place), kPressure, place);
@@ -44,10 +39,7 @@ void LevelFromForceFactor(Driver& d, float pi, int place) {
 }
 
 void QesRoute(Driver& d, float pi, int place) {
-    // MS in grams over CMS in mm/N is the same ratio as in kg over m/N.
-    const float base =
-        Mul(Div(Square(d.RE, place), Mul(Square(d.QES, place), d.CMS, place), place), d.MS, place);
-    d.BL = Pow(base, kQuarter, place);
+    d.BL = ForceFactorFromQes(d.RE, d.QES, d.CMS, d.MS, place);
     LevelFromForceFactor(d, pi, place);
 }
 
@@ -62,105 +54,107 @@ void LevelRoute(Driver& d, float pi, int place) {
     d.QES = QesFromForceFactor(d, pi, place);
 }
 
-// Runs `step` on a copy and keeps the result only when it completes, so a
-// failure leaves the driver as it was.
-template <typename Step>
-void Commit(Driver& d, Step&& step) {
-    Driver work = d;
-    step(work);
-    d = work;
+// 1 / ((1 / a) - (1 / b))
+float ReciprocalDifference(float a, float b, int place) {
+    return Div(1.0f, Sub(Div(1.0f, a, place), Div(1.0f, b, place), place), place);
 }
 
 }  // namespace
 
-void PistonArea(Driver& d, float pi, int place) {
-    d.SD = Mul(Mul(Square(Div(d.DE, kThousand, place), place), pi, place), kQuarter, place);
+float PistonArea(float DE, float pi, int place) {
+    return Mul(Mul(Square(Div(DE, kThousand, place), place), pi, place), kQuarter, place);
 }
 
-void DeriveAreaComplianceVolume(Driver& d, float pi, int place) {
-    Commit(d, [&](Driver& w) {
-        PistonArea(w, pi, place);
-        if (w.MS != 0.0f) {
-            w.MSKG = Div(w.MS, kThousand, place);
-            w.CMS = Div(kThousand, Mul(OmegaSquared(w, pi, place), w.MSKG, place), place);
-            w.VAS = VolumeFromCompliance(w, place);
-        } else if (w.VAS != 0.0f) {
-            const float c = Mul(Div(Div(w.VAS, kThousand, place), Square(kSoundSpeed, place), place),
-                                kAirDensityInv, place);
-            w.CMS = Mul(Div(c, Square(w.SD, place), place), kThousand, place);
-            w.MS = MassFromCompliance(w, pi, place);
-            w.MSKG = Div(w.MS, kThousand, place);
-        } else if (w.CMS != 0.0f) {
-            w.VAS = VolumeFromCompliance(w, place);
-            w.MS = MassFromCompliance(w, pi, place);
-            w.MSKG = Div(w.MS, kThousand, place);
-        } else {
-            // Neither mass, volume nor compliance: every route would divide by zero.
-            Fail(kDivisionByZero, place);
-        }
-    });
+float MassInKilograms(float MS, int place) { return Div(MS, kThousand, place); }
+
+Driver DeriveAreaComplianceVolume(Driver d, float pi, int place) {
+    d.SD = PistonArea(d.DE, pi, place);
+    if (d.MS != 0.0f) {
+        d.MSKG = MassInKilograms(d.MS, place);
+        d.CMS = Div(kThousand, Mul(OmegaSquared(d, pi, place), d.MSKG, place), place);
+        d.VAS = VolumeFromCompliance(d, place);
+    } else if (d.VAS != 0.0f) {
+        const float c =
+            Mul(Div(Div(d.VAS, kThousand, place), Square(kSoundSpeed, place), place), kAirDensityInv, place);
+        d.CMS = Mul(Div(c, Square(d.SD, place), place), kThousand, place);
+        d.MS = MassFromCompliance(d, pi, place);
+        d.MSKG = MassInKilograms(d.MS, place);
+    } else if (d.CMS != 0.0f) {
+        d.VAS = VolumeFromCompliance(d, place);
+        d.MS = MassFromCompliance(d, pi, place);
+        d.MSKG = MassInKilograms(d.MS, place);
+    } else {
+        // Neither mass, volume nor compliance: every route would divide by zero.
+        Fail(kDivisionByZero, place);
+    }
+    return d;
 }
 
-void DeriveAreaComplianceVolumeFromMass(Driver& d, float pi, int place) {
-    Commit(d, [&](Driver& w) {
-        PistonArea(w, pi, place);
-        w.CMS = Div(kMillion, Mul(OmegaSquared(w, pi, place), w.MS, place), place);
-        w.VAS = VolumeFromCompliance(w, place);
-        w.MSKG = Div(w.MS, kThousand, place);
-    });
+Driver DeriveAreaComplianceVolumeFromMass(Driver d, float pi, int place) {
+    d.SD = PistonArea(d.DE, pi, place);
+    d.CMS = Div(kMillion, Mul(OmegaSquared(d, pi, place), d.MS, place), place);
+    d.VAS = VolumeFromCompliance(d, place);
+    d.MSKG = MassInKilograms(d.MS, place);
+    return d;
 }
 
-void DeriveForceFactorSensitivity(Driver& d, float pi, int place) {
-    Commit(d, [&](Driver& w) {
-        if (w.QES != 0.0f) QesRoute(w, pi, place);
-        else if (w.BL != 0.0f) BlRoute(w, pi, place);
-        else if (w.SPL != 0.0f) LevelRoute(w, pi, place);
-        else Fail(kDivisionByZero, place);  // no QES, BL or level: nothing to start from
-    });
+Driver DeriveForceFactorSensitivity(Driver d, float pi, int place) {
+    if (d.QES != 0.0f) QesRoute(d, pi, place);
+    else if (d.BL != 0.0f) BlRoute(d, pi, place);
+    else if (d.SPL != 0.0f) LevelRoute(d, pi, place);
+    else Fail(kDivisionByZero, place);  // no QES, BL or level: nothing to start from
+    return d;
 }
 
-void DeriveForceFactorSensitivityQesRoute(Driver& d, float pi, int place) {
-    Commit(d, [&](Driver& w) { QesRoute(w, pi, place); });
+Driver DeriveForceFactorSensitivityQesRoute(Driver d, float pi, int place) {
+    QesRoute(d, pi, place);
+    return d;
 }
 
-void DeriveForceFactorSensitivityBlRoute(Driver& d, float pi, int place) {
-    Commit(d, [&](Driver& w) { BlRoute(w, pi, place); });
+Driver DeriveForceFactorSensitivityBlRoute(Driver d, float pi, int place) {
+    BlRoute(d, pi, place);
+    return d;
 }
 
-void DeriveForceFactorSensitivityLevelRoute(Driver& d, float pi, int place) {
-    Commit(d, [&](Driver& w) { LevelRoute(w, pi, place); });
+Driver DeriveForceFactorSensitivityLevelRoute(Driver d, float pi, int place) {
+    LevelRoute(d, pi, place);
+    return d;
 }
 
-void AddMass(Driver& d, float pi, int place) {
-    Commit(d, [&](Driver& w) {
-        w.MA = Add(w.MA, w.MAStep, place);
-        // The mechanical resistance of the suspension, which the added mass
-        // does not change: r is BL^2 / RMS.
-        const float a = Div(w.MSKG, Square(w.BL, place), place);
-        const float r = Mul(Div(w.QMS, Mul(Mul(a, w.FS, place), pi, place), place), kHalf, place);
-        const float rms = Div(w.MSKG, Mul(r, a, place), place);
-
-        w.MS = Add(w.MS, w.MAStep, place);
-        w.MSKG = Div(w.MS, kThousand, place);
-        w.FS = Mul(Div(Sqrt(Div(kThousand, Mul(w.CMS, w.MSKG, place), place), place), pi, place), kHalf, place);
-        w.QMS = Div(Mul(Mul(Mul(pi, w.FS, place), w.MSKG, place), 2.0f, place), rms, place);
-        w.QES = QesFromForceFactor(w, pi, place);
-        w.QTS = 0.0f;
-    });
+float ForceFactorFromQes(float RE, float QES, float CMS, float MS, int place) {
+    const float base = Mul(Div(Square(RE, place), Mul(Square(QES, place), CMS, place), place), MS, place);
+    return Pow(base, kQuarter, place);
 }
 
-void QtsFromQmsQes(Driver& d, int place) {
-    d.QTS = Div(1.0f, Add(Div(1.0f, d.QMS, place), Div(1.0f, d.QES, place), place), place);
+float QesFromForceFactor(const Driver& d, float pi, int place) {
+    return Div(Mul(Mul(Mul(Mul(d.MSKG, d.RE, place), pi, place), d.FS, place), 2.0f, place), Square(d.BL, place),
+               place);
 }
 
-void QesFromQtsQms(Driver& d, int place) {
-    d.QES = Div(1.0f, Sub(Div(1.0f, d.QTS, place), Div(1.0f, d.QMS, place), place), place);
+Driver ApplyAddedMass(Driver d, float pi, int place) {
+    d.MA = Add(d.MA, d.MAStep, place);
+    // The mechanical resistance of the suspension, which the added mass
+    // does not change: r is BL^2 / RMS.
+    const float a = Div(d.MSKG, Square(d.BL, place), place);
+    const float r = Mul(Div(d.QMS, Mul(Mul(a, d.FS, place), pi, place), place), kHalf, place);
+    const float rms = Div(d.MSKG, Mul(r, a, place), place);
+
+    d.MS = Add(d.MS, d.MAStep, place);
+    d.MSKG = MassInKilograms(d.MS, place);
+    d.FS = Mul(Div(Sqrt(Div(kThousand, Mul(d.CMS, d.MSKG, place), place), place), pi, place), kHalf, place);
+    d.QMS = Div(Mul(Mul(Mul(pi, d.FS, place), d.MSKG, place), 2.0f, place), rms, place);
+    d.QES = QesFromForceFactor(d, pi, place);
+    d.QTS = 0.0f;
+    return d;
 }
 
-void QmsFromQtsQes(Driver& d, int place) {
-    float qms = Div(1.0f, Sub(Div(1.0f, d.QTS, place), Div(1.0f, d.QES, place), place), place);
-    if (qms <= 0.0f || qms > kMaxQms) qms = kFallbackQms;
-    d.QMS = qms;
+float QtsFromQmsQes(float QMS, float QES, int place) { return ParallelQ(QMS, QES, place); }
+
+float QesFromQtsQms(float QTS, float QMS, int place) { return ReciprocalDifference(QTS, QMS, place); }
+
+float QmsFromQtsQes(float QTS, float QES, int place) {
+    const float qms = ReciprocalDifference(QTS, QES, place);
+    return qms <= 0.0f || qms > kMaxQms ? kFallbackQms : qms;
 }
 
 }  // namespace tvk

@@ -12,12 +12,12 @@ struct PeakForce {
 };
 
 // VMAX = sqrt(8 PMAX); FPK = ((sqrt 2) BL VMAX) / RTOT.
-PeakForce PeakForceAt(float PMAX, float BL, float RTOT, int place);
+[[nodiscard]] PeakForce PeakForceAt(float PMAX, float BL, float RTOT, int place);
 
 // The stiffness of a cone of mass MSKG resonating at F: ((pi^2 F^2) MSKG) 4, N/m.
-float Stiffness(float pi, float F, float MSKG, int place);
+[[nodiscard]] float Stiffness(float pi, float F, float MSKG, int place);
 
 // X0 = (FPK / stiffness) 1000: the displacement in mm.
-float ExcursionScale(float FPK, float stiffness, int place);
+[[nodiscard]] float ExcursionScale(float FPK, float stiffness, int place);
 
 }  // namespace tvk

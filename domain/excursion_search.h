@@ -14,7 +14,7 @@
 namespace tvk {
 
 // FLM as the search takes it: raised to 20 Hz when below.
-float SearchedMusicLimit(float FLM);
+[[nodiscard]] float SearchedMusicLimit(float FLM);
 
 struct ExcursionPeak {
     float XMAX = 0;  // mm
@@ -28,7 +28,7 @@ public:
     void Sample(int x, float f, float y);
     // The peak, back from its row to millimetres: 0.3125 dB per row, 5 mm
     // at row 132.  None when FLM lies beyond the last sample.
-    std::optional<ExcursionPeak> Finish(int place) const;
+    [[nodiscard]] std::optional<ExcursionPeak> Finish(int place) const;
 
 private:
     float flm_;

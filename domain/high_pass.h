@@ -8,9 +8,9 @@
 namespace tvk {
 
 // sqrt((1 - u^2)^2 + u^2 / q^2).
-float HighPassDenominator(float f, float fr, float q, int place);
+[[nodiscard]] float HighPassDenominator(float f, float fr, float q, int place);
 
 // |u^2 / sqrt((u^2 - 1)^2 + u^2 / q^2)|.
-float HighPassMagnitude(float f, float fr, float q, int place);
+[[nodiscard]] float HighPassMagnitude(float f, float fr, float q, int place);
 
 }  // namespace tvk

@@ -14,13 +14,13 @@ struct SeriesResistance {
 
 // In this order: RTOT = RE + RA; SPLA = 20 log10((P283 RE / RTOT) 50000),
 // the pressure with RA over 20 uPa; QE = QES RTOT / RE.
-SeriesResistance ApplyAddedResistance(const Driver& d, float RA, int place);
+[[nodiscard]] SeriesResistance ApplyAddedResistance(const Driver& d, float RA, int place);
 
 // QE = QES RTOT / RE.
-float SeriesElectricalQ(float QES, float RTOT, float RE, int place);
+[[nodiscard]] float SeriesElectricalQ(float QES, float RTOT, float RE, int place);
 
 // 1 / (1/a + 1/b): two quality factors acting together, such as the total
 // Q of the mechanical QMS and the electrical QE.
-float ParallelQ(float a, float b, int place);
+[[nodiscard]] float ParallelQ(float a, float b, int place);
 
 }  // namespace tvk

@@ -13,7 +13,7 @@ namespace tvk {
 enum class Alignment { QB3, B4, C4 };
 
 // "QB3", "B4" or "C4".
-std::string_view AlignmentName(Alignment type);
+[[nodiscard]] std::string_view AlignmentName(Alignment type);
 
 struct VentedBox {
     float QL = 0;    // box quality factor: the losses of the box
@@ -43,10 +43,10 @@ struct AlignmentResult {
 
 // The alignment of `type` at box losses QL for a driver of resonance FS
 // and equivalent volume VAS whose total Q with the added resistance is QT.
-AlignmentResult FitAlignment(Alignment type, float QL, float QT, float FS, float VAS, int place);
+[[nodiscard]] AlignmentResult FitAlignment(Alignment type, float QL, float QT, float FS, float VAS, int place);
 
 // The port diameter of a new design: INT(sqrt(DE^2 / 6)) + 1 mm.
-float DefaultPortDiameter(float DE, int place);
+[[nodiscard]] float DefaultPortDiameter(float DE, int place);
 
 // The port length from DT, FB and VB: the Helmholtz tuning of the tube
 // less its end correction, rounded down, plus 1.  A tube shorter than
@@ -55,6 +55,6 @@ struct PortLength {
     float LT = 0;
     bool realizable = false;
 };
-PortLength ComputePortLength(float DT, float FB, float VB, int place);
+[[nodiscard]] PortLength ComputePortLength(float DT, float FB, float VB, int place);
 
 }  // namespace tvk

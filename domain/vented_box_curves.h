@@ -21,14 +21,15 @@ struct VentedBoxFilter {
 };
 
 // The coefficients, in the order ALFA, TB, TS, a4, a3, a2, a1.
-VentedBoxFilter MakeVentedBoxFilter(const Driver& d, float VB, float FB, float QL, float QT, float pi, int place);
+[[nodiscard]] VentedBoxFilter MakeVentedBoxFilter(const Driver& d, float VB, float FB, float QL, float QT, float pi,
+                                                  int place);
 
 // |a4 s^4 / D(s)| at s = j 2 pi f.
-float ReflexResponse(const VentedBoxFilter& b, float f, int place);
+[[nodiscard]] float ReflexResponse(const VentedBoxFilter& b, float f, int place);
 // X0 |N(s)| / |D(s)| / 5, N(s) = TB^2 s^2 + (TB / QL) s + 1.
-float ReflexExcursion(const VentedBoxFilter& b, float f, float X0, int place);
+[[nodiscard]] float ReflexExcursion(const VentedBoxFilter& b, float f, float X0, int place);
 
 // X0 / |1 - u^2 + j u / QTC| / 5, u = f / FC: the closed box's excursion.
-float ClosedExcursion(float FC, float QTC, float f, float X0, int place);
+[[nodiscard]] float ClosedExcursion(float FC, float QTC, float f, float X0, int place);
 
 }  // namespace tvk

@@ -23,7 +23,7 @@ public:
 // the message names the program and the failure; `status` is the exit
 // status of the process (127 missing, 126 not runnable).
 struct HandOverFailed : std::runtime_error {
-    HandOverFailed(const std::string& message, int status) : std::runtime_error(message), status(status) {}
+    HandOverFailed(const std::string& message, int exit_status) : std::runtime_error(message), status(exit_status) {}
     int status;
 };
 

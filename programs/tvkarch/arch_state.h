@@ -34,6 +34,10 @@ struct ArchDriver : Driver {
     float ZN = 0;
 };
 
+// The driver values that a derivation returned, taken into the current
+// driver; the readings of the forms stay.
+inline void TakeDriver(ArchDriver& d, const Driver& values) { static_cast<Driver&>(d) = values; }
+
 struct Arch {
     explicit Arch(Platform& platform)
         : p(platform), frame(platform.console, FrameProgram::Arch), trap(platform, TrapProgram::Arch),
@@ -50,8 +54,8 @@ struct Arch {
 
     // The data-sheet form's ties of CMS to the PA/XC measurement and of BL
     // to the PO/V measurement; they carry over from record to record.
-    int CmsFromPaXcFlag = 0;
-    int BlFromPoVFlag = 0;
+    bool CmsFromPaXcFlag = false;
+    bool BlFromPoVFlag = false;
 
     int job = kNoJob;
     int option = kBench;

@@ -3,11 +3,11 @@
 // each derived value shown as soon as its readings are complete.
 #include <iterator>
 
+#include "domain/bench_derivation.h"
 #include "domain/driver_model.h"
 #include "programs/tvkarch/form_fields.h"
 #include "programs/tvkarch/places.h"
 #include "programs/tvkarch/sequences.h"
-#include "core/checked_math.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -16,23 +16,20 @@ namespace {
 
 using namespace arch_places;
 
-constexpr float kQuarterMillion = 250000.0f;  // grams and mm/N from Hz and g
-
 // Z(1/2), the impedance at the half-power points: sqrt(ZM * RE).
-void HalfPowerImpedance(Arch& a) {
+void ShowHalfPowerImpedance(Arch& a) {
     ArchDriver& d = a.d;
-    d.Z12 = Sqrt(Mul(d.ZM, d.RE, kBenchHalfImpedance), kBenchHalfImpedance);
+    d.Z12 = HalfPowerImpedance(d.ZM, d.RE, kBenchHalfImpedance);
     WriteValue(a, bench::Z12);
 }
 
 // The three Q factors from the bandwidth ratio k = FS / (F2 - F1).
 void QFactors(Arch& a) {
     ArchDriver& d = a.d;
-    const int at = kBenchQ;
-    const float k = Div(d.FS, Fin(d.F2 - d.F1, at), at);
-    d.QMS = Mul(Sqrt(Div(d.ZM, d.RE, at), at), k, at);
-    d.QES = Mul(Div(k, Fin(d.ZM - d.RE, at), at), d.Z12, at);
-    d.QTS = Mul(Sqrt(Div(d.RE, d.ZM, at), at), k, at);
+    const BenchQFactors q = QFactorsFromImpedance(d.RE, d.FS, d.ZM, d.Z12, d.F1, d.F2, kBenchQ);
+    d.QMS = q.QMS;
+    d.QES = q.QES;
+    d.QTS = q.QTS;
     WriteValue(a, bench::QMS);
     WriteValue(a, bench::QES);
     WriteValue(a, bench::QTS);
@@ -42,16 +39,11 @@ void QFactors(Arch& a) {
 // MA causes, then the force factor.
 void ComplianceMassForce(Arch& a) {
     ArchDriver& d = a.d;
-    const int at = kBenchMass;
-    const float fs2 = Mul(d.FS, d.FS, at);
-    const float fm2 = Mul(d.FM, d.FM, at);
-    const float pi2 = Mul(a.pi, a.pi, at);
-    const float denominator = Mul(Mul(Mul(pi2, fs2, at), fm2, at), d.MA, at);
-    d.CMS = Mul(Div(Fin(fs2 - fm2, at), denominator, at), kQuarterMillion, at);
-    d.MS = Div(kQuarterMillion, Mul(Mul(fs2, pi2, at), d.CMS, at), at);
-    d.MSKG = Div(d.MS, 1000.0f, at);
-    const float base = Mul(Div(Mul(d.RE, d.RE, at), Mul(Mul(d.QES, d.QES, at), d.CMS, at), at), d.MS, at);
-    d.BL = Pow(base, 0.25f, at);
+    const AddedMassTest t = ComplianceAndMassFromAddedMass(d.RE, d.FS, d.QES, d.MA, d.FM, a.pi, kBenchMass);
+    d.CMS = t.CMS;
+    d.MS = t.MS;
+    d.MSKG = t.MSKG;
+    d.BL = t.BL;
     WriteValue(a, bench::CMS);
     WriteValue(a, bench::MS);
     WriteValue(a, bench::BL);
@@ -59,8 +51,8 @@ void ComplianceMassForce(Arch& a) {
 
 // The piston area, then force factor, pressure and level from QES.
 void Sensitivity(Arch& a) {
-    PistonArea(a.d, a.pi, kBenchLevel);
-    DeriveForceFactorSensitivityQesRoute(a.d, a.pi, kBenchLevel);
+    a.d.SD = PistonArea(a.d.DE, a.pi, kBenchLevel);
+    TakeDriver(a.d, DeriveForceFactorSensitivityQesRoute(a.d, a.pi, kBenchLevel));
     WriteValue(a, bench::SPL);
 }
 
@@ -75,7 +67,7 @@ struct BenchStep {
 constexpr BenchStep kSteps[] = {
     {&bench::RE, [](const ArchDriver& d) { return d.RE == 0; }, nullptr},
     {&bench::FS, [](const ArchDriver& d) { return d.FS == 0; }, nullptr},
-    {&bench::ZM, [](const ArchDriver& d) { return d.ZM <= d.RE; }, HalfPowerImpedance},
+    {&bench::ZM, [](const ArchDriver& d) { return d.ZM <= d.RE; }, ShowHalfPowerImpedance},
     {&bench::F1, [](const ArchDriver& d) { return d.F1 == 0 || d.F1 >= d.FS; }, nullptr},
     {&bench::F2, [](const ArchDriver& d) { return d.F2 == 0 || d.F2 <= d.FS; }, QFactors},
     {&bench::MA, [](const ArchDriver& d) { return d.MA == 0; }, nullptr},

@@ -58,9 +58,9 @@ bool CodeStep(Arch& a, const EntryForm& form) {
 bool SaveSequence(Arch& a, const EntryForm& form) {
     a.frame.title = form.title;
     a.frame.DrawFrame();
-    DeriveAreaComplianceVolume(a.d, a.pi, kSaveDerive);
-    DeriveForceFactorSensitivity(a.d, a.pi, kSaveDerive);
-    if (a.d.QTS == 0) QtsFromQmsQes(a.d, kSaveQts);
+    TakeDriver(a.d, DeriveAreaComplianceVolume(a.d, a.pi, kSaveDerive));
+    TakeDriver(a.d, DeriveForceFactorSensitivity(a.d, a.pi, kSaveDerive));
+    if (a.d.QTS == 0) a.d.QTS = QtsFromQmsQes(a.d.QMS, a.d.QES, kSaveQts);
     ShowDriverPanel(a.p.console, a.d, PanelForm::Archive);
     const std::string question = "confermi" + std::string(form.title) + "(s/n) :";
     if (!ConfirmPrompt(a.p, question)) return false;

@@ -1,10 +1,10 @@
 // The data-sheet form: the user types whichever quantities the maker gives
 // and the sequence branches past those that follow from them.
+#include "domain/data_sheet_derivation.h"
 #include "domain/driver_model.h"
 #include "programs/tvkarch/form_fields.h"
 #include "programs/tvkarch/places.h"
 #include "programs/tvkarch/sequences.h"
-#include "core/checked_math.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -29,42 +29,14 @@ constexpr SheetStep kSteps[] = {
     {&sheet::BL, D12},    {&sheet::PO, D13}, {&sheet::V, D14},   {&sheet::SPL, D13},
 };
 
-constexpr float kNominalToCoil = 0.75f;        // RE from the nominal impedance
-constexpr float kComplianceFromWeight = 102.04081f;  // mm/g to mm/N with g = 9.8
-constexpr float kGravity = 9.8f;
-
 // The update of a tie flag when its field is left with the typed text: the
 // value stays tied to its measurement when the field is left at 0, or left
 // tied at the value it showed (the first seven characters of the number
 // text it started from).
-int TieFlag(int flag, const std::string& typed, float started_from) {
+bool TieFlag(bool tied, const std::string& typed, float started_from) {
     const float value = Val(typed);
     const float shown = Val(NumText(started_from).substr(0, 7));
-    return value != 0 && (flag == 0 || value != shown) ? 0 : 1;
-}
-
-// ((((MSKG * RE) * pi) * FS) * 2) / BL^2
-float QesFromForceFactor(const Arch& a, int at) {
-    const ArchDriver& d = a.d;
-    return Div(Mul(Mul(Mul(Mul(d.MSKG, d.RE, at), a.pi, at), d.FS, at), 2.0f, at), Mul(d.BL, d.BL, at), at);
-}
-
-// With QTS known, QMS follows from the force factor; QES goes back to 0 so
-// that the save derives it again from BL.
-void ForceFactorCompletion(Arch& a) {
-    a.d.QES = QesFromForceFactor(a, kSheetForceFactor);
-    QmsFromQtsQes(a.d, kSheetForceFactor);
-    a.d.QES = 0;
-}
-
-// With QTS known, QMS follows from the level; QES and BL go back to 0 so
-// that the save derives both again from SPL.
-void SensitivityCompletion(Arch& a) {
-    DeriveAreaComplianceVolume(a.d, a.pi, kSheetLevel);
-    DeriveForceFactorSensitivityLevelRoute(a.d, a.pi, kSheetLevel);
-    QmsFromQtsQes(a.d, kSheetLevel);
-    a.d.QES = 0;
-    a.d.BL = 0;
+    return value == 0 || (tied && value == shown);
 }
 
 void SetAndWrite(Arch& a, const FormField& f, float v) {
@@ -94,12 +66,12 @@ Step Advance(Arch& a, Step step, const EditResult& r, float started_from) {
             return D5;
         case D4:
             if (d.ZN == 0) return D3;
-            d.RE = Mul(d.ZN, kNominalToCoil, kSheetResistance);
+            d.RE = CoilResistanceFromNominal(d.ZN, kSheetResistance);
             WriteValue(a, sheet::RE);
             WriteValue(a, sheet::ZN);
             return D5;
         case D5:
-            d.MSKG = Div(d.MS, 1000.0f, kSheetMass);
+            d.MSKG = MassInKilograms(d.MS, kSheetMass);
             WriteValue(a, sheet::MS);
             if (d.MS == 0) return D6;
             // The mass decides: the volume and compliance places show 0,
@@ -112,15 +84,15 @@ Step Advance(Arch& a, Step step, const EditResult& r, float started_from) {
         case D6:
             WriteValue(a, sheet::VAS);
             if (d.VAS == 0) return D7;
-            DeriveAreaComplianceVolume(d, a.pi, kSheetMass);
+            TakeDriver(d, DeriveAreaComplianceVolume(d, a.pi, kSheetMass));
             return D10;
         case D7:
             a.CmsFromPaXcFlag = TieFlag(a.CmsFromPaXcFlag, r.text, started_from);
             WriteValue(a, sheet::CMS);
-            if (a.CmsFromPaXcFlag == 1 || d.CMS == 0) return D8;
+            if (a.CmsFromPaXcFlag || d.CMS == 0) return D8;
             SetAndWrite(a, sheet::PA, 0);
             SetAndWrite(a, sheet::XC, 0);
-            DeriveAreaComplianceVolume(d, a.pi, kSheetCompliance);
+            TakeDriver(d, DeriveAreaComplianceVolume(d, a.pi, kSheetCompliance));
             return D10;
         case D8:
         case D9:
@@ -130,8 +102,8 @@ Step Advance(Arch& a, Step step, const EditResult& r, float started_from) {
             }
             WriteValue(a, *kSteps[step].field);
             if (step == D8) return D9;
-            d.CMS = Mul(Div(d.XC, d.PA, kSheetCompliance), kComplianceFromWeight, kSheetCompliance);
-            DeriveAreaComplianceVolume(d, a.pi, kSheetCompliance);
+            d.CMS = ComplianceFromWeight(d.XC, d.PA, kSheetCompliance);
+            TakeDriver(d, DeriveAreaComplianceVolume(d, a.pi, kSheetCompliance));
             return D10;
         case D10:
             WriteValue(a, sheet::QTS);
@@ -147,7 +119,7 @@ Step Advance(Arch& a, Step step, const EditResult& r, float started_from) {
                 return D10;
             }
             if (d.QTS != 0 && d.QMS != 0) {
-                QesFromQtsQms(d, kSheetQ);
+                d.QES = QesFromQtsQms(d.QTS, d.QMS, kSheetQ);
                 return kClosing;
             }
             return D12;
@@ -158,18 +130,18 @@ Step Advance(Arch& a, Step step, const EditResult& r, float started_from) {
             }
             WriteValue(a, sheet::QES);
             if (d.QTS != 0 && d.QES != 0) {
-                QmsFromQtsQes(d, kSheetQ);
+                d.QMS = QmsFromQtsQes(d.QTS, d.QES, kSheetQ);
                 return kClosing;
             }
             return d.QES != 0 ? kClosing : D13;
         case D13:
             a.BlFromPoVFlag = TieFlag(a.BlFromPoVFlag, r.text, started_from);
             WriteValue(a, sheet::BL);
-            if (a.BlFromPoVFlag == 1) return D14;
+            if (a.BlFromPoVFlag) return D14;
             SetAndWrite(a, sheet::PO, 0);
             SetAndWrite(a, sheet::V, 0);
             SetAndWrite(a, sheet::SPL, 0);
-            if (d.QTS != 0) ForceFactorCompletion(a);
+            if (d.QTS != 0) TakeDriver(d, ForceFactorCompletion(d, a.pi, kSheetForceFactor));
             return kClosing;
         case D14:
             WriteValue(a, sheet::PO);
@@ -186,16 +158,14 @@ Step Advance(Arch& a, Step step, const EditResult& r, float started_from) {
             }
             WriteValue(a, sheet::V);
             // The weight in newtons over the current V / RE.
-            d.BL = Mul(Mul(Div(d.PO, Mul(d.V, 1000.0f, kSheetForceFactor), kSheetForceFactor), d.RE,
-                           kSheetForceFactor),
-                       kGravity, kSheetForceFactor);
-            if (d.QTS != 0) ForceFactorCompletion(a);
-            else d.QES = QesFromForceFactor(a, kSheetForceFactor);
+            d.BL = ForceFactorFromBalance(d.PO, d.V, d.RE, kSheetForceFactor);
+            if (d.QTS != 0) TakeDriver(d, ForceFactorCompletion(d, a.pi, kSheetForceFactor));
+            else d.QES = QesFromForceFactor(d, a.pi, kSheetForceFactor);
             return kClosing;
         case D16:
             WriteValue(a, sheet::SPL);
             if (d.SPL == 0) return D12;
-            if (d.QTS != 0) SensitivityCompletion(a);
+            if (d.QTS != 0) TakeDriver(d, SensitivityCompletion(d, a.pi, kSheetLevel));
             return kClosing;
         case kModel:
         case kClosing:

@@ -20,7 +20,8 @@ constexpr int kChoiceRow = 23, kChoiceColumn = 28;
 char AskOption(Platform& p) {
     for (;;) {
         const std::string text = EditField(p, kChoiceRow, kChoiceColumn, 1, kInteger, "").text;
-        if (text >= "1" && text <= "6") return text[0];
+        // "1" <= text <= "6", compared as texts.
+        if (!text.empty() && text[0] >= '1' && (text[0] < '6' || text == "6")) return text[0];
         p.console.Beep();
     }
 }
@@ -50,8 +51,8 @@ void VaryMovingMass(ClosedBoxDesign& w) {
     Driver& d = w.driver;
     w.frame.ShowSectionTitle(close_titles::kMassVariation);
     ApplyAddedMassClose(w.p, d, w.pi, close_places::kAddedMass);
-    DeriveForceFactorSensitivityQesRoute(d, w.pi, close_places::kMassLevel);
-    if (d.QTS == 0.0f || d.QTS >= d.QES) QtsFromQmsQes(d, close_places::kMassQts);
+    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, close_places::kMassLevel);
+    if (d.QTS == 0.0f || d.QTS >= d.QES) d.QTS = QtsFromQmsQes(d.QMS, d.QES, close_places::kMassQts);
     con.SetAttr(kNormal);
     con.PrintAt(23, 49, std::string(30, ' '));
     ClearUpperArea(con);

@@ -15,8 +15,8 @@ Step ChooseDriver(ClosedBoxDesign& w) {
     // The panel keeps the values as read; the design works with the
     // compliance, volume, force factor and level that follow from the
     // mass, the resonance and the electrical Q.
-    DeriveAreaComplianceVolumeFromMass(w.driver, w.pi, close_places::kDeriveDriver);
-    DeriveForceFactorSensitivityQesRoute(w.driver, w.pi, close_places::kDeriveDriver);
+    w.driver = DeriveAreaComplianceVolumeFromMass(w.driver, w.pi, close_places::kDeriveDriver);
+    w.driver = DeriveForceFactorSensitivityQesRoute(w.driver, w.pi, close_places::kDeriveDriver);
     return Step::BoxChoice;
 }
 

@@ -92,8 +92,8 @@ Flow RunMassVariation(ReflexDesign& w) {
     Driver& d = w.driver;
     if (!ApplyAddedMassReflex(w.p, w.frame, d, w.pi, reflex_places::kAddedMass)) return Flow::VariantsMenu;
     w.state = DesignState::None;
-    DeriveForceFactorSensitivityQesRoute(d, w.pi, reflex_places::kMassLevel);
-    QtsFromQmsQes(d, reflex_places::kMassQts);
+    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, reflex_places::kMassLevel);
+    d.QTS = QtsFromQmsQes(d.QMS, d.QES, reflex_places::kMassQts);
     Console& con = w.p.console;
     ShowDriverPanel(con, d, PanelForm::Reflex);
     con.SetAttr(kNormal);

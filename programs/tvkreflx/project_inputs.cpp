@@ -7,7 +7,6 @@
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/flows.h"
 #include "programs/tvkreflx/places.h"
-#include "core/checked_math.h"
 #include "toolkit/number_format.h"
 #include "toolkit/prompt_line.h"
 
@@ -91,9 +90,9 @@ Flow ChooseDriver(ReflexDesign& w) {
     // from the electrical Q, whatever the record holds for them.
     Driver& d = w.driver;
     constexpr int place = reflex_places::kDeriveDriver;
-    d.MSKG = Div(d.MS, 1000.0f, place);
-    PistonArea(d, w.pi, place);
-    DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
+    d.MSKG = MassInKilograms(d.MS, place);
+    d.SD = PistonArea(d.DE, w.pi, place);
+    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
     return Flow::ProjectInputs;
 }
 

@@ -55,7 +55,10 @@ SealedBox ComparisonBox(const ReflexDesign& w) {
 std::string GraphTitle(const ReflexDesign& w, int type) {
     const TitleParts& t = kTitles[size_t(type - 1)];
     std::string title(t.head);
-    if (w.state == DesignState::StandardAlignment) title += " " + std::string(AlignmentName(w.AlignmentType));
+    if (w.state == DesignState::StandardAlignment) {
+        title += ' ';
+        title += AlignmentName(w.AlignmentType);
+    }
     title += t.tail;
     return title;
 }

@@ -19,9 +19,8 @@ Driver Loaded() {
     d.code = 12;
     d.model = "WOOFER 200          ";
     d.QMS = 4;
-    DeriveAreaComplianceVolume(d, kPi, 1);
-    DeriveForceFactorSensitivity(d, kPi, 1);
-    return d;
+    d = DeriveAreaComplianceVolume(d, kPi, 1);
+    return DeriveForceFactorSensitivity(d, kPi, 1);
 }
 
 std::string Placed(int column, const std::string& text, std::string row = std::string(80, ' ')) {

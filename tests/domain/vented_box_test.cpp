@@ -99,7 +99,10 @@ TEST(AlignmentExample, RefusalsAndTheRaisedQlOfC4) {
     const AlignmentResult c4 = FitAlignment(Alignment::C4, 2.1f, one.QT, one.d.FS, one.d.VAS, kPlace);
     EXPECT_EQ(c4.fit, AlignmentFit::Obtained);
     EXPECT_EQ(c4.QL, 2.4f);
-    ExpectPinned({{"VB", c4.VB, 0x1.4c2174p+12f, "5314.1"}, {"VB KQ / VAS", c4.VB / (one.d.VAS / c4.KQ), 0x1.56da9cp+7f, "171.4"}});
+    ExpectPinned({
+        {"VB", c4.VB, 0x1.4c2174p+12f, "5314.1"},
+        {"VB KQ / VAS", c4.VB / (one.d.VAS / c4.KQ), 0x1.56da9cp+7f, "171.4"},
+    });
     EXPECT_EQ(AlignmentName(Alignment::C4), "C4");
 }
 
@@ -141,7 +144,7 @@ TEST(ExcursionScaleExample, FullPowerAgainstTheDriversStiffness) {
 
 TEST(ExcursionScaleExample, NegativePowerFailsInsteadOfANaN) {
     try {
-        PeakForceAt(-1, 8, 6, kPlace);
+        static_cast<void>(PeakForceAt(-1, 8, 6, kPlace));
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.number, kIllegalFunctionCall);

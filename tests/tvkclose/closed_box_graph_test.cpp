@@ -25,8 +25,8 @@ struct GraphFixture : ::testing::Test {
     // The row a curve of magnitude h takes at frequency f, as drawn.
     int RowOf(float f, float q) const {
         const double y0 = 180 - (93.284 - 60) * 3.2;
-        const double v = f / 80.0;
-        const double h = v * v / std::sqrt((v * v - 1) * (v * v - 1) + v * v / (q * q));
+        const double v = double(f) / 80.0;
+        const double h = v * v / std::sqrt((v * v - 1) * (v * v - 1) + v * v / double(q * q));
         return int(std::lround(y0 - 64 * std::log10(h)));
     }
 };

@@ -45,9 +45,9 @@ std::vector<Driver> SampleDrivers() {
         d.MS = s.MS;
         d.QMS = s.QMS;
         d.QES = s.QES;
-        DeriveAreaComplianceVolume(d, pi, 1);
-        DeriveForceFactorSensitivity(d, pi, 2);
-        QtsFromQmsQes(d, 3);
+        d = DeriveAreaComplianceVolume(d, pi, 1);
+        d = DeriveForceFactorSensitivity(d, pi, 2);
+        d.QTS = QtsFromQmsQes(d.QMS, d.QES, 3);
         out.push_back(d);
     }
     return out;

@@ -21,9 +21,8 @@ Driver Reference() { return reference::Woofer200(); }
 // The reference driver completed: SD, MSKG, CMS, VAS, BL, P283 and SPL.
 Driver Completed() {
     Driver d = Reference();
-    DeriveAreaComplianceVolume(d, kPi, 1);
-    DeriveForceFactorSensitivity(d, kPi, 2);
-    return d;
+    d = DeriveAreaComplianceVolume(d, kPi, 1);
+    return DeriveForceFactorSensitivity(d, kPi, 2);
 }
 
 // Agreement with a value quoted to a number of decimals: within half a
@@ -58,10 +57,10 @@ TEST(DriverModel, RoutesAndPrecedence) {
         std::function<void(Driver&)> run;
         std::function<void(const Driver&)> check;
     };
-    auto area = [](Driver& d) { DeriveAreaComplianceVolume(d, kPi, 1); };
+    auto area = [](Driver& d) { d = DeriveAreaComplianceVolume(d, kPi, 1); };
     auto force = [](Driver& d) {
-        DeriveAreaComplianceVolume(d, kPi, 1);
-        DeriveForceFactorSensitivity(d, kPi, 2);
+        d = DeriveAreaComplianceVolume(d, kPi, 1);
+        d = DeriveForceFactorSensitivity(d, kPi, 2);
     };
     static const Driver ref = Completed();
     const Case cases[] = {
@@ -110,8 +109,8 @@ TEST(DriverModel, RoutesAndPrecedence) {
 TEST(DriverModel, ClosedBoxMassFormMatchesTheMassRoute) {
     Driver full = Reference(), close = Reference();
     close.VAS = 1;  // overwritten, whatever it held
-    DeriveAreaComplianceVolume(full, kPi, 1);
-    DeriveAreaComplianceVolumeFromMass(close, kPi, 1);
+    full = DeriveAreaComplianceVolume(full, kPi, 1);
+    close = DeriveAreaComplianceVolumeFromMass(close, kPi, 1);
     EXPECT_EQ(close.SD, full.SD);
     EXPECT_EQ(close.MSKG, full.MSKG);
     EXPECT_FLOAT_EQ(close.CMS, full.CMS);
@@ -123,31 +122,26 @@ TEST(DriverModel, QesRouteAloneIgnoresBlAndLevel) {
     Driver d = Completed();
     d.BL = 1;
     d.SPL = 50;
-    DeriveForceFactorSensitivityQesRoute(d, kPi, 1);
+    d = DeriveForceFactorSensitivityQesRoute(d, kPi, 1);
     ExpectQuoted(d.BL, "8.6832", "BL");
     ExpectQuoted(d.SPL, "93.684", "SPL");
 }
 
 TEST(DriverModel, QRelations) {
     struct Case {
-        float qts, qms, qes;
-        void (*op)(Driver&, int);
-        float Driver::*result;
+        const char* relation;
+        float (*op)(float, float, int);
+        float first, second;
         float expected;
     };
     const Case cases[] = {
-        {0, 2, 0.5f, QtsFromQmsQes, &Driver::QTS, 0.4f},
-        {0.4f, 2, 0, QesFromQtsQms, &Driver::QES, 0.5f},
-        {0.4f, 0, 0.5f, QmsFromQtsQes, &Driver::QMS, 2.0f},
-        {0.5f, 0, 0.4f, QmsFromQtsQes, &Driver::QMS, 5.0f},    // -2 is not a plausible QMS
-        {0.3f, 0, 0.302f, QmsFromQtsQes, &Driver::QMS, 5.0f},  // 45.3 is above 20
+        {"QTS from QMS and QES", QtsFromQmsQes, 2, 0.5f, 0.4f},
+        {"QES from QTS and QMS", QesFromQtsQms, 0.4f, 2, 0.5f},
+        {"QMS from QTS and QES", QmsFromQtsQes, 0.4f, 0.5f, 2.0f},
+        {"QMS -2 is not plausible", QmsFromQtsQes, 0.5f, 0.4f, 5.0f},
+        {"QMS 45.3 is above 20", QmsFromQtsQes, 0.3f, 0.302f, 5.0f},
     };
-    for (const Case& c : cases) {
-        Driver d;
-        d.QTS = c.qts, d.QMS = c.qms, d.QES = c.qes;
-        c.op(d, 1);
-        EXPECT_NEAR(d.*c.result, c.expected, 1e-5f) << c.qts << " " << c.qms << " " << c.qes;
-    }
+    for (const Case& c : cases) EXPECT_NEAR(c.op(c.first, c.second, 1), c.expected, 1e-5f) << c.relation;
 }
 
 TEST(DriverModel, AddedMassMakesAHeavierCone) {
@@ -155,7 +149,7 @@ TEST(DriverModel, AddedMassMakesAHeavierCone) {
     d.QMS = 4;
     d.MA = 3;
     d.MAStep = 10;
-    AddMass(d, kPi, 1);
+    d = ApplyAddedMass(d, kPi, 1);
     EXPECT_EQ(d.MS, 35.0f);
     EXPECT_EQ(d.MA, 13.0f);
     EXPECT_EQ(d.MSKG, 0.035f);
@@ -163,15 +157,15 @@ TEST(DriverModel, AddedMassMakesAHeavierCone) {
     ExpectQuoted(d.FS, "33.806", "FS");
     ExpectQuoted(d.QMS, "4.7329", "QMS");
     ExpectQuoted(d.QES, "0.59161", "QES");
-    DeriveForceFactorSensitivityQesRoute(d, kPi, 2);
-    QtsFromQmsQes(d, 3);
+    d = DeriveForceFactorSensitivityQesRoute(d, kPi, 2);
+    d.QTS = QtsFromQmsQes(d.QMS, d.QES, 3);
     ExpectQuoted(d.BL, "8.6832", "BL unchanged");
     ExpectQuoted(d.QTS, "0.52587", "QTS");
 
     // No added mass: only FS is worked out again, from CMS and the same mass.
     Driver same = Completed();
     same.QMS = 4;
-    AddMass(same, kPi, 1);
+    same = ApplyAddedMass(same, kPi, 1);
     EXPECT_EQ(same.MS, 25.0f);
     EXPECT_NEAR(same.FS, 40.0f, 0.001f);
 }
@@ -183,7 +177,7 @@ bool Finite(const Driver& d) {
 }
 
 // Inputs outside the model's preconditions stop with an arithmetic failure
-// at the caller's place and leave the driver exactly as it was.
+// at the caller's place, and the caller's driver stays exactly as it was.
 TEST(DriverModel, BrokenPreconditionsFailAndChangeNothing) {
     struct Case {
         const char* name;
@@ -191,9 +185,9 @@ TEST(DriverModel, BrokenPreconditionsFailAndChangeNothing) {
         std::function<void(Driver&)> run;
         int number;
     };
-    auto area = [](Driver& d) { DeriveAreaComplianceVolume(d, kPi, 9); };
-    auto force = [](Driver& d) { DeriveForceFactorSensitivity(d, kPi, 9); };
-    auto add = [](Driver& d) { AddMass(d, kPi, 9); };
+    auto area = [](Driver& d) { d = DeriveAreaComplianceVolume(d, kPi, 9); };
+    auto force = [](Driver& d) { d = DeriveForceFactorSensitivity(d, kPi, 9); };
+    auto add = [](Driver& d) { d = ApplyAddedMass(d, kPi, 9); };
     const Case cases[] = {
         {"no mass, volume or compliance", [](Driver& d) { d.MS = 0, d.VAS = 0, d.CMS = 0; }, area, kDivisionByZero},
         {"no resonance", [](Driver& d) { d.FS = 0; }, area, kDivisionByZero},
@@ -206,8 +200,8 @@ TEST(DriverModel, BrokenPreconditionsFailAndChangeNothing) {
         {"added mass leaves no mass", [](Driver& d) { d.MAStep = -25; }, add, kDivisionByZero},
         {"added mass leaves a negative mass", [](Driver& d) { d.MAStep = -30; }, add, kIllegalFunctionCall},
         {"added mass without a force factor", [](Driver& d) { d.BL = 0; }, add, kDivisionByZero},
-        {"equal QTS and QES", [](Driver& d) { d.QTS = 0.5f; }, [](Driver& d) { QmsFromQtsQes(d, 9); },
-         kDivisionByZero},
+        {"equal QTS and QES", [](Driver& d) { d.QTS = 0.5f; },
+         [](Driver& d) { d.QMS = QmsFromQtsQes(d.QTS, d.QES, 9); }, kDivisionByZero},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
