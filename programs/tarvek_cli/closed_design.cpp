@@ -13,9 +13,8 @@ constexpr int kPlace = 0;
 Driver DesignDriver(const DriverRecord& stored, float pi) {
     Driver d;
     static_cast<DriverRecord&>(d) = stored;
-    DeriveAreaComplianceVolumeFromMass(d, pi, kPlace);
-    DeriveForceFactorSensitivityQesRoute(d, pi, kPlace);
-    return d;
+    d = DeriveAreaComplianceVolumeFromMass(d, pi, kPlace);
+    return DeriveForceFactorSensitivityQesRoute(d, pi, kPlace);
 }
 
 std::string RefusedClosedInputs(const ClosedInputs& in) {

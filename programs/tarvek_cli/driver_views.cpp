@@ -59,12 +59,11 @@ Derived DeriveOnReading(const DriverRecord& r) {
     Driver d;
     static_cast<DriverRecord&>(d) = r;
     try {
-        PistonArea(d, pi, 0);
+        d.SD = PistonArea(d.DE, pi, 0);
         out.SD = d.SD;
-        d.MSKG = Div(d.MS, 1000.0f, 0);
+        d.MSKG = MassInKilograms(d.MS, 0);
         out.MSKG = d.MSKG;
-        DeriveForceFactorSensitivityQesRoute(d, pi, 0);
-        out.P283 = d.P283;
+        out.P283 = DeriveForceFactorSensitivityQesRoute(d, pi, 0).P283;
     } catch (const Failure&) {
     }
     return out;

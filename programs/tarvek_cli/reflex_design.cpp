@@ -30,10 +30,9 @@ float ExcursionScaleAt(const Driver& d, const ReflexResult& r, float PMAX, float
 Driver ReflexDriver(const DriverRecord& stored, float pi) {
     Driver d;
     static_cast<DriverRecord&>(d) = stored;
-    d.MSKG = Div(d.MS, 1000.0f, kPlace);
-    PistonArea(d, pi, kPlace);
-    DeriveForceFactorSensitivityQesRoute(d, pi, kPlace);
-    return d;
+    d.MSKG = MassInKilograms(d.MS, kPlace);
+    d.SD = PistonArea(d.DE, pi, kPlace);
+    return DeriveForceFactorSensitivityQesRoute(d, pi, kPlace);
 }
 
 std::string RefusedReflexInputs(const ReflexInputs& in, const Driver& d) {
