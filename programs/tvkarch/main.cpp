@@ -1,4 +1,8 @@
+#include "platform/program_info.h"
 #include "platform/terminal/run_program.h"
 #include "programs/tvkarch/tvkarch.h"
 
-int main(int argc, char** argv) { return tvk::RunOnTerminal("TVKARCH", argc, argv, tvk::RunTvkarch); }
+int main(int argc, char** argv) {
+    if (const int status = tvk::AnswerProgramInfo("TVKARCH", argc, argv); status >= 0) return status;
+    return tvk::RunOnTerminal("TVKARCH", argc, argv, tvk::RunTvkarch);
+}

@@ -1,4 +1,8 @@
+#include "platform/program_info.h"
 #include "platform/terminal/run_program.h"
 #include "programs/tvkinit/tvkinit.h"
 
-int main(int argc, char** argv) { return tvk::RunOnTerminal("TVKINIT", argc, argv, tvk::RunTvkinit); }
+int main(int argc, char** argv) {
+    if (const int status = tvk::AnswerProgramInfo("TVKINIT", argc, argv); status >= 0) return status;
+    return tvk::RunOnTerminal("TVKINIT", argc, argv, tvk::RunTvkinit);
+}

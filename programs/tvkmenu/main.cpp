@@ -1,4 +1,8 @@
+#include "platform/program_info.h"
 #include "platform/terminal/run_program.h"
 #include "programs/tvkmenu/tvkmenu.h"
 
-int main(int argc, char** argv) { return tvk::RunOnTerminal("TVKMENU", argc, argv, tvk::RunTvkmenu); }
+int main(int argc, char** argv) {
+    if (const int status = tvk::AnswerProgramInfo("TVKMENU", argc, argv); status >= 0) return status;
+    return tvk::RunOnTerminal("TVKMENU", argc, argv, tvk::RunTvkmenu);
+}

@@ -1,4 +1,8 @@
+#include "platform/program_info.h"
 #include "platform/terminal/run_program.h"
 #include "programs/tvkreflx/tvkreflx.h"
 
-int main(int argc, char** argv) { return tvk::RunOnTerminal("TVKREFLX", argc, argv, tvk::RunTvkreflx); }
+int main(int argc, char** argv) {
+    if (const int status = tvk::AnswerProgramInfo("TVKREFLX", argc, argv); status >= 0) return status;
+    return tvk::RunOnTerminal("TVKREFLX", argc, argv, tvk::RunTvkreflx);
+}

@@ -1,0 +1,48 @@
+// The six programs answer --help and --version on standard output and end
+// at once, without the terminal, the archive or the printer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/install/run_command.h"
+
+namespace tvk {
+namespace {
+
+TEST(ProgramInfo, EachProgramAnswersHelpAndVersionWithoutTouchingAnything) {
+    char tmpl[] = "/tmp/tvk-info-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    // A terminal that curses could take, were the program to try.
+    const std::vector<std::string> env = {"TERM=xterm", "TARVEK_ARCHIVE=" + dir + "/ALTOP",
+                                          "TARVEK_PRINTER=" + dir + "/PRN"};
+    const struct {
+        const char* name;
+        const char* purpose;  // a piece of its --help
+    } programs[] = {
+        {"TARVEK", "start screen"},    {"TVKMENU", "main menu"},         {"TVKARCH", "driver archive"},
+        {"TVKCLOSE", "closed-box"},    {"TVKREFLX", "reflex box"},       {"TVKINIT", "archive initializer"},
+    };
+    for (const auto& p : programs) {
+        const std::string path = std::string(TVK_BIN_DIR) + "/" + p.name;
+        const CommandResult help = RunCommand({path, "--help"}, dir, env);
+        EXPECT_EQ(help.status, 0) << p.name;
+        EXPECT_EQ(help.out.rfind(std::string("Usage: ") + p.name + " [--help | --version]\n", 0), 0u) << help.out;
+        EXPECT_NE(help.out.find(p.purpose), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("TARVEK_ARCHIVE"), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "") << p.name;
+
+        const CommandResult version = RunCommand({path, "--version"}, dir, env);
+        EXPECT_EQ(version.status, 0) << p.name;
+        EXPECT_EQ(version.out, std::string(p.name) + " (TARVEK) " + TVK_SUITE_VERSION + "\n");
+        EXPECT_EQ(version.err, "") << p.name;
+
+        for (const std::string& out : {help.out, version.out})
+            EXPECT_EQ(out.find('\x1b'), std::string::npos) << p.name << ": terminal control in the answer";
+    }
+    // No archive, printer file or picture was made.
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tvk

@@ -1,0 +1,229 @@
+// Plot files: the format chosen by the name, the documents as written, the
+// curves where their functions put them, and nothing half-written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "plot_file/plot_scene.h"
+#include "tests/plot_file/plot_fixture.h"
+#include "tests/plot_file/xml_check.h"
+
+namespace tvk {
+namespace {
+
+std::vector<xml::Element> Curves(const xml::Document& doc) {
+    std::vector<xml::Element> curves;
+    for (const xml::Element& e : doc.elements)
+        if (e.name == "path" && e.attributes.count("class") && e.attributes.at("class") == "curve") curves.push_back(e);
+    return curves;
+}
+
+// The pieces of an SVG path's "M x y L x y ..." data.
+std::vector<std::vector<ScenePoint>> PathPieces(const std::string& d) {
+    std::vector<std::vector<ScenePoint>> pieces;
+    std::istringstream in(d);
+    std::string op;
+    double x, y;
+    while (in >> op >> x >> y) {
+        if (op == "M") pieces.emplace_back();
+        pieces.back().push_back({x, y});
+    }
+    return pieces;
+}
+
+// The y of a path at x, between the two points around it; NAN where the
+// path does not pass.
+double PathY(const std::vector<std::vector<ScenePoint>>& pieces, double x) {
+    for (const auto& piece : pieces)
+        for (size_t i = 0; i + 1 < piece.size(); ++i)
+            if (piece[i].x <= x && x <= piece[i + 1].x) {
+                const double t = (x - piece[i].x) / (piece[i + 1].x - piece[i].x);
+                return piece[i].y + t * (piece[i + 1].y - piece[i].y);
+            }
+    return NAN;
+}
+
+const float kCheckedHz[] = {15, 30, 60, 150, 400};
+
+TEST(PlotFileName, ExtensionChoosesTheFormatAndAnythingElseIsRefused) {
+    TempFolder dir;
+    const struct {
+        std::string name;
+        bool written;
+    } cases[] = {
+        {"plot.svg", true}, {"plot.pdf", true}, {"plot.png", true}, {"PLOT.PNG", true},
+        {"plot.gif", false}, {"plot", false}, {"plot.svg.bak", false}, {"a.svg.d/plot", false},
+    };
+    for (const auto& c : cases) {
+        const PlotOutcome out = WritePlotFile(LevelAndExcursion(), dir / c.name);
+        EXPECT_EQ(out.ok(), c.written) << c.name << ": " << out.message;
+        if (!c.written) {
+            EXPECT_NE(out.message.find(dir / c.name), std::string::npos) << out.message;
+        }
+    }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"PLOT.PNG", "plot.pdf", "plot.png", "plot.svg"}));
+}
+
+TEST(PlotFileName, RequestsThatCannotBeDrawnAreRefusedBeforeAnyFile) {
+    auto with = [](auto change) {
+        PlotRequest p = LevelAndExcursion();
+        change(p);
+        return p;
+    };
+    const struct {
+        PlotRequest plot;
+        std::string why;
+    } cases[] = {
+        {with([](PlotRequest& p) { p.from_hz = 1000, p.to_hz = 10; }), "frequency range 1000 to 10 Hz"},
+        {with([](PlotRequest& p) { p.from_hz = 0.5f; }), "frequency range 0.5 to 1000 Hz"},
+        {with([](PlotRequest& p) { p.to_hz = 200000; }), "within 1 Hz to 100 kHz"},
+        {with([](PlotRequest& p) { p.to_hz = NAN; }), "frequency range not a number"},
+        {with([](PlotRequest& p) { p.level_top = 100; }), "level range"},
+        {with([](PlotRequest& p) { p.level_top = 60, p.level_bottom = 100; }), "level range 100 to 60 dB"},
+        {with([](PlotRequest& p) { p.markers.push_back({40, "", 2}); }), "there is no curve 3"},
+        {with([](PlotRequest& p) { p.curves[1].value = nullptr; }), "curve 2 has no values"},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        const PlotOutcome out = WritePlotFile(c.plot, dir / "p.svg");
+        EXPECT_NE(out.message.find(c.why), std::string::npos) << out.message;
+    }
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(PlotFileWrite, FailureLeavesTheTargetAsItWasAndNoTemporary) {
+    TempFolder dir;
+    // No such folder.
+    PlotOutcome out = WritePlotFile(LevelAndExcursion(), dir / "missing/p.png");
+    EXPECT_NE(out.message.find(dir / "missing/p.png"), std::string::npos) << out.message;
+    // The name is taken by a folder: the rename fails after the picture was
+    // written, and its temporary goes.
+    std::filesystem::create_directory(dir / "taken.pdf");
+    std::ofstream(dir / "taken.pdf/inside") << "kept";
+    out = WritePlotFile(LevelAndExcursion(), dir / "taken.pdf");
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"taken.pdf"});
+    EXPECT_EQ(ReadFile(dir / "taken.pdf/inside"), "kept");
+}
+
+TEST(PlotFileWrite, ReplacesAnOldFileWholeWithTheUsualPermissions) {
+    TempFolder dir;
+    std::ofstream(dir / "p.svg") << std::string(200000, 'x');
+    const mode_t old_mask = ::umask(022);
+    const PlotOutcome out = WritePlotFile(LevelAndExcursion(), dir / "p.svg");
+    ::umask(old_mask);
+    ASSERT_TRUE(out.ok()) << out.message;
+    const std::string doc = ReadFile(dir / "p.svg");
+    EXPECT_EQ(doc.find('x' + std::string(50, 'x')), std::string::npos);
+    EXPECT_EQ(doc.substr(doc.size() - 7), "</svg>\n");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "p.svg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);  // not the owner-only mode of a temporary
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.svg"});
+}
+
+TEST(PlotSvg, WellFormedWithOnePathPerCurveInOrder) {
+    TempFolder dir;
+    PlotRequest p = ReflexAndClosed();
+    p.title = "12  BASS & <MID> \"\xC3\xA8\" \xFF\x01";  // markup, a letter with accent, bad bytes
+    ASSERT_TRUE(WritePlotFile(p, dir / "p.svg").ok());
+    const xml::Document doc = xml::Parse(ReadFile(dir / "p.svg"));
+    ASSERT_EQ(doc.error, "");
+    const auto curves = Curves(doc);
+    ASSERT_EQ(curves.size(), 4u);
+    for (size_t i = 0; i < curves.size(); ++i) EXPECT_EQ(curves[i].attributes.at("id"), "curve-" + std::to_string(i + 1));
+    EXPECT_EQ(curves[1].attributes.at("stroke-dasharray"), "16.00 7.00");
+    EXPECT_EQ(doc.elements[1].name, "title");
+    EXPECT_EQ(doc.elements[1].text, "12  BASS & <MID> \"\xC3\xA8\" \xEF\xBF\xBD ");
+    // Legend texts and the marker's label are there as text, their blanks
+    // kept (a viewer would otherwise close up the title's two).
+    std::vector<std::string> texts;
+    for (const xml::Element& e : doc.elements)
+        if (e.name == "text") {
+            texts.push_back(e.text);
+            EXPECT_EQ(e.attributes.count("xml:space") ? e.attributes.at("xml:space") : "", "preserve") << e.text;
+        }
+    for (const char* t : {"Reflex", "Reflex excursion", "Closed box", "Closed box excursion", "F3 35.5 Hz",
+                          "Cone excursion (mm)", "Level (dB SPL)", "1k"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+}
+
+TEST(PlotSvg, CurvesLieWhereTheirFunctionsPutThem) {
+    TempFolder dir;
+    const PlotRequest p = LevelAndExcursion();
+    ASSERT_TRUE(WritePlotFile(p, dir / "p.svg").ok());
+    const auto curves = Curves(xml::Parse(ReadFile(dir / "p.svg")));
+    ASSERT_EQ(curves.size(), 2u);
+    const PlotAxes axes = BuildPlotScene(p).axes;
+    for (float f : kCheckedHz) {
+        const double x = axes.X(f);
+        EXPECT_NEAR(PathY(PathPieces(curves[0].attributes.at("d")), x), axes.YLevel(p.curves[0].value(f)), 0.3) << f;
+        EXPECT_NEAR(PathY(PathPieces(curves[1].attributes.at("d")), x), axes.YExcursion(p.curves[1].value(f)), 0.3)
+            << f;
+    }
+}
+
+TEST(PlotSvg, ValuesThatAreNotNumbersLeaveAGapAndNeverReachTheFile) {
+    TempFolder dir;
+    PlotRequest p = LevelAndExcursion();
+    p.curves[0].value = [](float f) { return f > 40 && f < 60 ? NAN : f > 200 && f < 300 ? INFINITY : 80.0f; };
+    p.markers.push_back({50, "", 0});  // on the gap: a line, no dot
+    ASSERT_TRUE(WritePlotFile(p, dir / "p.svg").ok());
+    const std::string svg = ReadFile(dir / "p.svg");
+    for (const char* bad : {"nan", "NaN", "inf", "Inf"}) EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
+    const auto pieces = PathPieces(Curves(xml::Parse(svg))[0].attributes.at("d"));
+    EXPECT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(svg.find("<circle"), std::string::npos);
+}
+
+// The same fixture drawn as PNG and as PDF (rendered again at the PNG's
+// size): each curve's colour at its function's point, and not 10 dB or
+// 5 mm away from it.
+void ExpectCurvesInPicture(const PlotRequest& p, const RgbPicture& pic) {
+    const PlotAxes axes = BuildPlotScene(p).axes;
+    for (float f : kCheckedHz) {
+        const double x = axes.X(f);
+        const double level = p.curves[0].value(f), mm = p.curves[1].value(f);
+        EXPECT_TRUE(ColourNear(pic, x, axes.YLevel(level), p.curves[0].style.colour)) << f << " Hz";
+        EXPECT_FALSE(ColourNear(pic, x, axes.YLevel(level + 10), p.curves[0].style.colour)) << f << " Hz";
+        EXPECT_TRUE(ColourNear(pic, x, axes.YExcursion(mm), p.curves[1].style.colour)) << f << " Hz";
+        EXPECT_FALSE(ColourNear(pic, x, axes.YExcursion(mm + 5), p.curves[1].style.colour)) << f << " Hz";
+    }
+}
+
+TEST(PlotPng, DecodesAt1200By800WithTheCurvesInPlace) {
+    TempFolder dir;
+    const PlotRequest p = LevelAndExcursion();
+    ASSERT_TRUE(WritePlotFile(p, dir / "p.png").ok());
+    const RgbPicture pic = ReadPng(dir / "p.png");
+    ASSERT_EQ(pic.width, 1200);
+    ASSERT_EQ(pic.height, 800);
+    ExpectCurvesInPicture(p, pic);
+}
+
+#ifdef TVK_PDFTOPPM
+TEST(PlotPdf, RendersWithTheCurvesInPlace) {
+    TempFolder dir;
+    const PlotRequest p = LevelAndExcursion();
+    ASSERT_TRUE(WritePlotFile(p, dir / "p.pdf").ok());
+    EXPECT_EQ(ReadFile(dir / "p.pdf").substr(0, 5), "%PDF-");
+    const std::string cmd = std::string(TVK_PDFTOPPM) + " -png -singlefile -scale-to-x 1200 -scale-to-y 800 '" +
+                            (dir / "p.pdf") + "' '" + (dir / "page") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const RgbPicture pic = ReadPng(dir / "page.png");
+    ASSERT_EQ(pic.width, 1200);
+    ASSERT_EQ(pic.height, 800);
+    ExpectCurvesInPicture(p, pic);
+}
+#endif
+
+TEST(XmlCheck, BrokenDocumentsAreCaught) {
+    for (const char* bad : {"<a><b></a></b>", "<a x=1/>", "<a>&bogus;</a>", "<a/><b/>", "<a>", "<a x=\"<\"/>",
+                            "text<a/>"})
+        EXPECT_NE(xml::Parse(bad).error, "") << bad;
+    EXPECT_EQ(xml::Parse("<?xml version=\"1.0\"?>\n<a x=\"1\"><b/>t&amp;&#38;</a>\n").error, "");
+}
+
+}  // namespace
+}  // namespace tvk
