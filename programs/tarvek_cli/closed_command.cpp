@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "programs/tarvek_cli/closed_design.h"
 #include "programs/tarvek_cli/design_driver.h"
+#include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/json_text.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/number_text.h"
@@ -85,6 +86,15 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
+    const bool ranged = (by_frequency ? o.fc : o.vb).find(':') != std::string::npos;
+    PlotRange plot_range;
+    if (!o.plot.empty()) {
+        if (ranged) {
+            err << "tarvek closed: --plot draws one design, not a range\n";
+            return 2;
+        }
+        if (!ReadPlotRequest(o.plot, o.from, o.to, plot_range, err)) return 2;
+    }
     StoredDriver stored;
     if (!ReadStoredDriver(o.archive, o.code, stored, err)) return 1;
     const float pi = ComputePi();
@@ -96,6 +106,7 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
         driver_failure = "the driver's values give " + FailureText(f.number);
     }
     std::vector<ResultSet> results;
+    ClosedBox last;
     bool failed = false;
     for (float v : steps) {
         (by_frequency ? in.FC : in.VB) = v;
@@ -116,11 +127,11 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
         }
         failed = failed || !failure.empty();
         results.push_back(Results(b, in, failure));
+        last = b;
     }
 
     const std::vector<NamedValue> head = {{"code", std::to_string(o.code), ""},
                                           {"model", JsonString(stored.model), ""}};
-    const bool ranged = (by_frequency ? o.fc : o.vb).find(':') != std::string::npos;
     if (!ranged && failed) {
         err << "tarvek closed: " << Shown(results.front().failure) << "\n";
         return 1;
@@ -138,6 +149,7 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
         out << (ranged ? Table(results) : Listing(results.front()));
     }
     if (failed) err << "tarvek closed: some steps cannot be computed\n";
+    if (!o.plot.empty() && !WriteDesignPlot(ClosedBoxPlot(plot_range, o.code, stored, last), o.plot, err)) return 1;
     return failed ? 1 : 0;
 }
 

@@ -111,6 +111,9 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
     fc->excludes(vb);
     closing->add_option("--ra", closed.ra, "resistance added in series, ohm")->capture_default_str();
     closing->add_flag("--json", closed.json, "JSON in place of the listing");
+    closing->add_option("--plot", closed.plot, "the response graph as an .svg, .pdf or .png file");
+    closing->add_option("--from", closed.from, "the graph's lowest frequency, Hz")->capture_default_str();
+    closing->add_option("--to", closed.to, "the graph's highest frequency, Hz")->capture_default_str();
 
     ReflexOptions reflex;
     CLI::App* reflexing = app.add_subcommand("reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand");
@@ -127,6 +130,9 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
     align->excludes(rvb)->excludes(rfb);
     reflexing->add_option("--dt", reflex.dt, "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)");
     reflexing->add_flag("--json", reflex.json, "JSON in place of the listing");
+    reflexing->add_option("--plot", reflex.plot, "the graph of the four curves as an .svg, .pdf or .png file");
+    reflexing->add_option("--from", reflex.from, "the graph's lowest frequency, Hz")->capture_default_str();
+    reflexing->add_option("--to", reflex.to, "the graph's highest frequency, Hz")->capture_default_str();
 
     try {
         std::vector<const char*> argv;

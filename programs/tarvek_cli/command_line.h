@@ -17,6 +17,6 @@ using StartSuite = std::function<std::string()>;
 int RunCommandLine(const std::vector<std::string>& args, const std::string& archive_default, std::ostream& out,
                    std::ostream& err, const StartSuite& start_suite);
 
-constexpr const char* kVersionText = "tarvek 2.0";
+constexpr const char* kVersionText = "tarvek (TARVEK) " TVK_SUITE_VERSION;
 
 }  // namespace tvk::cli

@@ -3,6 +3,7 @@
 #include "core/failure.h"
 #include "programs/tarvek_cli/closed_design.h"
 #include "programs/tarvek_cli/design_driver.h"
+#include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/json_text.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/reflex_design.h"
@@ -81,12 +82,16 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
         in.DT = dt;
     }
 
+    PlotRange plot_range;
+    if (!o.plot.empty() && !ReadPlotRequest(o.plot, o.from, o.to, plot_range, err)) return 2;
+
     StoredDriver stored;
     if (!ReadStoredDriver(o.archive, o.code, stored, err)) return 1;
     const float pi = ComputePi();
     ReflexResult r;
+    Driver d;
     try {
-        const Driver d = ReflexDriver(stored.record, pi);
+        d = ReflexDriver(stored.record, pi);
         if (const std::string refused = RefusedReflexInputs(in, d); !refused.empty()) {
             err << "tarvek reflex: " << refused << "\n";
             return 1;
@@ -113,6 +118,16 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
         out << Listing(listed);
         out << "closed box of the same volume: FC " << Number(r.closed.FC) << " Hz, QTC " << Number(r.closed.QTC)
             << "\n";
+    }
+    if (!o.plot.empty()) {
+        PlotRequest plot;
+        try {
+            plot = ReflexBoxPlot(plot_range, o.code, stored, d, in, r);
+        } catch (const Failure& f) {
+            err << "tarvek reflex: --plot: the curves cannot be computed: " << FailureText(f.number) << "\n";
+            return 1;
+        }
+        if (!WriteDesignPlot(plot, o.plot, err)) return 1;
     }
     return 0;
 }

@@ -24,7 +24,7 @@ TEST(CommandLine, StatusesAndMessages) {
     const Usage kUsages[] = {
         {{"--help"}, 0, "drivers", ""},
         {{"import", "--help"}, 0, "--dry-run", ""},
-        {{"--version"}, 0, "tarvek 2.0", ""},
+        {{"--version"}, 0, "tarvek (TARVEK) 2.0", ""},
         {{"frobnicate"}, 2, "", "frobnicate"},
         {{"show"}, 2, "", "CODE is required"},
         {{"show", "0"}, 2, "", "CODE"},
