@@ -1,12 +1,27 @@
 #include "archive/archive_file.h"
 
+#include <cstring>
+
 #include "core/failure.h"
 
 namespace tvk {
 
+namespace {
+
+int StoredCode(const uint8_t bytes[kRecordSize]) {
+    return int16_t(uint16_t(bytes[kCodeOffset]) | uint16_t(bytes[kCodeOffset + 1] << 8));
+}
+
+}  // namespace
+
 void ArchiveFile::Open(const Settings& settings, int place) {
     at_end_ = false;
     trap_.Run(place, [&] { return file_.Open(settings.archive_path); });
+}
+
+void ArchiveFile::OpenForReading(const Settings& settings, int place) {
+    at_end_ = false;
+    trap_.Run(place, [&] { return file_.OpenForReading(settings.archive_path); });
 }
 
 void ArchiveFile::Close(int place) {
@@ -29,10 +44,42 @@ int ArchiveFile::RecordIO(long n, int mode, int place) {
     bool past_end = false;
     trap_.Run(place, [&] { return file_.Read(n, bytes, past_end); });
     at_end_ = past_end;
-    const int stored_code = int16_t(uint16_t(bytes[kCodeOffset]) | uint16_t(bytes[kCodeOffset + 1] << 8));
-    const int not_found = stored_code != n ? 1 : 0;
+    loaded_number_ = n;
+    std::memcpy(loaded_, bytes, kRecordSize);
+    const int not_found = StoredCode(bytes) != n ? 1 : 0;
     if (mode == kRecordRead) current_ = DecodeRecord(bytes);
     return not_found;
+}
+
+bool ArchiveFile::Save(long n, SaveOver over, int place) {
+    if (n < 1) throw Failure{kBadRecordNumber, place};
+    uint8_t bytes[kRecordSize];
+    EncodeRecord(current_, bytes, place);
+    for (;;) {
+        // The lock is let go before any message is shown: a user who walks
+        // away from a message must not hold up the other programs.
+        bool unchanged = true;
+        int e = file_.Reopen();
+        if (e == 0) e = file_.LockRecords(n, 1, RecordLock::Exclusive);
+        if (e == 0) {
+            uint8_t stored[kRecordSize];
+            bool past_end = false;
+            e = file_.Read(n, stored, past_end);
+            if (e == 0) {
+                unchanged = over == SaveOver::FreeCode
+                                ? StoredCode(stored) != n
+                                : loaded_number_ == n && std::memcmp(stored, loaded_, kRecordSize) == 0;
+            }
+            if (e == 0 && unchanged) e = file_.Write(n, bytes);
+            (void)file_.UnlockRecords();  // a lock that stays ends with the file at the latest
+        }
+        if (e == 0 && !unchanged) return false;
+        if (e == 0) break;
+        trap_.Device(e, place);
+    }
+    loaded_number_ = n;
+    std::memcpy(loaded_, bytes, kRecordSize);
+    return true;
 }
 
 }  // namespace tvk

@@ -34,7 +34,7 @@ bool ChooseDriverByCode(Platform& p, ArchiveFile& archive, Driver& d, const Driv
         long code = 0;
         if (!AskCode(p, d, code)) return false;
 
-        if (!archive.IsOpen()) archive.Open(p.settings, how.open_place);
+        if (!archive.IsOpen()) archive.OpenForReading(p.settings, how.open_place);
         // The whole record is loaded, found or not: after a miss the code
         // field offers the code that the record holds.
         if (archive.RecordIO(code, kRecordRead, how.read_place)) {

@@ -35,13 +35,14 @@ void ErrorTrap::Device(int number, int place) {
     }
 }
 
-void ErrorTrap::ShowGeneral(const Failure& f) {
+int ErrorTrap::ShowGeneral(const Failure& f, std::string_view note) {
     p_.console.Beep();
-    if (program_ == TrapProgram::Arch) {
-        WaitForEnter(p_, "errore " + NumText(float(f.number)) + " alla linea " + NumText(float(f.place)) + "  ");
-    } else {
-        WaitForEnter(p_, "errore" + NumText(float(f.number)) + " alla linea" + NumText(float(f.place)));
-    }
+    std::string message =
+        program_ == TrapProgram::Arch
+            ? "errore " + NumText(float(f.number)) + " alla linea " + NumText(float(f.place)) + "  "
+            : "errore" + NumText(float(f.number)) + " alla linea" + NumText(float(f.place));
+    message += note;
+    return WaitForEnter(p_, message);
 }
 
 }  // namespace tvk

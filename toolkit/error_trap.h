@@ -8,6 +8,7 @@
 // Restart); in the archive manager Device always throws Restart.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "core/failure.h"
@@ -33,9 +34,10 @@ public:
     // chose to go on; throws Restart or (for a general number) Failure.
     void Device(int number, int place);
 
-    // The general failure message; waits for a key.  The caller then goes to
-    // its restart point.
-    void ShowGeneral(const Failure& f);
+    // The general failure message, followed by `note` when there is one;
+    // waits for a key and returns the exit code that ended the wait.  The
+    // caller then goes to its restart point.
+    int ShowGeneral(const Failure& f, std::string_view note = {});
 
     // Runs a device operation returning a failure number, repeating it while
     // the user chooses to go on.

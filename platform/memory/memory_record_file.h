@@ -14,8 +14,17 @@ public:
         if (int e = Fault()) return e;
         path = p;
         open = true;
+        read_only = false;
         ++opens;
         return 0;
+    }
+    int OpenForReading(const std::string& p) override {
+        const int e = Open(p);
+        read_only = e == 0;
+        return e;
+    }
+    int Reopen() override {
+        return open ? 0 : 71;
     }
     int Read(long n, uint8_t out[kRecordSize], bool& past_end) override {
         if (n < 1) return 63;
@@ -29,20 +38,32 @@ public:
     int Write(long n, const uint8_t in[kRecordSize]) override {
         if (n < 1) return 63;
         if (int e = Fault()) return e;
+        if (read_only) return 70;
         size_t start = size_t(n - 1) * kRecordSize;
         if (bytes.size() < start + kRecordSize) bytes.resize(start + kRecordSize, 0);
         std::memcpy(bytes.data() + start, in, kRecordSize);
         ++writes;
         return 0;
     }
+    int LockRecords(long first, long count, RecordLock kind) override {
+        if (first < 1 || count < 0) return 63;
+        locked = kind == RecordLock::Exclusive ? "exclusive " : "shared ";
+        locked += std::to_string(first) + "+" + std::to_string(count);
+        return 0;
+    }
+    int UnlockRecords() override {
+        locked.clear();
+        return 0;
+    }
     int Close() override {
+        locked.clear();
         open = false;
         ++closes;
         return 0;
     }
     bool IsOpen() const override { return open; }
 
-    // The next `count` calls fail with `number` after `after` more calls succeed.
+    // The next `count` opens, reads or writes fail with `number` after `after` more calls succeed.
     void FailAfter(int after, int number, int count = 1) {
         fail_after = after;
         fail_number = number;
@@ -52,6 +73,8 @@ public:
     std::vector<uint8_t> bytes;
     std::string path;
     bool open = false;
+    bool read_only = false;  // opened by OpenForReading: writes fail with 70
+    std::string locked;      // the range held: "exclusive 12+1", "" when none
     int opens = 0, closes = 0, writes = 0;
 
 private:

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <langinfo.h>
 #include <map>
 #include <sys/ioctl.h>
@@ -30,6 +31,29 @@ const std::map<char32_t, int>& UnicodeToCp437() {
     return table;
 }
 
+// Control characters shown as \xNN, so that a message never acts on the
+// terminal it is written to.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 32 || c == 127) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+// Whether the terminal's description can move the cursor to a place.
+bool HasCursorAddressing() {
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+}
+
 long NowMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -47,9 +71,28 @@ void CursesSession::SelectUtf8Locale() {
 }
 
 CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out) {
+    // The screens are drawn by placing the cursor and the keys read one by
+    // one from a terminal: anything less would run blind.
+    if (!isatty(fileno(in))) {
+        error_ = "standard input is not a terminal; run the program in a terminal";
+        return;
+    }
+    const char* type = term ? term : getenv("TERM");
+    const std::string shown = "TERM=" + Escaped(type ? type : "");
+    if (!type || !*type || std::strcmp(type, "dumb") == 0) {
+        error_ = "the terminal type " + shown + " cannot show the screens; set TERM to the terminal's type";
+        return;
+    }
     screen_ = newterm(term, out, in);
     if (!screen_) {
-        error_ = "impossibile aprire il terminale (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
+        error_ = "cannot open the terminal (" + shown + ")";
+        return;
+    }
+    if (!HasCursorAddressing()) {
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        error_ = "the terminal type " + shown + " cannot place the cursor; set TERM to the terminal's type";
         return;
     }
     set_term(screen_);
@@ -240,20 +283,33 @@ std::optional<Key> CursesSession::Translate(int status, unsigned int ch) {
     return Scan(0);  // a character outside code page 437: a key the programs refuse
 }
 
+// Keys typed while the window is too small for the screen are held, not
+// acted on blind: they come out in their order once it is big enough.
+std::optional<Key> CursesSession::Deliver(std::optional<Key> typed) {
+    constexpr size_t kMostHeld = 256;
+    if (typed && held_.size() < kMostHeld) held_.push_back(*typed);
+    if (held_.empty() || LINES < kRows || COLS < kCols) return std::nullopt;
+    const Key k = held_.front();
+    held_.pop_front();
+    return k;
+}
+
 std::optional<Key> CursesSession::Poll() {
     if (!screen_) return std::nullopt;
     if (g_stop_signal) throw StopRequested{g_stop_signal};
+    if (auto k = Deliver(std::nullopt)) return k;
     timeout(0);
     wint_t ch = 0;
     int status = get_wch(&ch);
     if (status == ERR) return std::nullopt;
-    return Translate(status, ch);
+    return Deliver(Translate(status, ch));
 }
 
 Key CursesSession::Wait() {
     for (;;) {
         if (g_stop_signal) throw StopRequested{g_stop_signal};
         if (!screen_) throw StopRequested{0};
+        if (auto k = Deliver(std::nullopt)) return *k;
         timeout(200);
         const long started = NowMs();
         wint_t ch = 0;
@@ -266,7 +322,7 @@ Key CursesSession::Wait() {
             continue;
         }
         empty_reads_ = 0;
-        if (auto k = Translate(status, ch)) return *k;
+        if (auto k = Deliver(Translate(status, ch))) return *k;
     }
 }
 

@@ -3,6 +3,7 @@
 // so a benchmark or test can run it on a pseudo-terminal.
 #pragma once
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -56,6 +57,7 @@ private:
     void ShowTooSmall();
     void HandleResize();
     std::optional<Key> Translate(int status, unsigned int ch);
+    std::optional<Key> Deliver(std::optional<Key> typed);
 
     SCREEN* screen_ = nullptr;
     FILE* out_;
@@ -70,6 +72,7 @@ private:
     short next_pair_ = 1;
     std::function<void()> picture_redraw_;
     int empty_reads_ = 0;
+    std::deque<Key> held_;  // keys typed while the window was too small
 };
 
 }  // namespace tvk

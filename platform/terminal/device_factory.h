@@ -14,7 +14,9 @@ namespace tvk {
 
 class TerminalSession;  // the curses session the graphics screen draws on
 
-std::unique_ptr<RecordFile> MakeFileRecordFile();
+// The archive file; a lock another program holds is waited for up to
+// `lock_wait_ms` milliseconds.
+std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms = Settings{}.lock_wait_ms);
 // The printer named by the settings (a path, or "|command").
 std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s);
 // The graphics screen of the terminal; `png_path` receives every kept picture.

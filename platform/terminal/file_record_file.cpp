@@ -1,15 +1,19 @@
 // The archive on a POSIX file: fixed 86-byte records at (n - 1) * 86, read
 // and written with positioned I/O.  The file is never truncated by opening
 // or reading; a trailing piece shorter than a record reads as beyond the end.
+// Records are locked with open-file-description locks on their byte range,
+// so programs on one archive exclude one another record by record and a
+// whole-file lock never stands in anybody's way.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
-#include "core/failure.h"
+#include "platform/terminal/curses_session.h"
 #include "platform/terminal/device_factory.h"
 
 namespace tvk {
@@ -20,39 +24,189 @@ int FailureOf(int err) {
     switch (err) {
         case ENOENT:
         case ENOTDIR:
-            return kFileNotFound;
+            return 53;  // file or folder not found
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return kDiskFull;  // no room for the record
+            return 61;  // no room for the record: disk full
         case EACCES:
         case EPERM:
         case EROFS:
-            return kPermissionDenied;  // the file or its folder may not be written
+            return 70;  // the file or its folder may not be written
         case EIO:
         default:
-            return kDeviceIoError;
+            return 57;  // device input/output error
     }
+}
+
+constexpr int kIoError = 57;
+constexpr int kBadRecordNumber = 63;
+constexpr int kNotReady = 71;
+
+// A byte range of the file: [start, start + length), length 0 to the end
+// and beyond.
+struct Range {
+    off_t start = 0;
+    off_t length = 0;
+    bool Covers(off_t s, off_t l) const {
+        return s >= start && (length == 0 || s + l <= start + length);
+    }
+};
+
+long NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 class FileRecordFile : public RecordFile {
 public:
+    explicit FileRecordFile(int lock_wait_ms) : lock_wait_ms_(lock_wait_ms) {}
     ~FileRecordFile() override { Close(); }
 
-    int Open(const std::string& path) override {
-        Close();
-        int fd;
-        do fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0) return FailureOf(errno);
-        fd_ = fd;
-        return 0;
+    int Open(const std::string& path) override { return OpenAs(path, true); }
+
+    int OpenForReading(const std::string& path) override {
+        const int e = OpenAs(path, false);
+        return e == 53 && !Exists(path) ? OpenAs(path, true) : e;
+    }
+
+    int Reopen() override {
+        if (fd_ < 0) return kNotReady;
+        if (NamesOpenFile()) return 0;
+        const std::string path = path_;
+        return OpenAs(path, writable_);
     }
 
     int Read(long n, uint8_t out[kRecordSize], bool& past_end) override {
         off_t offset;
         if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kDiskNotReady;
+        if (fd_ < 0) return kNotReady;
+        const bool lock = !held_ || !held_range_.Covers(offset, kRecordSize);
+        if (lock) {
+            if (int e = SetLock(F_RDLCK, {offset, kRecordSize})) return e;
+        }
+        const int e = GetAll(offset, out, past_end);
+        if (lock) SetLock(F_UNLCK, {offset, kRecordSize});
+        return e;
+    }
+
+    int Write(long n, const uint8_t in[kRecordSize]) override {
+        off_t offset;
+        if (int e = Offset(n, offset)) return e;
+        if (fd_ < 0) return kNotReady;
+        if (held_ && held_range_.Covers(offset, kRecordSize)) {
+            if (!held_exclusive_) return kIoError;  // a shared lock does not allow writing
+            return PutRecord(offset, in);
+        }
+        if (int e = SetLock(F_WRLCK, {offset, kRecordSize})) return e;
+        const int e = PutRecord(offset, in);
+        SetLock(F_UNLCK, {offset, kRecordSize});
+        return e;
+    }
+
+    int LockRecords(long first, long count, RecordLock kind) override {
+        off_t start;
+        if (int e = Offset(first, start)) return e;
+        if (count < 0 || count > LONG_MAX / kRecordSize - first) return kBadRecordNumber;
+        if (fd_ < 0) return kNotReady;
+        UnlockRecords();
+        const Range range{start, off_t(count) * kRecordSize};
+        // A program that rewrites the whole archive puts the new file in
+        // place while it holds the lock: a lock obtained after that is a
+        // lock on a file nobody will read again, so it is taken anew on the
+        // file the path names now.
+        for (int tries = 0;; ++tries) {
+            if (int e = SetLock(kind == RecordLock::Exclusive ? F_WRLCK : F_RDLCK, range)) return e;
+            if (NamesOpenFile()) break;
+            SetLock(F_UNLCK, range);
+            if (tries == 3) return kNotReady;
+            const std::string path = path_;
+            if (int e = OpenAs(path, writable_)) return e;
+        }
+        held_ = true;
+        held_exclusive_ = kind == RecordLock::Exclusive;
+        held_range_ = range;
+        return 0;
+    }
+
+    int UnlockRecords() override {
+        if (!held_) return 0;
+        held_ = false;
+        return SetLock(F_UNLCK, held_range_);
+    }
+
+    int Close() override {
+        held_ = false;
+        if (fd_ < 0) return 0;
+        const int fd = fd_;
+        fd_ = -1;
+        // The descriptor is released whatever close reports; an error there
+        // means data written earlier did not reach the disk.
+        return ::close(fd) == 0 || errno == EINTR ? 0 : FailureOf(errno);
+    }
+
+    bool IsOpen() const override { return fd_ >= 0; }
+
+private:
+    // Whether the archive path still names the file that is open.
+    bool NamesOpenFile() const {
+        struct stat now {};
+        return ::stat(path_.c_str(), &now) == 0 && now.st_dev == dev_ && now.st_ino == ino_;
+    }
+
+    static bool Exists(const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0;
+    }
+
+    // Opens the archive only when it is a regular file: a folder, a device
+    // or a pipe would take the records and give nothing back (or block).
+    // The file is opened without blocking, so that a pipe put there in the
+    // meantime does not hold the program, and looked at again once open.
+    int OpenAs(const std::string& path, bool writable) {
+        Close();
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kIoError;
+        const int flags = (writable ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+        int fd;
+        do fd = ::open(path.c_str(), flags, 0644);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) return errno == EISDIR ? kIoError : FailureOf(errno);
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return kIoError;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        fd_ = fd;
+        path_ = path;
+        writable_ = writable;
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        return 0;
+    }
+
+    // Takes (or lets go of) a lock on the range, trying again until the
+    // deadline while another program holds a conflicting one.  A stop
+    // signal ends the wait at once.
+    int SetLock(short type, Range range) {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = range.start;
+        fl.l_len = range.length;
+        const long deadline = NowMs() + lock_wait_ms_;
+        for (;;) {
+            if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EACCES) return FailureOf(errno);
+            if (g_stop_signal || NowMs() >= deadline) return kNotReady;
+            const timespec pause{0, 10 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+
+    int GetAll(off_t offset, uint8_t out[kRecordSize], bool& past_end) {
         size_t got = 0;
         while (got < size_t(kRecordSize)) {
             ssize_t r = ::pread(fd_, out + got, kRecordSize - got, offset + off_t(got));
@@ -68,10 +222,8 @@ public:
         return 0;
     }
 
-    int Write(long n, const uint8_t in[kRecordSize]) override {
-        off_t offset;
-        if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kDiskNotReady;
+    // The record at `offset`, made durable; the caller holds its lock.
+    int PutRecord(off_t offset, const uint8_t in[kRecordSize]) {
         struct stat before {};
         if (::fstat(fd_, &before) != 0) return FailureOf(errno);
 
@@ -81,32 +233,26 @@ public:
         const off_t torn = before.st_size % kRecordSize;
         const off_t torn_start = before.st_size - torn;
         if (torn != 0 && offset > torn_start) {
+            const bool lock = !held_ || !held_range_.Covers(torn_start, kRecordSize);
+            if (lock) {
+                if (int e = SetLock(F_WRLCK, {torn_start, kRecordSize})) return e;
+            }
             const uint8_t zeros[kRecordSize] = {};
-            if (int e = PutAll(torn_start, zeros, before.st_size)) return e;
+            const int e = PutAll(torn_start, zeros, before.st_size);
+            if (lock) SetLock(F_UNLCK, {torn_start, kRecordSize});
+            if (e) return e;
         }
         if (int e = PutAll(offset, in, before.st_size)) return e;
 
-        // The record is on the disk before the caller reports it saved.
+        // The record is on the disk before the caller reports it saved; a
+        // sync that fails is a save that failed.
         while (::fdatasync(fd_) != 0) {
             if (errno == EINTR) continue;
-            if (errno == EINVAL || errno == EROFS) break;  // a device that cannot sync (e.g. a character device)
             return FailureOf(errno);
         }
         return 0;
     }
 
-    int Close() override {
-        if (fd_ < 0) return 0;
-        const int fd = fd_;
-        fd_ = -1;
-        // The descriptor is released whatever close reports; an error there
-        // means data written earlier did not reach the disk.
-        return ::close(fd) == 0 || errno == EINTR ? 0 : FailureOf(errno);
-    }
-
-    bool IsOpen() const override { return fd_ >= 0; }
-
-private:
     // One positioned write of a whole record at `offset`; a short write goes
     // on with the rest until the record is complete.  A record that was to
     // extend the file (of `old_size` bytes) and could not be written whole
@@ -133,11 +279,21 @@ private:
         return 0;
     }
 
+    const int lock_wait_ms_;
     int fd_ = -1;
+    std::string path_;
+    bool writable_ = false;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    bool held_ = false;
+    bool held_exclusive_ = false;
+    Range held_range_;
 };
 
 }  // namespace
 
-std::unique_ptr<RecordFile> MakeFileRecordFile() { return std::make_unique<FileRecordFile>(); }
+std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms) {
+    return std::make_unique<FileRecordFile>(lock_wait_ms);
+}
 
 }  // namespace tvk

@@ -32,19 +32,19 @@ class ExecStart : public ProgramStart {
 public:
     ExecStart(CursesSession& session, std::string folder) : session_(session), folder_(std::move(folder)) {}
 
+    // The next program is started by its absolute path, which is also the
+    // argv[0] it gets, so that it finds its own folder the same way.
     int HandOver(const std::string& program) override {
-        const std::string target = folder_ + "/" + program;
+        if (folder_.empty()) {
+            failure_ = "impossibile avviare " + program + ": la cartella dei programmi non si conosce";
+            return 53;
+        }
         session_.Restore();
-        std::fflush(nullptr);
-        char* const args[] = {const_cast<char*>(program.c_str()), nullptr};
-        execv(target.c_str(), args);
-        const int err = errno;
+        const int err = ExecSibling(folder_, program);
         // Still here: the running program goes on, with the terminal back.
         session_.Resume();
-        failure_ = "impossibile avviare " + program + " (" + target + "): " + std::strerror(err);
-        if (err == ENOENT || err == ENOTDIR) return kFileNotFound;
-        if (err == EACCES || err == EPERM) return kPermissionDenied;
-        return kDeviceIoError;
+        failure_ = "impossibile avviare " + program + " (" + SiblingPath(folder_, program) + "): " + std::strerror(err);
+        return ExecFailureNumber(err);
     }
     std::string LastFailure() const override { return failure_; }
 
@@ -76,6 +76,7 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     CursesSession::SelectUtf8Locale();
     InstallStopSignals();
     Settings settings = Settings::FromEnvironment();
+    const std::string own_folder = OwnFolder(argv ? argv[0] : nullptr);
 
     CursesSession session(stdout, stdin);
     if (!session.ok()) {
@@ -91,10 +92,10 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
         std::abort();
     });
     Console console(session);
-    auto archive = MakeFileRecordFile();
+    auto archive = MakeFileRecordFile(settings.lock_wait_ms);
     auto printer = MakeSettingsPrinter(settings);
     auto graphics = MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"));
-    ExecStart start(session, OwnFolder(argv ? argv[0] : nullptr));
+    ExecStart start(session, own_folder);
     Platform p{console, session, *graphics, *printer, *archive, start, settings};
 
     int status = 0;

@@ -10,10 +10,12 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     const tvk::Settings settings = tvk::Settings::FromEnvironment();
+    // The folder is found before anything else can change the working folder.
+    const std::string folder = tvk::OwnFolder(argc > 0 ? argv[0] : nullptr);
     const auto start_suite = [&]() -> std::string {
-        const std::string folder = tvk::OwnFolder(argc > 0 ? argv[0] : nullptr);
+        if (folder.empty()) return "cannot start TARVEK: the folder of the programs is not known";
         const int err = tvk::ExecSibling(folder, "TARVEK");
-        return "cannot start TARVEK (" + folder + "/TARVEK): " + std::strerror(err);
+        return "cannot start TARVEK (" + tvk::SiblingPath(folder, "TARVEK") + "): " + std::strerror(err);
     };
     return tvk::cli::RunCommandLine(args, settings.archive_path, std::cout, std::cerr, start_suite);
 }

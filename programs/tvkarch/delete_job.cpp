@@ -27,7 +27,7 @@ void RunDeleteJob(Arch& a) {
             const long number = a.d.code;
             a.d.code = 0;
             ClearDriverData(a);
-            a.archive.RecordIO(number, kRecordWrite, kDeleteWrite);
+            SaveChecked(a, number, SaveOver::LoadedRecord, kDeleteWrite);
         } else {
             ClearDriverData(a);
         }

@@ -64,7 +64,7 @@ bool SaveSequence(Arch& a, const EntryForm& form) {
     ShowDriverPanel(a.p.console, a.d, PanelForm::Archive);
     const std::string question = "confermi" + std::string(form.title) + "(s/n) :";
     if (!ConfirmPrompt(a.p, question)) return false;
-    a.archive.RecordIO(a.d.code, kRecordWrite, kSaveWrite);
+    SaveChecked(a, a.d.code, form.modify ? SaveOver::LoadedRecord : SaveOver::FreeCode, kSaveWrite);
     return true;
 }
 

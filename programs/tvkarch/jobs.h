@@ -14,4 +14,12 @@ void RunEntryJob(Arch& a);
 void RunDeleteJob(Arch& a);
 void RunListingJob(Arch& a);
 
+// Shown when a save finds its record changed by another program.
+inline constexpr std::string_view kRecordChanged = " record modificato da un altro programma - premi <RETURN> ";
+
+// Stores the current driver as record `number` unless another program
+// changed the record since this job looked at it; then nothing is written,
+// the user is told, and the job starts again from its first screen.
+void SaveChecked(Arch& a, long number, SaveOver over, int place);
+
 }  // namespace tvk

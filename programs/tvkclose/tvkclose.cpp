@@ -43,7 +43,7 @@ int RunTvkclose(Platform& p) {
     p.console.Cls();
     w.pi = ComputePi();
     try {
-        w.archive.Open(p.settings, close_places::kOpenArchive);
+        w.archive.OpenForReading(p.settings, close_places::kOpenArchive);
     } catch (const Restart&) {
         // Esc at the diskette message: the first screen; the archive is
         // tried again when a driver is read.

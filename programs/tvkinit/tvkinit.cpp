@@ -1,7 +1,7 @@
 #include "programs/tvkinit/tvkinit.h"
 
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -44,10 +44,14 @@ std::string_view FailureText(int number) {
     throw std::runtime_error(message);
 }
 
+// Keys that leave the program at its question: Esc, Ctrl-C and Ctrl-D (the
+// end of input at a terminal).
+constexpr int kCtrlC = 3, kCtrlD = 4;
+
 // One typed line with echo after the question; Backspace takes back the
 // last character, Enter ends.  Other keys, and characters once the line
-// reaches column 79, beep.
-std::string ReadLine(Platform& p) {
+// reaches column 79, beep.  Nothing when the user leaves instead.
+std::optional<std::string> ReadLine(Platform& p) {
     Console& con = p.console;
     con.SetAttr(kNormal);
     con.PrintAt(kQuestionRow, kAnswerColumn, std::string(kLastColumn - kAnswerColumn + 1, ' '));
@@ -57,6 +61,10 @@ std::string ReadLine(Platform& p) {
         con.ShowCursor(true);
         const Key k = p.WaitKey();
         if (!k.extended && k.code == kEnter) break;
+        if (!k.extended && (k.code == kEsc || k.code == kCtrlC || k.code == kCtrlD)) {
+            con.ShowCursor(false);
+            return std::nullopt;
+        }
         if (!k.extended && k.code == kBackspace) {
             if (!line.empty()) {
                 line.pop_back();
@@ -76,12 +84,15 @@ std::string ReadLine(Platform& p) {
     return line;
 }
 
-// Asks until the answer is a number from 1 to 999.
-float AskRecordCount(Platform& p) {
+// Asks until the answer is a number from 1 to 999; nothing when the user
+// leaves.
+std::optional<float> AskRecordCount(Platform& p) {
     for (;;) {
         p.console.PrintAt(kQuestionRow, kQuestionColumn, kQuestion);
-        const std::optional<float> n = ParseRecordCount(ReadLine(p));
-        if (n && *n >= 1.0f && *n <= kMaxRecords) return *n;
+        const std::optional<std::string> line = ReadLine(p);
+        if (!line) return std::nullopt;
+        const std::optional<float> n = ParseRecordCount(*line);
+        if (n && *n >= 1.0f && *n <= kMaxRecords) return n;
         p.console.Beep();
         p.console.PrintAt(kQuestionRow, 50, std::string(10, ' '));
     }
@@ -111,7 +122,12 @@ std::optional<float> ParseRecordCount(std::string_view text) {
         i = j;
     }
     if (i != s.size()) return std::nullopt;
-    return std::strtof(s.c_str(), nullptr);
+    // Read with a point for the decimals whatever the locale says.
+    const size_t from = s[0] == '+' ? 1 : 0;
+    float value = 0;
+    const auto r = std::from_chars(s.data() + from, s.data() + s.size(), value);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    return value;
 }
 
 int RunTvkinit(Platform& p) {
@@ -120,7 +136,9 @@ int RunTvkinit(Platform& p) {
     con.SetAttr(kNormal);
     con.PrintAt(3, 24, kTitle);
 
-    const float n = AskRecordCount(p);
+    const std::optional<float> count = AskRecordCount(p);
+    if (!count) return kLeft;  // the archive is not touched
+    const float n = *count;
 
     RecordFile& file = p.archive;
     if (int e = file.Open(p.settings.archive_path)) Stop(p, e);

@@ -8,8 +8,12 @@
 
 namespace tvk {
 
+// The exit status when the user leaves at the question (Esc, Ctrl-C or
+// Ctrl-D) and nothing is written.
+constexpr int kLeft = 1;
+
 // Runs the initializer on the platform's archive path.  Returns 0 when the
-// records are written; a file that cannot be opened or written ends it with
+// records are written, kLeft when the user left at the question; a file that cannot be opened or written ends it with
 // a message on the screen naming the path and the failure, and a thrown
 // std::runtime_error carrying the same message.
 int RunTvkinit(Platform& p);

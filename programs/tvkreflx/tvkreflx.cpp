@@ -38,7 +38,7 @@ int RunTvkreflx(Platform& p) {
     w.pi = ComputePi();
     Flow flow = Flow::DriverChoice;
     try {
-        w.archive.Open(p.settings, reflex_places::kOpenArchive);
+        w.archive.OpenForReading(p.settings, reflex_places::kOpenArchive);
     } catch (const Restart&) {
         // Esc at the diskette message: the first screen all the same; the
         // archive is tried again when a driver is read.

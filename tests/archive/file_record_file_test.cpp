@@ -122,9 +122,35 @@ TEST_F(FileRecordFileTest, ReadOnlyFileOrFolderIsWriteProtected) {
     EXPECT_EQ(got, (std::vector<int>{70, 70}));
 }
 
-TEST_F(FileRecordFileTest, FullDiskIsDiskFull) {
-    ASSERT_EQ(file->Open("/dev/full"), 0);
-    EXPECT_EQ(file->Write(1, Filled(1).data()), 61);
+// Archive paths that can never hold the records: each is refused at the
+// open with its failure, and nothing is created or written there.
+TEST_F(FileRecordFileTest, PathsThatCannotBeOpened) {
+    std::filesystem::create_directory(dir / "folder");
+    std::filesystem::create_symlink(dir / "loop-b", dir / "loop-a");
+    std::filesystem::create_symlink(dir / "loop-a", dir / "loop-b");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero-link");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        int number;
+    } cases[] = {
+        {dir / "folder", 57},
+        {dir / "no-such-folder/ALTOP", 53},
+        {dir / std::string(300, 'n'), 57},  // a name longer than a name may be
+        {dir / "loop-a", 57},
+        {"/dev/null", 57},
+        {"/dev/full", 57},
+        {dir / "zero-link", 57},
+        {dir / "fifo", 57},  // refused at once, never waiting for a writer
+    };
+    for (const Case& c : cases) {
+        for (bool writable : {true, false}) {
+            const int got = writable ? file->Open(c.path) : file->OpenForReading(c.path);
+            EXPECT_EQ(got, c.number) << c.path << (writable ? " (read and write)" : " (read only)");
+            EXPECT_FALSE(file->IsOpen()) << c.path;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
 }
 
 // A record that cannot be written whole leaves no piece of itself.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -68,6 +70,45 @@ TEST(Tvkinit, AcceptedCounts) {
         EXPECT_TRUE(AllZero(tp.archive.bytes, 0, tp.archive.bytes.size()));
         EXPECT_EQ(tp.Beeps(), 0);
     }
+}
+
+// Esc, Ctrl-C and Ctrl-D at the question end the program, typed text or
+// not, with the archive neither opened nor written.
+TEST(Tvkinit, LeavingAtTheQuestionTouchesNothing) {
+    for (const char* keys : {"{Esc}", "{#3}", "{#4}", "12{Esc}", "0{Enter}{#3}"}) {
+        SCOPED_TRACE(keys);
+        TestPlatform tp(keys);
+        tp.archive.bytes.assign(10 * kRecordSize, 0x5A);
+        const auto before = tp.archive.bytes;
+        EXPECT_EQ(RunUntilStop([&] { return RunTvkinit(tp.platform); }), "end " + std::to_string(kLeft));
+        EXPECT_EQ(tp.archive.opens, 0);
+        EXPECT_EQ(tp.archive.bytes, before);
+    }
+}
+
+// The count is read with a point for the decimals under any locale.
+TEST(Tvkinit, CountIsReadTheSameUnderAnItalianLocale) {
+    char folder[] = "/tmp/tvk-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string made = std::string("localedef -i it_IT -f UTF-8 ") + folder + "/it_IT.UTF-8 >/dev/null 2>&1";
+    const bool have = std::system(made.c_str()) == 0;
+    const char* old_path = std::getenv("LOCPATH");
+    const std::string saved_path = old_path ? old_path : "";
+    setenv("LOCPATH", folder, 1);
+    const std::string saved_numeric = std::setlocale(LC_NUMERIC, nullptr);
+    const bool italian = have && std::setlocale(LC_NUMERIC, "it_IT.UTF-8") != nullptr;
+    std::optional<float> count, fraction;
+    if (italian) {
+        count = ParseRecordCount("1.5e2");
+        fraction = ParseRecordCount("5.5");
+    }
+    std::setlocale(LC_NUMERIC, saved_numeric.c_str());
+    if (old_path) setenv("LOCPATH", saved_path.c_str(), 1);
+    else unsetenv("LOCPATH");
+    std::system((std::string("rm -rf ") + folder).c_str());
+    if (!italian) GTEST_SKIP() << "no Italian locale can be made here (localedef)";
+    EXPECT_EQ(count, 150.0f);
+    EXPECT_EQ(fraction, 5.5f);
 }
 
 TEST(Tvkinit, LaterRecordsAreUntouched) {

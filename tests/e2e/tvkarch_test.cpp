@@ -3,6 +3,8 @@
 // the archive's bytes after each step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/e2e/archive_bytes.h"
 #include "tests/e2e/tmux_driver.h"
 
@@ -122,6 +124,37 @@ TEST_F(ArchInTerminal, InsertListModifyDelete) {
     ASSERT_TRUE(t.WaitFor("ARCHIVIO ALTOPARLANTI..............1")) << t.Screen();
     Field(t, "0");
     ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
+}
+
+// Archive paths that cannot be opened: the diskette message, then the
+// general one; Enter tries again, Esc at the general message goes back to the main menu;
+// nothing is created at the path.
+TEST_F(ArchInTerminal, ArchiveThatCannotBeOpenedHasAWayOut) {
+    std::system(("mkdir '" + dir + "/folder' && mkfifo '" + dir + "/fifo' && ln -s loop '" + dir + "/loop'").c_str());
+    std::system(("cp '" + BinDir() + "/TVKMENU' '" + BinDir() + "/TVKARCH' '" + dir + "/'").c_str());
+    struct Case {
+        std::string path;
+        const char* general;
+    } cases[] = {
+        {dir + "/folder", "errore  57 alla linea  100"},
+        {dir + "/fifo", "errore  57 alla linea  100"},
+        {dir + "/loop", "errore  57 alla linea  100"},
+        {dir + "/missing/ALTOP", "errore  53 alla linea  100"},
+        {"/dev/null", "errore  57 alla linea  100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TmuxSession t("./TVKARCH", dir, {"TARVEK_ARCHIVE=" + c.path});
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ASSERT_TRUE(t.WaitFor("controllare dischetto !!")) << t.Screen();
+            t.Keys("Enter");
+            ASSERT_TRUE(t.WaitFor(c.general)) << t.Screen();
+            if (attempt == 0) t.Keys("Enter");  // tries again
+        }
+        Esc(t);
+        ASSERT_TRUE(t.WaitFor("ARCHIVIO ALTOPARLANTI")) << t.Screen();
+        EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+    }
 }
 
 }  // namespace

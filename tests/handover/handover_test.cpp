@@ -43,7 +43,8 @@ TEST(FailedHandOver, WorkProgramsReportItAndTryAgain) {
     } cases[] = {
         {"TVKCLOSE", RunTvkclose, "{Esc}{Enter}", designer_message},
         {"TVKREFLX", RunTvkreflx, "{Esc}{Enter}", designer_message},
-        {"TVKARCH", RunTvkarch, "0{Enter}{Enter}", "   controllare dischetto !!"},
+        // The diskette message, the general one, the main menu again, 0.
+        {"TVKARCH", RunTvkarch, "0{Enter}{Enter}{Enter}0{Enter}", "   controllare dischetto !!"},
     };
     for (const auto& c : cases) {
         TestPlatform t(c.keys);

@@ -130,3 +130,114 @@ TEST(Recovery, GeneralFailureKeepsTheWorkingSet) {
 
 }  // namespace
 }  // namespace tvk::test
+
+namespace tvk::test {
+namespace {
+
+// Before any job there is nothing to go back to: Esc at the general message
+// leaves for the main menu, Enter tries the archive again.  Once a job has
+// run, any key at the general message starts the program again.
+TEST(Recovery, WayOutWhileTheArchiveCannotBeOpened) {
+    struct Case {
+        const char* name;
+        int number, count;  // the failures of the first opens
+        std::string keys;
+        const char* outcome;
+        int general_messages;
+    };
+    const std::vector<Case> cases = {
+        {"diskette, then Esc", 57, 1, "{Enter}{Esc}", "handover TVKMENU", 1},
+        {"write-protected, Esc", 70, 1, "{Esc}", "handover TVKMENU", 1},
+        {"Enter tries again", 53, 3, "{Enter}{Enter}{Enter}{Enter}{Enter}{Esc}", "handover TVKMENU", 3},
+        {"Enter, then the archive opens", 70, 1, "{Enter}", "keys exhausted", 1},
+        {"a job's failure: Esc starts again", 0, 0,
+         "1{Enter}2{Enter}7{Enter}BAD{Enter}200{Enter}40{Enter}-6{Enter}25{Enter}.4{Enter}2{Enter}s{Enter}{Esc}",
+         "keys exhausted", 1},
+    };
+    for (const Case& c : cases) {
+        TestPlatform t(c.keys);
+        EmptyArchive(t.archive, 10);
+        if (c.count) t.archive.FailAfter(0, c.number, c.count);
+        Snapshots shots(t);
+        EXPECT_EQ(RunArch(t), c.outcome) << c.name;
+        EXPECT_EQ(shots.Count("errore "), c.general_messages) << c.name;
+        if (std::string(c.outcome) == "keys exhausted") {
+            EXPECT_EQ(At(t, 2, 61, 17), " menu principale ") << c.name;
+            EXPECT_TRUE(t.archive.open) << c.name;
+        }
+    }
+}
+
+// End of work when the main menu cannot be started: the diskette message,
+// then the general message naming the program, then the main menu, where 0
+// tries again; Esc at the general message tries again at once.
+TEST(Recovery, EndOfWorkWhenTheMenuCannotBeStarted) {
+    {
+        TestPlatform t("0{Enter}{Enter}{Enter}");
+        t.start.Fail(53);
+        Snapshots shots(t);
+        EXPECT_EQ(RunArch(t), "keys exhausted");
+        ASSERT_EQ(shots.Count("controllare dischetto !!"), 1);
+        const auto& general = shots.FirstAfter(shots.First("controllare dischetto !!"), "errore ");
+        EXPECT_EQ(general.At(25, 4, 55), "errore  53 alla linea  120  impossibile avviare TVKMENU");
+        EXPECT_EQ(At(t, 2, 61, 17), " menu principale ");
+        EXPECT_TRUE(t.archive.open);
+        EXPECT_EQ(t.start.attempts, 1);
+    }
+    {
+        TestPlatform t("0{Enter}{Enter}{Esc}");
+        t.start.Fail(53);
+        EXPECT_EQ(RunArch(t), "handover TVKMENU");
+        EXPECT_EQ(t.start.attempts, 2);
+    }
+}
+
+// Another program changes the record while the job asks for the last
+// confirmation: nothing is written over it, the user is told, and the job
+// starts again from its first screen.
+TEST(Recovery, RecordChangedByAnotherProgramIsNotOverwritten) {
+    const std::string kFields = "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}";
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* last_question;
+        const char* title;
+    };
+    const std::vector<Case> cases = {
+        {"insertion", "1{Enter}2{Enter}7{Enter}MINE{Enter}" + kSheetValues + "s{Enter}s{Enter}{Enter}",
+         "confermi caricamento", " caricamento "},
+        {"modification", "2{Enter}7{Enter}MINE{Enter}" + kFields + "{Enter}s{Enter}s{Enter}{Enter}",
+         "confermi variazione", " variazione "},
+        {"deletion", "3{Enter}7{Enter}s{Enter}{Enter}", "confermi cancellazione", " cancellazione "},
+    };
+    for (const Case& c : cases) {
+        TestPlatform t(c.keys);
+        EmptyArchive(t.archive, 10);
+        if (std::string(c.name) != "insertion") Store(t.archive, MakeDriver(7, "STORED"));
+        Snapshots shots(t);
+        auto snapshot = t.keyboard.on_wait;
+        bool changed = false, waited_holding_a_lock = false;
+        t.keyboard.on_wait = [&](size_t i) {
+            snapshot(i);
+            waited_holding_a_lock |= !t.archive.locked.empty();
+            if (!changed && t.RowBytes(25).find(c.last_question) != std::string::npos) {
+                Store(t.archive, MakeDriver(7, "OTHER PROGRAM"));
+                changed = true;
+            }
+        };
+        EXPECT_EQ(RunArch(t), "keys exhausted") << c.name;
+        ASSERT_TRUE(changed) << c.name;
+        EXPECT_EQ(Stored(t.archive, 7).model, "OTHER PROGRAM       ") << c.name;
+        EXPECT_EQ(t.archive.writes, 0) << c.name;
+        EXPECT_FALSE(waited_holding_a_lock) << c.name;  // no message holds up the other programs
+        const auto& message = shots.First(" record modificato da un altro programma - premi <RETURN> ");
+        EXPECT_GT(message.beeps, 0) << c.name;
+        const auto& restarted = shots.FirstAfter(message, " <ESC> per uscire ");
+        EXPECT_NE(restarted.Row(2).find(c.title), std::string::npos) << c.name;
+        EXPECT_EQ(t.console.model().row, 4) << c.name;
+        EXPECT_EQ(t.console.model().col, 37) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace tvk::test

@@ -45,6 +45,24 @@ TEST(TvkinitInTerminal, RefusesZeroThenWritesTenEmptyRecords) {
     EXPECT_EQ(ReadAll(archive), std::string(860, '\0'));
 }
 
+// Esc, Ctrl-C and Ctrl-D at the question end the program at once and leave
+// an existing archive as it was.
+TEST(TvkinitInTerminal, LeavingAtTheQuestionKeepsTheArchive) {
+    for (const char* key : {"Escape", "C-c", "C-d"}) {
+        SCOPED_TRACE(key);
+        Folder dir;
+        const std::string archive = dir.path + "/ALTOP";
+        const std::string content(5 * 86, 'Z');
+        std::ofstream(archive, std::ios::binary) << content;
+        TmuxSession t(BinDir() + "/TVKINIT", dir.path, {"TARVEK_ARCHIVE=" + archive});
+        ASSERT_TRUE(t.WaitFor("quanti record vuoi allocare ? (max 999)")) << t.Screen();
+        t.Text("3");
+        t.Keys(key);
+        ASSERT_TRUE(t.WaitFor("EXIT=1")) << t.Screen();
+        EXPECT_EQ(ReadAll(archive), content);
+    }
+}
+
 TEST(TvkinitInTerminal, UnwritableArchiveEndsWithAMessage) {
     Folder dir;
     const std::string archive = dir.path + "/missing/ALTOP";
