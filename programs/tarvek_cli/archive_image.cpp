@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
+
+#include "platform/terminal/device_factory.h"
 
 namespace tvk::cli {
 
@@ -41,18 +41,6 @@ bool WriteAll(int fd, const std::string& bytes) {
         done += size_t(n);
     }
     return true;
-}
-
-bool ReadAll(int fd, std::string& bytes) {
-    bytes.clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        bytes.append(buf, size_t(n));
-    }
 }
 
 bool SyncFolder(const std::string& folder) {
@@ -115,44 +103,54 @@ void ArchiveImage::Put(long n, const uint8_t record[kRecordSize]) {
     std::memcpy(bytes.data() + start, record, kRecordSize);
 }
 
-LockedArchive::~LockedArchive() {
-    if (fd_ >= 0) ::close(fd_);
+LockedArchive::LockedArchive() = default;
+
+LockedArchive::~LockedArchive() { Release(); }
+
+void LockedArchive::Release() {
+    if (!file_) return;
+    file_->UnlockRecords();
+    file_->Close();
+    file_.reset();
 }
+
+namespace {
+
+// A failure number of the record file in words.
+std::string RecordFileError(const std::string& path, int number, int wait_ms) {
+    switch (number) {
+        case 53: return SystemError(path, ENOENT);
+        case 61: return SystemError(path, ENOSPC);
+        case 70: return SystemError(path, EACCES);
+        case 71:
+            return path + ": in use by another program (its records stayed locked for " + std::to_string(wait_ms) +
+                   " ms); try again";
+        default: return path + ": not a regular file, or it cannot be read";
+    }
+}
+
+}  // namespace
 
 bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& error, int wait_ms) {
     path_ = path;
     target_ = path;
     image_ = ArchiveImage{};
-    int fd;
-    do fd = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            // No archive yet: an empty one, which an import creates.  A
-            // dangling link or a missing folder is refused.
-            struct stat st {};
-            if (::lstat(path.c_str(), &st) == 0) {
-                error = SystemError(path, ENOENT);
-                return false;
-            }
-            struct stat folder {};
-            if (::stat(FolderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-                error = SystemError(path, ENOENT);
-                return false;
-            }
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode_ = 0644 & ~mask;
-            return true;
-        }
-        error = SystemError(path, errno);
-        return false;
-    }
-    fd_ = fd;
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        error = SystemError(path, errno);
-        return false;
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        struct stat link {};
+        struct stat folder {};
+        // No archive yet: an empty one, which an import creates.  A dangling
+        // link or a missing folder is refused.
+        if (err != ENOENT || ::lstat(path.c_str(), &link) == 0 || ::stat(FolderOf(path).c_str(), &folder) != 0 ||
+            !S_ISDIR(folder.st_mode)) {
+            error = SystemError(path, err);
+            return false;
+        }
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode_ = 0644 & ~mask;
+        return true;
     }
     if (!S_ISREG(st.st_mode)) {
         error = path + ": not a regular file";
@@ -162,27 +160,25 @@ bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& e
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved)) target_ = resolved;
 
-    struct flock lock {};
-    lock.l_type = short(exclusive ? F_WRLCK : F_RDLCK);
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;  // every record, present and future
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-    while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-            error = SystemError(path, errno);
-            return false;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            error = path + ": in use by another program (its records stayed locked for " +
-                    std::to_string(wait_ms) + " ms); try again";
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!ReadAll(fd_, image_.bytes)) {
-        error = SystemError(path, errno);
+    file_ = MakeFileRecordFile(wait_ms);
+    int e = exclusive ? file_->Open(target_) : file_->OpenForReading(target_);
+    if (e == 0) e = file_->LockRecords(1, 0, exclusive ? RecordLock::Exclusive : RecordLock::Shared);
+    if (e != 0) {
+        error = RecordFileError(path, e, wait_ms);
+        file_.reset();
         return false;
+    }
+    // Every whole record, under the lock (a torn piece after the last one
+    // reads as beyond the end, as it does for the programs).
+    uint8_t record[kRecordSize];
+    for (long n = 1;; ++n) {
+        bool past_end = false;
+        if (int r = file_->Read(n, record, past_end)) {
+            error = RecordFileError(path, r, wait_ms);
+            return false;
+        }
+        if (past_end) break;
+        image_.bytes.append(reinterpret_cast<const char*>(record), kRecordSize);
     }
     image_.exists = true;
     return true;

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <sys/types.h>
 
 #include "platform/record_file.h"
 
@@ -25,14 +27,17 @@ struct ArchiveImage {
     void Put(long n, const uint8_t record[kRecordSize]);
 };
 
-// How long a lock held by another program is waited for.
+// How long a lock held by another program is waited for, unless told.
 constexpr int kLockWaitMilliseconds = 5000;
 
-// An open archive file locked over its whole record range (an
-// open-file-description lock, which the record locks of the other programs
-// respect).  Released when the object goes.
+// An open archive file locked over its whole record range, by the record
+// file of the suite (the same locks TVKARCH takes on the record it saves;
+// a lock obtained on a file that another program has meanwhile put in the
+// archive's place is taken again on the new one).  Released when the
+// object goes.
 class LockedArchive {
 public:
+    LockedArchive();
     ~LockedArchive();
     // Opens the archive at `path` for reading (shared lock) or for
     // replacing (exclusive lock), and reads it.  A missing file is an empty
@@ -47,10 +52,13 @@ public:
     // when any step fails.
     bool Replace(const std::string& bytes, std::string& error);
 
+    // Lets go of the lock and the file (as the destructor does).
+    void Release();
+
 private:
     std::string path_;    // as given, for messages
     std::string target_;  // the file itself (symbolic links followed)
-    int fd_ = -1;
+    std::unique_ptr<RecordFile> file_;
     mode_t mode_ = 0644;
     ArchiveImage image_;
 };

@@ -96,7 +96,7 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
         if (!ReadPlotRequest(o.plot, o.from, o.to, plot_range, err)) return 2;
     }
     StoredDriver stored;
-    if (!ReadStoredDriver(o.archive, o.code, stored, err)) return 1;
+    if (!ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, stored, err)) return 1;
     const float pi = ComputePi();
     Driver driver;
     std::string driver_failure;

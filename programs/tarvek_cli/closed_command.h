@@ -8,6 +8,7 @@ namespace tvk::cli {
 
 struct ClosedOptions {
     std::string archive;
+    int lock_wait_ms = 5000;
     int code = 0;
     std::string pmax, flm;
     std::string fc, vb;  // exactly one: a value or FROM:TO:STEP

@@ -30,10 +30,10 @@ int Deliver(const std::string& text, const std::string& output, std::ostream& ou
     return 0;
 }
 
-bool ReadArchive(const std::string& path, ArchiveImage& image, std::ostream& err) {
+bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std::ostream& err) {
     LockedArchive archive;
     std::string error;
-    if (!archive.Open(path, false, error)) {
+    if (!archive.Open(path, false, error, wait_ms)) {
         err << Shown(error) << "\n";
         return false;
     }
@@ -47,7 +47,7 @@ bool ReadArchive(const std::string& path, ArchiveImage& image, std::ostream& err
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, const std::string& archive_default, std::ostream& out,
+int RunCommandLine(const std::vector<std::string>& args, const Settings& settings, std::ostream& out,
                    std::ostream& err, const StartSuite& start_suite) {
     CLI::App app{"The TARVEK 2.0 loudspeaker-enclosure suite from the command line: drivers in and out of the "
                  "archive, closed and reflex box designs, printouts rendered.  With no command, the suite "
@@ -56,7 +56,8 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
     app.set_version_flag("--version", kVersionText);
     app.require_subcommand(0, 1);
 
-    std::string archive = archive_default;
+    std::string archive = settings.archive_path;
+    const int wait = settings.lock_wait_ms;
     const auto archive_option = [&](CLI::App* sub) {
         sub->add_option("--archive", archive, "the archive file (default: TARVEK_ARCHIVE, else ALTOP here)")
             ->capture_default_str();
@@ -157,12 +158,12 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
 
     ArchiveImage image;
     if (drivers->parsed()) {
-        if (!ReadArchive(archive, image, err)) return 1;
+        if (!ReadArchive(archive, wait, image, err)) return 1;
         out << (json ? DriverListJson(image) : DriverListText(image));
         return 0;
     }
     if (show->parsed()) {
-        if (!ReadArchive(archive, image, err)) return 1;
+        if (!ReadArchive(archive, wait, image, err)) return 1;
         if (!image.Used(code)) {
             err << Shown(archive) << ": no driver with code " << code << "\n";
             return 1;
@@ -171,11 +172,12 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
         return 0;
     }
     if (exporting->parsed()) {
-        if (!ReadArchive(archive, image, err)) return 1;
+        if (!ReadArchive(archive, wait, image, err)) return 1;
         return Deliver(format == "json" ? ExportJson(image) : ExportCsv(image), output, out, err);
     }
     if (importing->parsed()) {
         import.archive = archive;
+        import.lock_wait_ms = wait;
         return RunImport(import, out, err);
     }
     if (render->parsed()) return RunRender(job, rendered, page, out, err);
@@ -187,6 +189,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
         }
         for (char& c : reflex.align) c = char(std::toupper(static_cast<unsigned char>(c)));
         reflex.archive = archive;
+        reflex.lock_wait_ms = wait;
         return RunReflex(reflex, out, err);
     }
     if (closing->parsed()) {
@@ -195,6 +198,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& arch
             return 2;
         }
         closed.archive = archive;
+        closed.lock_wait_ms = wait;
         return RunClosed(closed, out, err);
     }
     return 2;

@@ -8,10 +8,10 @@
 
 namespace tvk::cli {
 
-bool ReadStoredDriver(const std::string& archive, int code, StoredDriver& d, std::ostream& err) {
+bool ReadStoredDriver(const std::string& archive, int wait_ms, int code, StoredDriver& d, std::ostream& err) {
     LockedArchive file;
     std::string error;
-    if (!file.Open(archive, false, error)) {
+    if (!file.Open(archive, false, error, wait_ms)) {
         err << Shown(error) << "\n";
         return false;
     }

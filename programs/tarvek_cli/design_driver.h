@@ -14,7 +14,8 @@ struct StoredDriver {
 };
 
 // The used record `code` of the archive; false with a message.
-bool ReadStoredDriver(const std::string& archive, int code, StoredDriver& d, std::ostream& err);
+// A lock that another program holds is waited for `wait_ms`.
+bool ReadStoredDriver(const std::string& archive, int wait_ms, int code, StoredDriver& d, std::ostream& err);
 
 // A number option's value as a single; false with a message naming it.
 bool ReadOption(const char* option, const std::string& text, float& value, std::ostream& err);

@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
         const int err = tvk::ExecSibling(folder, "TARVEK");
         return "cannot start TARVEK (" + tvk::SiblingPath(folder, "TARVEK") + "): " + std::strerror(err);
     };
-    return tvk::cli::RunCommandLine(args, settings.archive_path, std::cout, std::cerr, start_suite);
+    return tvk::cli::RunCommandLine(args, settings, std::cout, std::cerr, start_suite);
 }

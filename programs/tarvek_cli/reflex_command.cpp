@@ -86,7 +86,7 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.plot.empty() && !ReadPlotRequest(o.plot, o.from, o.to, plot_range, err)) return 2;
 
     StoredDriver stored;
-    if (!ReadStoredDriver(o.archive, o.code, stored, err)) return 1;
+    if (!ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, stored, err)) return 1;
     const float pi = ComputePi();
     ReflexResult r;
     Driver d;

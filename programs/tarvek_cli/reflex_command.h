@@ -8,6 +8,7 @@ namespace tvk::cli {
 
 struct ReflexOptions {
     std::string archive;
+    int lock_wait_ms = 5000;
     int code = 0;
     std::string pmax, flm, ra = "0";
     std::string align;             // QB3, B4 or C4; "" for a box set by hand

@@ -6,7 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
+
+#include "programs/tarvek_cli/archive_image.h"
 
 #include "programs/tarvek_cli/import_command.h"
 #include "tests/tarvek_cli/cli_fixture.h"
@@ -59,6 +63,40 @@ TEST(ArchiveLock, ALockedRecordHoldsTheImportBackAndAReaderDoesNot) {
             EXPECT_EQ(x.status, 0) << x.err;
         }
     }
+}
+
+// Two imports at once: the second waits for the first, and then works on
+// the archive the first put in place, so that neither import is lost.
+TEST(ArchiveLock, AnImportThatWaitedWorksOnTheArchiveTheOtherLeft) {
+    testing::TempDir dir;
+    testing::WriteFile(dir / "ARCHIVE", EmptyArchiveBytes(3));
+    testing::WriteFile(dir / "second.csv", "code,FS\n2,40\n");
+
+    LockedArchive first;
+    std::string error;
+    ASSERT_TRUE(first.Open(dir / "ARCHIVE", true, error)) << error;
+    ArchiveImage image = first.image();
+    uint8_t record[86] = {1};  // driver 1, as another import stores it
+    image.Put(1, record);
+
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::string e;
+        EXPECT_TRUE(first.Replace(image.bytes, e)) << e;
+        first.Release();  // the lock goes only after the rename
+    });
+    ImportOptions o;
+    o.file = dir / "second.csv";
+    o.archive = dir / "ARCHIVE";
+    o.lock_wait_ms = 3000;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunImport(o, out, err), 0) << err.str();
+    finish.join();
+
+    const std::string stored = testing::ReadFile(dir / "ARCHIVE");
+    ASSERT_EQ(stored.size(), 3u * 86);
+    EXPECT_EQ(stored[0], 1);       // the first import's driver
+    EXPECT_EQ(stored[86], 2);      // and the second's
 }
 
 }  // namespace

@@ -21,7 +21,10 @@ inline Outcome Tarvek(const testing::TempDir& dir, std::vector<std::string> args
     Outcome o;
     std::ostringstream out, err;
     args.insert(args.begin(), "tarvek");
-    o.status = RunCommandLine(args, dir / "ARCHIVE", out, err, [&] {
+    Settings settings;
+    settings.archive_path = dir / "ARCHIVE";
+    settings.lock_wait_ms = 200;
+    o.status = RunCommandLine(args, settings, out, err, [&] {
         o.suite_started = true;
         return std::string("not started in a test");
     });
