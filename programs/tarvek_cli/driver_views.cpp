@@ -50,9 +50,10 @@ struct Derived {
     std::optional<float> SD, MSKG, P283;
 };
 
-// As the designers refresh a driver read from the archive: the piston
-// area, the mass in kilograms, and the level route's pressure from the
-// electrical Q.  A value the stored ones cannot give is left out.
+// As the reflex designer refreshes a driver read from the archive: the
+// piston area, the mass in kilograms, and the pressure at 2.83 V from the
+// force factor that the electrical Q and the stored compliance give.  A
+// value the stored ones cannot give is left out.
 Derived DeriveOnReading(const DriverRecord& r) {
     Derived out;
     const float pi = ComputePi();
