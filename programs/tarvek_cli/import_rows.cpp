@@ -37,7 +37,9 @@ std::vector<std::optional<Column>> Columns(const std::vector<std::string>& names
     for (size_t i = 0; i < names.size(); ++i) {
         std::optional<Column> c = FindColumn(names[i]);
         if (!c) {
-            errors.push_back({lines[i], EscapeControls(names[i]), "not a column of the driver table"});
+            const bool blank = names[i].find_first_not_of(" \t") == std::string::npos;
+            errors.push_back({lines[i], blank ? "column " + std::to_string(i + 1) : EscapeControls(names[i]),
+                              blank ? "a column without a name" : "not a column of the driver table"});
         } else if (c->kind == ColumnKind::ZN && !nominal_impedance) {
             errors.push_back({lines[i], "ZN", "the archive has no place for it (it is used with --derive)"});
             c.reset();
@@ -153,8 +155,10 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
         bool any_known = false;
         for (const std::string& n : table.header) any_known = any_known || FindColumn(n).has_value();
         if (!any_known) {
+            const bool semicolons = table.header.size() == 1 && table.header[0].find(';') != std::string::npos;
             errors.push_back({table.header_line, "code",
-                              "no header row: the first line must name the columns (code,model,DE,...)"});
+                              semicolons ? "fields separated by semicolons: CSV separates them by commas"
+                                         : "no header row: the first line must name the columns (code,model,DE,...)"});
             return false;
         }
         header = Columns(table.header, std::vector<int>(table.header.size(), table.header_line), nominal_impedance,

@@ -227,7 +227,8 @@ bool ReadInputRows(std::string_view text, InputTable& table, InputError& error) 
     std::string_view rest = text;
     if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
     size_t first = rest.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && rest[first] == '[') return ReadJsonRows(rest, table, error);
+    if (first != std::string_view::npos && (rest[first] == '[' || rest[first] == '{'))
+        return ReadJsonRows(rest, table, error);
     return ReadCsvRows(text, table, error);
 }
 

@@ -45,7 +45,8 @@ bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error);
 // rounded to a single once.
 bool ReadJsonRows(std::string_view text, InputTable& table, InputError& error);
 
-// JSON when the first character that is not white space is "[", else CSV.
+// JSON when the first character that is not white space is "[" or "{",
+// else CSV.
 bool ReadInputRows(std::string_view text, InputTable& table, InputError& error);
 
 }  // namespace tvk::cli
