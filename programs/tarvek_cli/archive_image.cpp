@@ -199,8 +199,8 @@ bool LockedArchive::Replace(const std::string& bytes, std::string& error) {
         if (::link(temp.c_str(), target_.c_str()) != 0) {
             const int err = errno;
             ::unlink(temp.c_str());
-            error = err == EEXIST ? path_ + ": created by another program meanwhile; try again"
-                                  : SystemError(path_, err);
+            error =
+                err == EEXIST ? path_ + ": created by another program meanwhile; try again" : SystemError(path_, err);
             return false;
         }
         ::unlink(temp.c_str());

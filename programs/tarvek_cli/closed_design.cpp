@@ -30,8 +30,10 @@ ClosedBox DesignClosedBox(const Driver& d, const ClosedInputs& in, float pi) {
     b.PMAX = in.PMAX;
     b.FLM = in.FLM;
     b.SizingChoice = in.sizing;
-    if (in.sizing == Sizing::ByFrequency) b.FC = in.FC;
-    else b.VB = in.VB;
+    if (in.sizing == Sizing::ByFrequency)
+        b.FC = in.FC;
+    else
+        b.VB = in.VB;
     b.RA = in.RA;
     b = ApplyAddedResistance(b, d, kPlace);
     b = in.sizing == Sizing::ByFrequency ? SizeByFrequency(b, d, kPlace) : SizeByVolume(b, d, kPlace);

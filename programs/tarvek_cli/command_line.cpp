@@ -47,12 +47,13 @@ bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std:
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, const Settings& settings, std::ostream& out,
-                   std::ostream& err, const StartSuite& start_suite) {
-    CLI::App app{"The TARVEK 2.0 loudspeaker-enclosure suite from the command line: drivers in and out of the "
-                 "archive, closed and reflex box designs, printouts rendered.  With no command, the suite "
-                 "itself starts.",
-                 "tarvek"};
+int RunCommandLine(const std::vector<std::string>& args, const Settings& settings, std::ostream& out, std::ostream& err,
+                   const StartSuite& start_suite) {
+    CLI::App app{
+        "The TARVEK 2.0 loudspeaker-enclosure suite from the command line: drivers in and out of the "
+        "archive, closed and reflex box designs, printouts rendered.  With no command, the suite "
+        "itself starts.",
+        "tarvek"};
     app.set_version_flag("--version", kVersionText);
     app.require_subcommand(0, 1);
 
@@ -60,7 +61,8 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     const int wait = settings.lock_wait_ms;
     const auto archive_option = [&](CLI::App* sub) {
         sub->add_option("--archive", archive, "the archive file (default: TARVEK_ARCHIVE, else ALTOP here)")
-            ->capture_default_str();
+            ->capture_default_str()
+            ->type_name("PATH");
     };
     bool json = false;
 
@@ -77,13 +79,17 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     std::string format = "csv", output;
     CLI::App* exporting = app.add_subcommand("export", "every driver of the archive, as CSV or JSON");
     archive_option(exporting);
-    exporting->add_option("--format", format, "csv or json")->check(CLI::IsMember({"csv", "json"}))->capture_default_str();
-    exporting->add_option("--output", output, "the file to write (default: standard output)");
+    exporting->add_option("--format", format, "csv or json")
+        ->check(CLI::IsMember({"csv", "json"}))
+        ->capture_default_str();
+    exporting->add_option("--output", output, "the file to write (default: standard output)")->type_name("FILE");
 
     ImportOptions import;
     CLI::App* importing = app.add_subcommand(
         "import", "drivers from a CSV or JSON file into the archive (every row checked before anything is written)");
-    importing->add_option("FILE", import.file, "CSV with a header row, or a JSON array of objects")->required();
+    importing->add_option("FILE", import.file, "CSV with a header row, or a JSON array of objects")
+        ->required()
+        ->type_name("FILE");
     archive_option(importing);
     importing->add_flag("--replace", import.replace, "overwrite drivers whose codes are already used");
     importing->add_flag("--derive", import.derive,
@@ -105,35 +111,51 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     CLI::App* closing = app.add_subcommand("closed", "TVKCLOSE's closed box: every value of its result panel");
     closing->add_option("CODE", closed.code, "the driver's code")->required()->check(CLI::Range(1, 999));
     archive_option(closing);
-    closing->add_option("--pmax", closed.pmax, "installed amplifier power, W into 8 ohm")->required();
-    closing->add_option("--flm", closed.flm, "lowest frequency of the music, Hz")->required();
-    auto* fc = closing->add_option("--fc", closed.fc, "box resonance, Hz, or a range FROM:TO:STEP");
-    auto* vb = closing->add_option("--vb", closed.vb, "box volume, dmc (litres), or a range FROM:TO:STEP");
+    closing->add_option("--pmax", closed.pmax, "installed amplifier power, W into 8 ohm")->required()->type_name("W");
+    closing->add_option("--flm", closed.flm, "lowest frequency of the music, Hz")->required()->type_name("HZ");
+    auto* fc =
+        closing->add_option("--fc", closed.fc, "box resonance, Hz, or a range FROM:TO:STEP")->type_name("HZ|RANGE");
+    auto* vb = closing->add_option("--vb", closed.vb, "box volume, dmc (litres), or a range FROM:TO:STEP")
+                   ->type_name("L|RANGE");
     fc->excludes(vb);
-    closing->add_option("--ra", closed.ra, "resistance added in series, ohm")->capture_default_str();
+    closing->add_option("--ra", closed.ra, "resistance added in series, ohm")->capture_default_str()->type_name("OHM");
     closing->add_flag("--json", closed.json, "JSON in place of the listing");
-    closing->add_option("--plot", closed.plot, "the response graph as an .svg, .pdf or .png file");
-    closing->add_option("--from", closed.from, "the graph's lowest frequency, Hz")->capture_default_str();
-    closing->add_option("--to", closed.to, "the graph's highest frequency, Hz")->capture_default_str();
+    closing->add_option("--plot", closed.plot, "the response graph as an .svg, .pdf or .png file")->type_name("FILE");
+    closing->add_option("--from", closed.from, "the graph's lowest frequency, Hz")
+        ->capture_default_str()
+        ->type_name("HZ");
+    closing->add_option("--to", closed.to, "the graph's highest frequency, Hz")->capture_default_str()->type_name("HZ");
 
     ReflexOptions reflex;
-    CLI::App* reflexing = app.add_subcommand("reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand");
+    CLI::App* reflexing =
+        app.add_subcommand("reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand");
     reflexing->add_option("CODE", reflex.code, "the driver's code")->required()->check(CLI::Range(1, 999));
     archive_option(reflexing);
-    reflexing->add_option("--pmax", reflex.pmax, "installed amplifier power, W into 8 ohm")->required();
-    reflexing->add_option("--flm", reflex.flm, "lowest frequency of the music, Hz")->required();
-    reflexing->add_option("--ra", reflex.ra, "resistance added in series, ohm")->capture_default_str();
+    reflexing->add_option("--pmax", reflex.pmax, "installed amplifier power, W into 8 ohm")->required()->type_name("W");
+    reflexing->add_option("--flm", reflex.flm, "lowest frequency of the music, Hz")->required()->type_name("HZ");
+    reflexing->add_option("--ra", reflex.ra, "resistance added in series, ohm")
+        ->capture_default_str()
+        ->type_name("OHM");
     auto* align = reflexing->add_option("--align", reflex.align, "QB3, B4 or C4")
-                      ->check(CLI::IsMember({"QB3", "B4", "C4"}, CLI::ignore_case));
-    reflexing->add_option("--ql", reflex.ql, "box losses QL (with --align: default 5, as TVKREFLX starts)");
-    auto* rvb = reflexing->add_option("--vb", reflex.vb, "box volume, dmc (litres), for a box set by hand");
-    auto* rfb = reflexing->add_option("--fb", reflex.fb, "tuning frequency, Hz, for a box set by hand");
+                      ->check(CLI::IsMember({"QB3", "B4", "C4"}, CLI::ignore_case))
+                      ->type_name("TYPE");
+    reflexing->add_option("--ql", reflex.ql, "box losses QL (with --align: default 5, as TVKREFLX starts)")
+        ->type_name("QL");
+    auto* rvb =
+        reflexing->add_option("--vb", reflex.vb, "box volume, dmc (litres), for a box set by hand")->type_name("L");
+    auto* rfb =
+        reflexing->add_option("--fb", reflex.fb, "tuning frequency, Hz, for a box set by hand")->type_name("HZ");
     align->excludes(rvb)->excludes(rfb);
-    reflexing->add_option("--dt", reflex.dt, "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)");
+    reflexing->add_option("--dt", reflex.dt, "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)")->type_name("MM");
     reflexing->add_flag("--json", reflex.json, "JSON in place of the listing");
-    reflexing->add_option("--plot", reflex.plot, "the graph of the four curves as an .svg, .pdf or .png file");
-    reflexing->add_option("--from", reflex.from, "the graph's lowest frequency, Hz")->capture_default_str();
-    reflexing->add_option("--to", reflex.to, "the graph's highest frequency, Hz")->capture_default_str();
+    reflexing->add_option("--plot", reflex.plot, "the graph of the four curves as an .svg, .pdf or .png file")
+        ->type_name("FILE");
+    reflexing->add_option("--from", reflex.from, "the graph's lowest frequency, Hz")
+        ->capture_default_str()
+        ->type_name("HZ");
+    reflexing->add_option("--to", reflex.to, "the graph's highest frequency, Hz")
+        ->capture_default_str()
+        ->type_name("HZ");
 
     try {
         std::vector<const char*> argv;

@@ -17,8 +17,8 @@ using StartSuite = std::function<std::string()>;
 // Runs the command line `args` (args[0] the program's name) with the
 // settings of the environment: the archive's default path (TARVEK_ARCHIVE,
 // else ALTOP) and how long a record lock is waited for.
-int RunCommandLine(const std::vector<std::string>& args, const Settings& settings, std::ostream& out,
-                   std::ostream& err, const StartSuite& start_suite);
+int RunCommandLine(const std::vector<std::string>& args, const Settings& settings, std::ostream& out, std::ostream& err,
+                   const StartSuite& start_suite);
 
 constexpr const char* kVersionText = "tarvek (TARVEK) " TVK_SUITE_VERSION;
 

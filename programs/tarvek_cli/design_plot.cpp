@@ -61,7 +61,8 @@ void MarkMinus3dB(PlotRequest& plot, int curve, float reference) {
     if (auto f = Minus3dB(plot, curve, reference)) plot.markers.push_back({*f, "-3 dB " + Brief(*f, 1) + " Hz", curve});
 }
 void NameMinus3dB(PlotRequest& plot, int curve, float reference) {
-    if (auto f = Minus3dB(plot, curve, reference)) plot.curves[size_t(curve)].label += " (-3 dB " + Brief(*f, 1) + " Hz)";
+    if (auto f = Minus3dB(plot, curve, reference))
+        plot.curves[size_t(curve)].label += " (-3 dB " + Brief(*f, 1) + " Hz)";
 }
 
 }  // namespace
@@ -93,9 +94,9 @@ bool ReadPlotRequest(const std::string& file, const std::string& from, const std
 PlotRequest ClosedBoxPlot(const PlotRange& range, int code, const StoredDriver& stored, const ClosedBox& b) {
     PlotRequest plot;
     plot.title = Title(code, stored);
-    plot.subtitle = "Closed box   VB " + Brief(b.VB, 1) + " l   FC " + Brief(b.FC, 2) + " Hz   QTC " +
-                    Brief(b.QTC, 3) + "   XMAX " + Brief(b.XMAX, 2) + " mm   with absorbent VBF " +
-                    Brief(b.VBF, 1) + " l, FCF " + Brief(b.FCF, 2) + " Hz";
+    plot.subtitle = "Closed box   VB " + Brief(b.VB, 1) + " l   FC " + Brief(b.FC, 2) + " Hz   QTC " + Brief(b.QTC, 3) +
+                    "   XMAX " + Brief(b.XMAX, 2) + " mm   with absorbent VBF " + Brief(b.VBF, 1) + " l, FCF " +
+                    Brief(b.FCF, 2) + " Hz";
     plot.from_hz = range.from;
     plot.to_hz = range.to;
     const char* labels[2] = {"Without absorbent", "With absorbent"};
@@ -114,15 +115,17 @@ PlotRequest ReflexBoxPlot(const PlotRange& range, int code, const StoredDriver& 
     const ReflexCurves c = CurvesOf(d, r, in.PMAX, ComputePi());
     PlotRequest plot;
     plot.title = Title(code, stored);
-    plot.subtitle = std::string("Reflex ") + (in.alignment ? std::string(AlignmentName(*in.alignment)) : "set by hand") +
-                    "   VB " + Brief(r.box.VB, 1) + " l   FB " + Brief(r.box.FB, 2) + " Hz" +
+    plot.subtitle = std::string("Reflex ") +
+                    (in.alignment ? std::string(AlignmentName(*in.alignment)) : "set by hand") + "   VB " +
+                    Brief(r.box.VB, 1) + " l   FB " + Brief(r.box.FB, 2) + " Hz" +
                     (in.alignment ? "   F3 " + Brief(r.box.F3, 2) + " Hz" : "") + "   QL " + Brief(r.box.QL, 2) +
                     "   port " + Brief(r.box.DT, 0) + " x " + (r.realizable ? Brief(r.box.LT, 0) : "IRR.") + " mm" +
                     (r.excursion ? "   XMAX " + Brief(r.excursion->XMAX, 2) + " mm" : "");
     plot.from_hz = range.from;
     plot.to_hz = range.to;
     const float level = r.series.SPLA;
-    plot.curves.push_back({"Reflex", PlotAxis::Level, CurveStyleFor(0), Level(level, [c](float f) { return c.ReflexLevel(f); })});
+    plot.curves.push_back(
+        {"Reflex", PlotAxis::Level, CurveStyleFor(0), Level(level, [c](float f) { return c.ReflexLevel(f); })});
     plot.curves.push_back({"Reflex excursion", PlotAxis::Excursion, CurveStyleFor(1),
                            Excursion([c](float f) { return c.ReflexExcursionMm(f); })});
     plot.curves.push_back({"Closed box, same volume", PlotAxis::Level, CurveStyleFor(2),

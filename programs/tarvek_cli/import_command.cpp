@@ -24,7 +24,8 @@ std::string RecordAsGiven(const ImportedDriver& d) {
     std::string rec(kRecordSize, '\0');
     rec[kCodeOffset] = char(uint8_t(d.code));
     rec[kCodeOffset + 1] = char(uint8_t(d.code >> 8));
-    for (int i = 0; i < kModelLength; ++i) rec[size_t(kModelOffset + i)] = i < int(d.model.size()) ? d.model[size_t(i)] : ' ';
+    for (int i = 0; i < kModelLength; ++i)
+        rec[size_t(kModelOffset + i)] = i < int(d.model.size()) ? d.model[size_t(i)] : ' ';
     for (size_t i = 0; i < d.values.size(); ++i)
         std::memcpy(rec.data() + kValuesOffset + i * kMbfSize, d.values[i].data(), kMbfSize);
     return rec;
@@ -66,10 +67,11 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     for (const ImportedDriver& d : drivers) {
         if (image.Used(d.code)) {
             if (!o.replace) {
-                errors.push_back({d.line, "code",
-                                  std::to_string(d.code) + " is already used in the archive (\"" +
-                                      EscapeControls(ModelToUtf8(image.Record(d.code).substr(kModelOffset, kModelLength))) +
-                                      "\"); --replace overwrites it"});
+                errors.push_back(
+                    {d.line, "code",
+                     std::to_string(d.code) + " is already used in the archive (\"" +
+                         EscapeControls(ModelToUtf8(image.Record(d.code).substr(kModelOffset, kModelLength))) +
+                         "\"); --replace overwrites it"});
                 continue;
             }
             ++replaced;

@@ -9,9 +9,9 @@ namespace tvk::cli {
 struct ImportOptions {
     std::string file;
     std::string archive;
-    bool replace = false;  // a code already used in the archive may be overwritten
-    bool derive = false;   // complete the values as the data-sheet form would
-    bool dry_run = false;  // check and tell, write nothing
+    bool replace = false;     // a code already used in the archive may be overwritten
+    bool derive = false;      // complete the values as the data-sheet form would
+    bool dry_run = false;     // check and tell, write nothing
     int lock_wait_ms = 5000;  // how long another program's lock is waited for
 };
 

@@ -161,8 +161,8 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
                                          : "no header row: the first line must name the columns (code,model,DE,...)"});
             return false;
         }
-        header = Columns(table.header, std::vector<int>(table.header.size(), table.header_line), nominal_impedance,
-                         errors);
+        header =
+            Columns(table.header, std::vector<int>(table.header.size(), table.header_line), nominal_impedance, errors);
         bool has_code = false;
         for (const auto& c : header) has_code = has_code || (c && c->kind == ColumnKind::Code);
         if (!has_code) errors.push_back({table.header_line, "code", "no code column in the header"});
@@ -195,7 +195,9 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
                 case ColumnKind::Model: check.Model(cell, d); break;
                 case ColumnKind::Sd: check.Area(cell, d); break;
                 case ColumnKind::ZN: check.Number(cell, "ZN", d.ZN); break;
-                case ColumnKind::Value: check.Number(cell, kValueNames[size_t(c.value)], d.values[size_t(c.value)]); break;
+                case ColumnKind::Value:
+                    check.Number(cell, kValueNames[size_t(c.value)], d.values[size_t(c.value)]);
+                    break;
             }
         }
         if (!check.code_given()) check.Fault("code", "missing");

@@ -17,9 +17,9 @@ using ArchiveNumber = std::array<uint8_t, kMbfSize>;
 struct ImportedDriver {
     int line = 0;
     int code = 0;
-    std::string model;                          // code page 437, at most 20 characters
-    std::array<ArchiveNumber, 16> values{};     // record order; all zero bytes when not given
-    ArchiveNumber ZN{};                         // nominal impedance, for the data-sheet completion
+    std::string model;                       // code page 437, at most 20 characters
+    std::array<ArchiveNumber, 16> values{};  // record order; all zero bytes when not given
+    ArchiveNumber ZN{};                      // nominal impedance, for the data-sheet completion
 };
 
 // The drivers of the rows, in file order, when every row is sound; else the

@@ -34,14 +34,17 @@ std::vector<ObjectPlaces> FindObjectPlaces(std::string_view text) {
             const int start_line = line;
             ++i;
             while (i < text.size() && text[i] != '"') {
-                if (text[i] == '\\') ++i;
-                else if (text[i] == '\n') ++line;
+                if (text[i] == '\\')
+                    ++i;
+                else if (text[i] == '\n')
+                    ++line;
                 ++i;
             }
             ++i;
             if (depth == 2 && !places.empty()) {
                 size_t k = i;
-                while (k < text.size() && (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n')) ++k;
+                while (k < text.size() && (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n'))
+                    ++k;
                 if (k < text.size() && text[k] == ':') places.back().key_lines.push_back(start_line);
             }
             continue;
@@ -86,8 +89,8 @@ std::string MarkWideNumbers(std::string_view text) {
             double v = 0;
             const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
             const size_t e = token.find_first_of("eE");
-            const bool overflow = r.ec == std::errc::result_out_of_range && e != std::string_view::npos &&
-                                  token.substr(e + 1, 1) != "-";
+            const bool overflow =
+                r.ec == std::errc::result_out_of_range && e != std::string_view::npos && token.substr(e + 1, 1) != "-";
             if (overflow) {
                 out += "\"\\u0001";
                 out.append(token);
@@ -160,7 +163,8 @@ public:
 
 private:
     bool Value(std::string text, CellKind kind) {
-        if (depth_ != 2) return Refuse(depth_ == 1 ? "an element that is not an object" : "the file must be an array of objects");
+        if (depth_ != 2)
+            return Refuse(depth_ == 1 ? "an element that is not an object" : "the file must be an array of objects");
         const ObjectPlaces* p = object_ < places_.size() ? &places_[object_] : nullptr;
         const int line = p && key_ < p->key_lines.size() ? p->key_lines[key_] : rows_.back().line;
         ++key_;

@@ -92,7 +92,7 @@ bool IsInfinityOrNan(std::string_view s) {
 bool TinyToMbf(double v, uint8_t mbf[kMbfSize]) {
     int exponent = 0;
     const double fraction = std::frexp(std::fabs(v), &exponent);  // in [0.5, 1)
-    double mantissa = std::nearbyint(std::ldexp(fraction, 24));    // in [2^23, 2^24]
+    double mantissa = std::nearbyint(std::ldexp(fraction, 24));   // in [2^23, 2^24]
     if (mantissa == 16777216.0) {
         mantissa = 8388608.0;
         ++exponent;

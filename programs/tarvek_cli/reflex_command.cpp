@@ -50,8 +50,9 @@ ResultSet Results(const ReflexInputs& in, const ReflexResult& r) {
     add("F3", in.alignment ? Number(r.box.F3) : "null",
         in.alignment ? "Hz    -3 dB frequency" : "Hz    -3 dB frequency (not known for a box set by hand)");
     number("DT", r.box.DT, "mm    port diameter");
-    number("LT", r.box.LT,
-           r.realizable ? "mm    port length" : "mm    port length: IRR., too short to build (DT small, FB or VB high)");
+    number(
+        "LT", r.box.LT,
+        r.realizable ? "mm    port length" : "mm    port length: IRR., too short to build (DT small, FB or VB high)");
     add("IRR", r.realizable ? "false" : "true", "");
     add("XMAX", r.excursion ? Number(r.excursion->XMAX) : "null",
         r.excursion ? "mm    largest cone excursion from FLM on" : "mm    none: FLM lies beyond the excursion curve");

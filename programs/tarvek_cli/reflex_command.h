@@ -11,8 +11,8 @@ struct ReflexOptions {
     int lock_wait_ms = 5000;
     int code = 0;
     std::string pmax, flm, ra = "0";
-    std::string align;             // QB3, B4 or C4; "" for a box set by hand
-    std::string ql, vb, fb, dt;    // "" when not given
+    std::string align;           // QB3, B4 or C4; "" for a box set by hand
+    std::string ql, vb, fb, dt;  // "" when not given
     bool json = false;
     std::string plot;
     std::string from = "10", to = "1000";

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kPlace = 0;
 constexpr float kHighestFlm = 20000.0f;
-constexpr float kLowestQL = 2.0f;     // the variant form takes QL above 2 only
-constexpr float kHighestFB = 200.0f;  // and FB up to 200 Hz
+constexpr float kLowestQL = 2.0f;             // the variant form takes QL above 2 only
+constexpr float kHighestFB = 200.0f;          // and FB up to 200 Hz
 constexpr float kFiveMillimetreRow = 132.0f;  // the excursion curve's reference row
 constexpr float kLowestFXM = 20.0f;           // the result panel shows FXM from 20 Hz
 
@@ -79,13 +79,14 @@ ReflexResult DesignReflexBox(const Driver& d, const ReflexInputs& in, float pi) 
     // (raised to 20 Hz) on.
     const PlotScales axis = FrequencyAxis();
     const VentedBoxFilter filter = MakeVentedBoxFilter(d, r.box.VB, r.box.FB, r.box.QL, r.QT, pi, kPlace);
-    SampleCurve(axis, [&](float f) { return ReflexResponse(filter, f, kPlace); }, 0.0f, [](int, float, float) {},
-                kPlace);
+    SampleCurve(
+        axis, [&](float f) { return ReflexResponse(filter, f, kPlace); }, 0.0f, [](int, float, float) {}, kPlace);
     const float X0 = ExcursionScaleAt(d, r, in.PMAX, d.FS, pi);
     r.FLM = SearchedMusicLimit(in.FLM);
     ExcursionSearch search(r.FLM, axis.X(r.FLM));
-    SampleCurve(axis, [&](float f) { return ReflexExcursion(filter, f, X0, kPlace); }, kFiveMillimetreRow,
-                [&](int x, float f, float y) { search.Sample(x, f, y); }, kPlace);
+    SampleCurve(
+        axis, [&](float f) { return ReflexExcursion(filter, f, X0, kPlace); }, kFiveMillimetreRow,
+        [&](int x, float f, float y) { search.Sample(x, f, y); }, kPlace);
     r.excursion = search.Finish(kPlace);
     if (r.excursion && r.excursion->FXM < kLowestFXM) r.excursion->FXM = kLowestFXM;
 

@@ -24,19 +24,19 @@ struct ReflexInputs {
     float PMAX = 0, FLM = 0, RA = 0;
     std::optional<Alignment> alignment;  // a standard alignment, or a box set by hand
     float QL = kStartingQL;
-    float VB = 0, FB = 0;                // the box set by hand
-    std::optional<float> DT;             // the port diameter; the default of a new design when not given
+    float VB = 0, FB = 0;     // the box set by hand
+    std::optional<float> DT;  // the port diameter; the default of a new design when not given
 };
 
 struct ReflexResult {
     SeriesResistance series;
     float QT = 0;
-    AlignmentResult fit;                  // a standard alignment's fit (QTAL, KQ, and whether obtained)
-    VentedBox box;                        // QL, VB, FB, F3, DT, LT
-    bool realizable = false;              // false: the tube is shorter than 18 mm (" IRR. ")
-    float FLM = 0;                        // as the excursion search takes it (at least 20 Hz)
+    AlignmentResult fit;                     // a standard alignment's fit (QTAL, KQ, and whether obtained)
+    VentedBox box;                           // QL, VB, FB, F3, DT, LT
+    bool realizable = false;                 // false: the tube is shorter than 18 mm (" IRR. ")
+    float FLM = 0;                           // as the excursion search takes it (at least 20 Hz)
     std::optional<ExcursionPeak> excursion;  // none when FLM lies beyond the curve's last sample
-    SealedBox closed;                     // the closed box of the same volume
+    SealedBox closed;                        // the closed box of the same volume
 };
 
 // The driver as the reflex designer works with it once read: MSKG, the
@@ -55,7 +55,7 @@ ReflexResult DesignReflexBox(const Driver& d, const ReflexInputs& in, float pi);
 // The vented box's response and cone excursion (in units of 5 mm, as the
 // graphs draw them) as functions of frequency, and those of the closed box.
 struct ReflexCurves {
-    float ReflexLevel(float f) const;       // response ratio
+    float ReflexLevel(float f) const;  // response ratio
     float ReflexExcursionMm(float f) const;
     float ClosedLevel(float f) const;
     float ClosedExcursionMm(float f) const;

@@ -65,7 +65,8 @@ std::string Table(const std::vector<ResultSet>& rows) {
     out += Trimmed(line) + "\n";
     for (const ResultSet& r : rows) {
         line.clear();
-        for (size_t i = 0; i < r.values.size() && i < widths.size(); ++i) line += Pad(Shown(r.values[i].value), widths[i]);
+        for (size_t i = 0; i < r.values.size() && i < widths.size(); ++i)
+            line += Pad(Shown(r.values[i].value), widths[i]);
         // A design that failed shows its inputs, "-" for the rest, and why.
         if (!r.failure.empty()) line += "cannot be computed: " + r.failure;
         out += Trimmed(line) + "\n";

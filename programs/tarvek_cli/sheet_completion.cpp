@@ -63,9 +63,12 @@ bool RunSheetFields(const ImportedDriver& row, Driver& d, float pi, Refusal& ref
                 d = DeriveAreaComplianceVolume(d, pi, kPlace);
             } else {
                 d.PA = Typed(row, "PA");
-                if (d.PA == 0) return refuse("PA", "with none of MS, VAS and CMS the entry needs the weight PA and its displacement XC");
+                if (d.PA == 0)
+                    return refuse("PA",
+                                  "with none of MS, VAS and CMS the entry needs the weight PA and its displacement XC");
                 d.XC = Typed(row, "XC");
-                if (d.XC == 0) return refuse("XC", "with none of MS, VAS and CMS the entry needs the displacement XC under PA");
+                if (d.XC == 0)
+                    return refuse("XC", "with none of MS, VAS and CMS the entry needs the displacement XC under PA");
                 d.CMS = ComplianceFromWeight(d.XC, d.PA, kPlace);
                 d = DeriveAreaComplianceVolume(d, pi, kPlace);
             }
@@ -101,8 +104,10 @@ bool RunSheetFields(const ImportedDriver& row, Driver& d, float pi, Refusal& ref
         d.V = Typed(row, "V");
         if (d.V != 0) {
             d.BL = ForceFactorFromBalance(d.PO, d.V, d.RE, kPlace);
-            if (d.QTS != 0) d = ForceFactorCompletion(d, pi, kPlace);
-            else d.QES = QesFromForceFactor(d, pi, kPlace);
+            if (d.QTS != 0)
+                d = ForceFactorCompletion(d, pi, kPlace);
+            else
+                d.QES = QesFromForceFactor(d, pi, kPlace);
             return true;
         }
     } else {
@@ -112,8 +117,7 @@ bool RunSheetFields(const ImportedDriver& row, Driver& d, float pi, Refusal& ref
     // D16: the sensitivity; 0 sends the form back to QES, where the same
     // values would go round again.
     d.SPL = Typed(row, "SPL");
-    if (d.SPL == 0)
-        return refuse("SPL", "the entry needs one of QES, BL, PO with V, or SPL besides QTS or QMS");
+    if (d.SPL == 0) return refuse("SPL", "the entry needs one of QES, BL, PO with V, or SPL besides QTS or QMS");
     if (d.QTS != 0) d = SensitivityCompletion(d, pi, kPlace);
     return true;
 }
