@@ -3,7 +3,6 @@
 // program sees either every record of an import or none.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -62,15 +61,5 @@ private:
     mode_t mode_ = 0644;
     ArchiveImage image_;
 };
-
-// Writes `bytes` to `path` by a temporary file and a rename.
-bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error);
-
-// Puts the file that `write` makes at the temporary path in `path`'s place:
-// the temporary is created exclusively, with an unpredictable name, in
-// `path`'s folder; `write` fills it (false: failed); it is then synced and
-// renamed over `path`.  On any failure nothing is left behind.
-bool ReplaceFileBy(const std::string& path, const std::function<bool(const std::string& temp)>& write,
-                   std::string& error);
 
 }  // namespace tvk::cli

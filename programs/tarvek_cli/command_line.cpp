@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "programs/tarvek_cli/archive_image.h"
+#include "programs/tarvek_cli/whole_file.h"
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/import_command.h"

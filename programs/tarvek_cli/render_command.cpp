@@ -5,7 +5,7 @@
 
 #include "platform/terminal/escp_pages.h"
 #include "platform/terminal/page_printer.h"
-#include "programs/tarvek_cli/archive_image.h"
+#include "programs/tarvek_cli/whole_file.h"
 #include "programs/tarvek_cli/messages.h"
 
 namespace tvk::cli {
