@@ -1,6 +1,7 @@
 #include "programs/tarvek_cli/result_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "programs/tarvek_cli/json_text.h"
 #include "programs/tarvek_cli/number_text.h"
@@ -35,7 +36,7 @@ std::string Trimmed(std::string s) {
 
 }  // namespace
 
-std::string Number(float v) { return ShortestText(v); }
+std::string Number(float v) { return std::isfinite(v) ? ShortestText(v) : "null"; }
 
 std::string Listing(const ResultSet& r) {
     size_t width = 7;

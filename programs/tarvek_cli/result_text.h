@@ -19,6 +19,8 @@ struct ResultSet {
     std::string failure;  // why this design could not be computed, or ""
 };
 
+// A value's shortest text; null (shown "-") for one that is not finite,
+// which no output may hold.
 std::string Number(float v);
 
 // NAME  value  note, one line each.
