@@ -41,8 +41,13 @@ int ArchiveFile::RecordIO(long n, int mode, int place) {
     }
     if (mode != kRecordRead && mode != kRecordProbe) throw Failure{kIllegalFunctionCall, place};
 
+    // A file put in the archive's place since it was opened (a whole
+    // archive imported meanwhile) is the one to read.
     bool past_end = false;
-    trap_.Run(place, [&] { return file_.Read(n, bytes, past_end); });
+    trap_.Run(place, [&] {
+        const int e = file_.IsOpen() ? file_.Reopen() : 0;
+        return e != 0 ? e : file_.Read(n, bytes, past_end);
+    });
     at_end_ = past_end;
     loaded_number_ = n;
     std::memcpy(loaded_, bytes, kRecordSize);
