@@ -69,12 +69,13 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<float> steps;
     const bool by_frequency = !o.fc.empty();
     in.sizing = by_frequency ? Sizing::ByFrequency : Sizing::ByVolume;
+    // An option that is not a number, or not a range, is bad usage.
     if (!ReadOption("--pmax", o.pmax, in.PMAX, err) || !ReadOption("--flm", o.flm, in.FLM, err) ||
         !ReadOption("--ra", o.ra, in.RA, err))
-        return 1;
+        return 2;
     if (!ReadValues(by_frequency ? "--fc" : "--vb", by_frequency ? o.fc : o.vb, steps, reason)) {
         err << "tarvek closed: " << Shown(reason) << "\n";
-        return 1;
+        return 2;
     }
 
     {

@@ -18,7 +18,8 @@ struct ClosedOptions {
     std::string from = "10", to = "1000";  // the plot's frequency range, Hz
 };
 
-// Exit status 0 designed, 1 refused or failed.
+// Exit status 0 designed, 1 refused or failed, 2 an option that is not a
+// number or a range.
 int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err);
 
 }  // namespace tvk::cli

@@ -66,20 +66,21 @@ ResultSet Results(const ReflexInputs& in, const ReflexResult& r) {
 }  // namespace
 
 int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
+    // An option that is not a number is bad usage.
     ReflexInputs in;
     if (!ReadOption("--pmax", o.pmax, in.PMAX, err) || !ReadOption("--flm", o.flm, in.FLM, err) ||
         !ReadOption("--ra", o.ra, in.RA, err))
-        return 1;
+        return 2;
     if (!o.align.empty()) {
         in.alignment = AlignmentNamed(o.align);
-        if (!o.ql.empty() && !ReadOption("--ql", o.ql, in.QL, err)) return 1;
+        if (!o.ql.empty() && !ReadOption("--ql", o.ql, in.QL, err)) return 2;
     } else if (!ReadOption("--ql", o.ql, in.QL, err) || !ReadOption("--vb", o.vb, in.VB, err) ||
                !ReadOption("--fb", o.fb, in.FB, err)) {
-        return 1;
+        return 2;
     }
     if (!o.dt.empty()) {
         float dt = 0;
-        if (!ReadOption("--dt", o.dt, dt, err)) return 1;
+        if (!ReadOption("--dt", o.dt, dt, err)) return 2;
         in.DT = dt;
     }
 

@@ -19,7 +19,7 @@ struct ReflexOptions {
 };
 
 // Exit status 0 designed, 1 refused (an alignment that cannot be obtained
-// included) or failed.
+// included) or failed, 2 an option that is not a number.
 int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err);
 
 }  // namespace tvk::cli

@@ -92,7 +92,9 @@ TEST(ClosedCommand, RefusalsAndFailures) {
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--fc", "0"}, 1, "--fc: the box resonance may not be 0"},
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "-5"}, 1, "a root or logarithm of a value out of its range (error 5)"},
         {{"closed", "9", "--pmax", "50", "--flm", "30", "--vb", "40"}, 1, "no driver with code 9"},
-        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "1:2:0"}, 1, "--vb: STEP must lead from FROM to TO"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "1:2:0"}, 2, "--vb: STEP must lead from FROM to TO"},
+        {{"closed", "1", "--pmax", "50 W", "--flm", "30", "--vb", "40"}, 2, "--pmax: \"50 W\" is not a number"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "10:x:1"}, 2, "--vb: TO \"x\" is not a number"},
         {{"closed", "1", "--pmax", "50", "--flm", "30"}, 2, "give the box by --fc or by --vb"},
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--fc", "40", "--vb", "3"}, 2, "--fc excludes --vb"},
     };

@@ -145,6 +145,7 @@ TEST(ReflexCommand, RefusalsSayWhy) {
         {with({"--align", "B4", "--dt", "33"}), 1, "--dt: the port diameter is too small"},  // DE 105: 33^2 < 1102.5
         {with({"--align", "B4", "--ra", "-5.6"}), 1, "--ra: RE + RA must be above 0"},
         {with({"--align", "B5"}), 2, "--align"},
+        {with({"--align", "B4", "--ql", "five"}), 2, "--ql: \"five\" is not a number"},
         {with({"--vb", "20", "--fb", "50"}), 2, "give --align QB3|B4|C4, or --vb, --fb and --ql"},
         {with({"--align", "B4", "--vb", "20"}), 2, "--align excludes --vb"},
     };
