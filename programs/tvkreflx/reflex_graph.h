@@ -16,8 +16,8 @@ std::string GraphTitle(const ReflexDesign& w, int type);
 
 // Opens the plot (GraphFlag set, ExcursionFlag cleared) and traces the
 // curves of the type.  The excursion curve of the vented box yields XMAX and
-// FXM, with FLM raised to 20 Hz; the comparison graphs set FC and QTC.  The
-// caller captures and leaves the plot.
+// FXM, with FLM raised to 20 Hz; the comparison graphs set the closed box of
+// the same volume.  The caller captures and leaves the plot.
 void DrawGraph(ReflexDesign& w, int type);
 
 }  // namespace tvk
