@@ -29,8 +29,13 @@ void ArchiveFile::Close(int place) {
 RecordRead ArchiveFile::Read(long n, int place) {
     if (n < 1) throw Failure{kBadRecordNumber, place};
     uint8_t bytes[kRecordSize];
+    // A file put in the archive's place since it was opened (a whole
+    // archive imported meanwhile) is the one to read.
     bool past_end = false;
-    trap_.Run(place, [&] { return file_.Read(n, bytes, past_end); });
+    trap_.Run(place, [&] {
+        const int e = file_.IsOpen() ? file_.Reopen() : 0;
+        return e != 0 ? e : file_.Read(n, bytes, past_end);
+    });
     loaded_number_ = n;
     std::memcpy(loaded_, bytes, kRecordSize);
     return RecordRead{DecodeRecord(bytes), StoredCode(bytes) == n, past_end};

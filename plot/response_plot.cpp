@@ -43,6 +43,30 @@ float PlotScales::X(float f) const { return scale * Log10Of(f) + offset; }
 
 float PlotScales::Frequency(float x) const { return std::pow(10.0f, (x - offset) / scale); }
 
+PlotScales FrequencyAxis() {
+    // The mapping puts 10 Hz (half the base) to 40 kHz (2000 times the
+    // base) on 578 pixels; the offset is figured against the right edge 639.
+    PlotScales s;
+    float fmin = 0.5f * kBaseFrequency;
+    float fmax = 2000.0f * kBaseFrequency;
+    float ln10 = std::log(10.0f);
+    s.scale = (ln10 / std::log(fmax / fmin)) * kMapWidth;
+    s.offset = 60.0f - ((ln10 * std::log(fmin)) / (std::log(fmax / fmin) * ln10)) * kMapRightEdge;
+    s.x_lo = int(std::floor(s.X(kBaseFrequency)));
+    s.x_hi = int(std::floor(s.X(10.0f * kBaseFrequency)));
+    return s;
+}
+
+void SampleCurve(const PlotScales& s, CurveValue h, float reference_row, SampleObserver observer, int place) {
+    const float ln10 = std::log(10.0f);
+    for (int x = s.x_lo; x <= s.x_hi; x += kCurveStep) {
+        float f = std::pow(10.0f, (float(x) - s.offset) / s.scale);
+        float value = h(f);
+        float y = Fin(reference_row - (Ln(value, place) * kRowsPerDecade) / ln10, place);
+        observer(x, f, y);
+    }
+}
+
 int TitleColumn(int length) {
     float centre = float(kTextColumns - length) * 0.5f;
     int col = int(std::floor(centre + 0.5f));
@@ -70,15 +94,8 @@ PlotScales ResponsePlot::OpenPlot(std::string_view title, float reference_level,
     for (int y = kFrameTop + kGridStep; y <= kFrameBottom; y += kGridStep)
         DrawLine(screen_, kFrameLeft, y, kFrameRight, y);
 
-    // The mapping puts 10 Hz (half the base) to 40 kHz (2000 times the
-    // base) on 578 pixels; the offset is figured against the right edge 639.
-    PlotScales s;
-    float fmin = 0.5f * kBaseFrequency;
-    float fmax = 2000.0f * kBaseFrequency;
-    float ln10 = std::log(10.0f);
-    s.scale = (ln10 / std::log(fmax / fmin)) * kMapWidth;
-    s.offset = 60.0f - ((ln10 * std::log(fmin)) / (std::log(fmax / fmin) * ln10)) * kMapRightEdge;
-    scales_ = s;
+    PlotScales s = FrequencyAxis();
+    const float fmax = 2000.0f * kBaseFrequency;
 
     // Grid lines at 20, 50, 100 Hz and on through the decades: the line of
     // each decade's start drawn double; the decade's 2.5 times would stand
@@ -94,8 +111,6 @@ PlotScales ResponsePlot::OpenPlot(std::string_view title, float reference_level,
         DrawVerticalLine(s.X(c));
     }
 
-    s.x_lo = int(std::floor(s.X(kBaseFrequency)));
-    s.x_hi = int(std::floor(s.X(10.0f * kBaseFrequency)));
     s.y0 = float(kFrameBottom) - (reference_level - float(bottom_level)) * kPixelsPerDb;
     scales_ = s;
     return s;
@@ -121,19 +136,14 @@ void ResponsePlot::DrawVerticalLine(float x) {
 
 void ResponsePlot::TraceCurve(CurveValue h, float reference_row, SampleObserver observer) {
     try {
-        const PlotScales& s = scales_;
-        const float ln10 = std::log(10.0f);
         bool pen_down = false;
         int prev_x = 0;
         float prev_y = 0;
-        for (int x = s.x_lo; x <= s.x_hi; x += kCurveStep) {
-            float f = std::pow(10.0f, (float(x) - s.offset) / s.scale);
-            float value = h(f);
-            float y = Fin(reference_row - (Ln(value, place) * kRowsPerDecade) / ln10, place);
+        SampleCurve(scales_, h, reference_row, [&](int x, float f, float y) {
             if (observer) observer(x, f, y);
             if (y < float(kFrameTop) || y > float(kFrameBottom)) {
                 pen_down = false;
-                continue;
+                return;
             }
             if (!pen_down) {
                 prev_x = x;
@@ -143,7 +153,7 @@ void ResponsePlot::TraceCurve(CurveValue h, float reference_row, SampleObserver 
             DrawLine(screen_, prev_x, RoundPixel(prev_y), x, RoundPixel(y));
             prev_x = x;
             prev_y = y;
-        }
+        }, place);
     } catch (...) {
         Abandon();
         throw;

@@ -42,6 +42,17 @@ using CurveValue = FunctionRef<float(float f)>;
 // row is clipped to the level window.
 using SampleObserver = FunctionRef<void(int x, float f, float y)>;
 
+// The frequency axis of the graph screen: its scale and offset, and the
+// range of the curve samples (y0 is left 0: it follows from the level axis).
+PlotScales FrequencyAxis();
+
+// The samples of a curve as the graph traces them, without drawing: for x
+// from x_lo to x_hi in steps of 2 pixels, f at x and the row
+// reference_row - 64 log10(h(f)) before clipping, handed to `observer`.  A
+// value that is not positive is a failure (illegal function call) at
+// `place`.
+void SampleCurve(const PlotScales& s, CurveValue h, float reference_row, SampleObserver observer, int place);
+
 // Column at which a title of `length` characters is centred on the 80
 // columns: (80 - length) * 0.5 rounded to a whole column, an exact half
 // rounding up (a 27-character title stands at column 27), never before

@@ -26,18 +26,18 @@ int FailureOf(int err) {
     switch (err) {
         case ENOENT:
         case ENOTDIR:
-            return kFileNotFound;
+            return 53;  // file or folder not found
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return kDiskFull;  // no room for the record
+            return 61;  // no room for the record: disk full
         case EACCES:
         case EPERM:
         case EROFS:
-            return kPermissionDenied;  // the file or its folder may not be written
+            return 70;  // the file or its folder may not be written
         case EIO:
         default:
-            return kDeviceIoError;
+            return 57;  // device input/output error
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/message_text.h"
+#include "platform/terminal/own_folder.h"
 #include "core/failure.h"
 
 namespace tvk {
@@ -38,32 +39,6 @@ void Tell(const char* name, const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", EscapeControls(name).c_str(), EscapeControls(message).c_str());
 }
 
-// The folder of the running executable as an absolute path, found once at
-// start: from the kernel's own record of the executable, else from argv[0]
-// when it names a path (an absolute one, or one relative to the working
-// folder made absolute).  Empty when neither tells: a bare name says nothing
-// about where the program lies, and guessing at the working folder or PATH
-// could start a stranger's program.
-std::string OwnFolder(const char* argv0) {
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string path;
-    if (n > 0 && buf[0] == '/') {
-        path.assign(buf, size_t(n));
-    } else if (argv0 && std::strchr(argv0, '/')) {
-        path = argv0;
-        if (path[0] != '/') {
-            char cwd[PATH_MAX];
-            if (!getcwd(cwd, sizeof cwd) || cwd[0] != '/') return "";
-            path = std::string(cwd) + "/" + path;
-        }
-    } else {
-        return "";
-    }
-    const auto slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 class ExecStart : public ProgramStart {
 public:
     ExecStart(const char* name, CursesSession& session, Printer& printer, std::string folder,
@@ -77,7 +52,6 @@ public:
             failure_ = "impossibile avviare " + program + ": la cartella dei programmi non si conosce";
             return 53;
         }
-        const std::string target = (folder_ == "/" ? "" : folder_) + "/" + program;
         // Nothing runs destructors past exec: a job left open after a
         // failure is given up here.
         printer_.Abandon();
@@ -85,16 +59,11 @@ public:
         // What the user must still be told (a picture file left unwritten)
         // is said before the next program takes the screen.
         for (const std::string& notice : notices_) Tell(name_, notice);
-        std::fflush(nullptr);
-        char* const args[] = {const_cast<char*>(target.c_str()), nullptr};
-        execv(target.c_str(), args);
-        const int err = errno;
+        const int err = ExecSibling(folder_, program);
         // Still here: the running program goes on, with the terminal back.
         session_.Resume();
-        failure_ = "impossibile avviare " + program + " (" + target + "): " + std::strerror(err);
-        if (err == ENOENT || err == ENOTDIR) return kFileNotFound;
-        if (err == EACCES || err == EPERM) return kPermissionDenied;
-        return kDeviceIoError;
+        failure_ = "impossibile avviare " + program + " (" + SiblingPath(folder_, program) + "): " + std::strerror(err);
+        return ExecFailureNumber(err);
     }
     std::string LastFailure() const override { return failure_; }
 

@@ -1,0 +1,28 @@
+// Comma-separated values as RFC 4180 has them: fields separated by commas,
+// records by line ends (CR LF, or LF alone), a field in double quotes may
+// hold commas, line ends and doubled quotes.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvk::cli {
+
+struct CsvRecord {
+    int line = 0;  // the line on which the record starts, from 1
+    std::vector<std::string> fields;
+};
+
+// The records of a text; lines that hold nothing are left out, and a UTF-8
+// byte-order mark at the start is skipped.  False with the line and a reason
+// for an unterminated quoted field or text after a closing quote.
+bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, int& error_line, std::string& reason);
+
+// One field as written: in quotes (with quotes doubled) when it holds a
+// comma, a quote, a line end or blanks at either end.
+std::string CsvField(std::string_view field);
+
+// A record with its line end (CR LF).
+std::string CsvLine(const std::vector<std::string>& fields);
+
+}  // namespace tvk::cli

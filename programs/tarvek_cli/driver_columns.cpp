@@ -1,0 +1,34 @@
+#include "programs/tarvek_cli/driver_columns.h"
+
+#include <cctype>
+#include <string>
+
+namespace tvk::cli {
+
+std::optional<Column> FindColumn(std::string_view name) {
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    std::string upper;
+    for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "CODE") return Column{ColumnKind::Code};
+    if (upper == "MODEL") return Column{ColumnKind::Model};
+    if (upper == "SD") return Column{ColumnKind::Sd};
+    if (upper == "ZN") return Column{ColumnKind::ZN};
+    if (upper == "MMS") return Column{ColumnKind::Value, kMS};
+    for (int i = 0; i < int(kValueNames.size()); ++i)
+        if (upper == kValueNames[size_t(i)]) return Column{ColumnKind::Value, i};
+    return std::nullopt;
+}
+
+const char* ColumnName(const Column& c) {
+    switch (c.kind) {
+        case ColumnKind::Code: return "code";
+        case ColumnKind::Model: return "model";
+        case ColumnKind::Sd: return "Sd";
+        case ColumnKind::ZN: return "ZN";
+        case ColumnKind::Value: break;
+    }
+    return kValueNames[size_t(c.value)];
+}
+
+}  // namespace tvk::cli

@@ -1,0 +1,186 @@
+#include "programs/tarvek_cli/driver_views.h"
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "domain/driver_model.h"
+#include "core/checked_math.h"
+#include "programs/tarvek_cli/csv.h"
+#include "programs/tarvek_cli/driver_columns.h"
+#include "programs/tarvek_cli/json_text.h"
+#include "programs/tarvek_cli/model_text.h"
+#include "programs/tarvek_cli/number_text.h"
+
+namespace tvk::cli {
+
+namespace {
+
+const uint8_t* Bytes(const std::string& record, int offset) {
+    return reinterpret_cast<const uint8_t*>(record.data()) + offset;
+}
+
+std::string ValueText(const std::string& record, int index) {
+    return ArchiveNumberText(Bytes(record, kValuesOffset + index * kMbfSize));
+}
+
+std::string ModelOf(const std::string& record) { return ModelToUtf8(record.substr(kModelOffset, kModelLength)); }
+
+template <typename F>
+void ForEachUsed(const ArchiveImage& archive, F&& f) {
+    for (long n = 1; n <= archive.Records(); ++n)
+        if (archive.Used(n)) f(n, archive.Record(n));
+}
+
+std::string Padded(std::string s, size_t width, size_t shown_width) {
+    if (shown_width < width) s.append(width - shown_width, ' ');
+    return s;
+}
+
+// Characters of UTF-8 text, for lining up columns.
+size_t Width(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string Cell(const std::string& s, size_t width) { return Padded(s, width, Width(s)); }
+
+struct Derived {
+    std::optional<float> SD, MSKG, P283;
+};
+
+// As the reflex designer refreshes a driver read from the archive: the
+// piston area, the mass in kilograms, and the pressure at 2.83 V from the
+// force factor that the electrical Q and the stored compliance give.  A
+// value the stored ones cannot give is left out.
+Derived DeriveOnReading(const DriverRecord& r) {
+    Derived out;
+    const float pi = ComputePi();
+    Driver d;
+    static_cast<DriverRecord&>(d) = r;
+    try {
+        d.SD = PistonArea(d.DE, pi, 0);
+        out.SD = d.SD;
+        d.MSKG = MassInKilograms(d.MS, 0);
+        out.MSKG = d.MSKG;
+        out.P283 = DeriveForceFactorSensitivityQesRoute(d, pi, 0).P283;
+    } catch (const Failure&) {
+    }
+    return out;
+}
+
+struct ValueInfo {
+    const char* unit;
+    const char* meaning;
+};
+
+constexpr ValueInfo kValueInfo[16] = {
+    {"mm", "equivalent cone diameter"},
+    {"mm/N", "suspension compliance"},
+    {"Hz", "resonance frequency"},
+    {"", "total quality factor"},
+    {"ohm", "voice-coil resistance"},
+    {"", "mechanical quality factor"},
+    {"g", "moving mass"},
+    {"", "electrical quality factor"},
+    {"g", "added mass"},
+    {"Wb/m", "force factor"},
+    {"dmc", "equivalent volume"},
+    {"dB", "level at 2.83 V and 1 m"},
+    {"g", "weight of the compliance measurement"},
+    {"mm", "cone displacement under PA"},
+    {"g", "weight of the force-factor measurement"},
+    {"V", "coil voltage that balances PO"},
+};
+
+}  // namespace
+
+std::string ExportCsv(const ArchiveImage& archive) {
+    std::vector<std::string> header = {"code", "model"};
+    for (const char* n : kValueNames) header.push_back(n);
+    std::string out = CsvLine(header);
+    ForEachUsed(archive, [&](long n, const std::string& rec) {
+        std::vector<std::string> fields = {std::to_string(n), ModelOf(rec)};
+        for (int i = 0; i < 16; ++i) fields.push_back(ValueText(rec, i));
+        out += CsvLine(fields);
+    });
+    return out;
+}
+
+std::string ExportJson(const ArchiveImage& archive) {
+    std::vector<std::string> rows;
+    ForEachUsed(archive, [&](long n, const std::string& rec) {
+        JsonObject o;
+        o.Integer("code", n).Text("model", ModelOf(rec));
+        for (int i = 0; i < 16; ++i) o.Raw(kValueNames[size_t(i)], ValueText(rec, i));
+        rows.push_back(o.str());
+    });
+    return JsonArray(rows);
+}
+
+namespace {
+constexpr int kListed[] = {2, 3, 10, 4, 0};  // FS, QTS, VAS, RE, DE
+}
+
+std::string DriverListText(const ArchiveImage& archive) {
+    std::string out = Cell("code", 6) + Cell("model", 22);
+    for (int i : kListed) out += Cell(kValueNames[size_t(i)], 12);
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += '\n';
+    ForEachUsed(archive, [&](long n, const std::string& rec) {
+        char code[24];
+        std::snprintf(code, sizeof code, "%4ld", n);
+        std::string line = Cell(code, 6) + Cell(EscapeControls(ModelOf(rec)), 22);
+        for (int i : kListed) line += Cell(ValueText(rec, i), 12);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + '\n';
+    });
+    return out;
+}
+
+std::string DriverListJson(const ArchiveImage& archive) {
+    std::vector<std::string> rows;
+    ForEachUsed(archive, [&](long n, const std::string& rec) {
+        JsonObject o;
+        o.Integer("code", n).Text("model", ModelOf(rec));
+        for (int i : kListed) o.Raw(kValueNames[size_t(i)], ValueText(rec, i));
+        rows.push_back(o.str());
+    });
+    return JsonArray(rows);
+}
+
+std::string DriverText(const std::string& rec) {
+    const DriverRecord d = DecodeRecord(Bytes(rec, 0));
+    std::string out = Cell("code", 7) + std::to_string(d.code) + "\n";
+    out += Cell("model", 7) + EscapeControls(ModelOf(rec)) + "\n";
+    for (int i = 0; i < 16; ++i)
+        out += Cell(kValueNames[size_t(i)], 7) + Cell(ValueText(rec, i), 14) + Cell(kValueInfo[i].unit, 6) +
+               kValueInfo[i].meaning + "\n";
+    const Derived derived = DeriveOnReading(d);
+    const auto line = [&](const char* name, const std::optional<float>& v, const char* unit, const char* meaning) {
+        out += Cell(name, 7) + Cell(v ? ShortestText(*v) : "-", 14) + Cell(unit, 6) + meaning +
+               (v ? "" : " (cannot be derived from the stored values)") + "\n";
+    };
+    line("SD", derived.SD, "m2", "piston area, derived");
+    line("MSKG", derived.MSKG, "kg", "moving mass in kilograms, derived");
+    line("P283", derived.P283, "Pa", "sound pressure at 1 m for 2.83 V, derived");
+    return out;
+}
+
+std::string DriverJson(const std::string& rec) {
+    const DriverRecord d = DecodeRecord(Bytes(rec, 0));
+    JsonObject o;
+    o.Integer("code", d.code).Text("model", ModelOf(rec));
+    for (int i = 0; i < 16; ++i) o.Raw(kValueNames[size_t(i)], ValueText(rec, i));
+    const Derived derived = DeriveOnReading(d);
+    const auto add = [&](const char* name, const std::optional<float>& v) {
+        o.Raw(name, v ? ShortestText(*v) : "null");
+    };
+    add("SD", derived.SD);
+    add("MSKG", derived.MSKG);
+    add("P283", derived.P283);
+    return o.str() + "\n";
+}
+
+}  // namespace tvk::cli

@@ -1,0 +1,21 @@
+// tarvek import: drivers from a CSV or JSON file into the archive, every
+// row checked before anything is written, the archive replaced whole.
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace tvk::cli {
+
+struct ImportOptions {
+    std::string file;
+    std::string archive;
+    bool replace = false;     // a code already used in the archive may be overwritten
+    bool derive = false;      // complete the values as the data-sheet form would
+    bool dry_run = false;     // check and tell, write nothing
+    int lock_wait_ms = 5000;  // how long another program's lock is waited for
+};
+
+// Exit status: 0 imported (or, with dry_run, importable), 1 refused.
+int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace tvk::cli

@@ -1,0 +1,239 @@
+#include "programs/tarvek_cli/input_rows.h"
+
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "programs/tarvek_cli/csv.h"
+
+namespace tvk::cli {
+
+namespace {
+
+int LineAt(std::string_view text, size_t position) {
+    int line = 1;
+    for (size_t i = 0; i < position && i < text.size(); ++i) line += text[i] == '\n';
+    return line;
+}
+
+// Where each object of the top-level array starts and where each of its
+// keys stands, found by walking the text (the parser reports no places).
+struct ObjectPlaces {
+    int line = 0;
+    std::vector<int> key_lines;  // in the order the keys are written
+};
+
+std::vector<ObjectPlaces> FindObjectPlaces(std::string_view text) {
+    std::vector<ObjectPlaces> places;
+    int line = 1, depth = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (c == '"') {
+            const int start_line = line;
+            ++i;
+            while (i < text.size() && text[i] != '"') {
+                if (text[i] == '\\')
+                    ++i;
+                else if (text[i] == '\n')
+                    ++line;
+                ++i;
+            }
+            ++i;
+            if (depth == 2 && !places.empty()) {
+                size_t k = i;
+                while (k < text.size() && (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n'))
+                    ++k;
+                if (k < text.size() && text[k] == ':') places.back().key_lines.push_back(start_line);
+            }
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            if (depth == 1 && c == '{') places.push_back({line, {}});
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+        ++i;
+    }
+    return places;
+}
+
+using Json = nlohmann::json;
+
+// The parser stops at a number too large for a double ("1e999"), which is
+// valid JSON and only too large for the archive.  Such a number is handed
+// to it as a string marked by a leading \u0001 (a control character, which
+// no model may hold), so that it comes back as a number beyond the range.
+constexpr char kWideNumber = '\x01';
+
+std::string MarkWideNumbers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = i++;
+            while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            i = std::min(i + 1, text.size());
+            out.append(text.substr(start, i - start));
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = i;
+            while (end < text.size() && std::string_view("+-0123456789.eE").find(text[end]) != std::string_view::npos)
+                ++end;
+            const std::string_view token = text.substr(i, end - i);
+            double v = 0;
+            const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
+            const size_t e = token.find_first_of("eE");
+            const bool overflow =
+                r.ec == std::errc::result_out_of_range && e != std::string_view::npos && token.substr(e + 1, 1) != "-";
+            if (overflow) {
+                out += "\"\\u0001";
+                out.append(token);
+                out += '"';
+            } else {
+                out.append(token);
+            }
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+// Builds the rows from the parser's events; anything but an array of flat
+// objects stops it with a reason.
+class RowBuilder : public nlohmann::json_sax<Json> {
+public:
+    RowBuilder(std::string_view text, std::vector<InputRow>& rows, InputError& error)
+        : text_(text), places_(FindObjectPlaces(text)), rows_(rows), error_(error) {}
+
+    bool null() override { return Value("", CellKind::Null); }
+    bool boolean(bool) override { return Refuse("true or false where a number or a text belongs"); }
+    bool number_integer(number_integer_t v) override { return Value(std::to_string(v), CellKind::Number); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(std::to_string(v), CellKind::Number); }
+    bool number_float(number_float_t, const string_t& s) override { return Value(s, CellKind::Number); }
+    bool string(string_t& s) override {
+        if (!s.empty() && s[0] == kWideNumber) return Value(s.substr(1), CellKind::Number);
+        return Value(s, CellKind::Text);
+    }
+    bool binary(binary_t&) override { return Refuse("binary value"); }
+    bool start_object(std::size_t) override {
+        if (depth_ != 1) return Refuse(depth_ == 0 ? "the file must be an array of objects" : "nested object");
+        ++depth_;
+        InputRow row;
+        row.line = object_ < places_.size() ? places_[object_].line : 0;
+        rows_.push_back(row);
+        key_ = 0;
+        return true;
+    }
+    bool key(string_t& k) override {
+        name_ = k;
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        ++object_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (depth_ != 0) return Refuse(depth_ == 1 ? "an element that is not an object" : "array inside an object");
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        error_.line = LineAt(text_, position > 0 ? position - 1 : 0);
+        error_.field.clear();
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..."
+        auto colon = what.find(": ");
+        error_.reason = "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2));
+        return false;
+    }
+
+private:
+    bool Value(std::string text, CellKind kind) {
+        if (depth_ != 2)
+            return Refuse(depth_ == 1 ? "an element that is not an object" : "the file must be an array of objects");
+        const ObjectPlaces* p = object_ < places_.size() ? &places_[object_] : nullptr;
+        const int line = p && key_ < p->key_lines.size() ? p->key_lines[key_] : rows_.back().line;
+        ++key_;
+        rows_.back().cells.push_back({name_, std::move(text), kind, line});
+        return true;
+    }
+    bool Refuse(const std::string& reason) {
+        const ObjectPlaces* p = object_ < places_.size() ? &places_[object_] : nullptr;
+        error_.line = p ? (key_ < p->key_lines.size() ? p->key_lines[key_] : p->line) : 1;
+        error_.field = depth_ == 2 ? name_ : "";
+        error_.reason = reason;
+        return false;
+    }
+
+    std::string_view text_;
+    std::vector<ObjectPlaces> places_;
+    std::vector<InputRow>& rows_;
+    InputError& error_;
+    int depth_ = 0;
+    size_t object_ = 0;
+    size_t key_ = 0;
+    std::string name_;
+};
+
+}  // namespace
+
+bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error) {
+    table = InputTable{};
+    table.csv = true;
+    std::vector<CsvRecord> records;
+    if (!ReadCsv(text, records, error.line, error.reason)) return false;
+    if (records.empty()) {
+        error = {1, "", "no header row: the file is empty"};
+        return false;
+    }
+    const CsvRecord& header = records.front();
+    table.header_line = header.line;
+    table.header = header.fields;
+    for (size_t r = 1; r < records.size(); ++r) {
+        const CsvRecord& rec = records[r];
+        if (rec.fields.size() != header.fields.size()) {
+            error = {rec.line, "",
+                     std::to_string(rec.fields.size()) + " fields where the header names " +
+                         std::to_string(header.fields.size())};
+            return false;
+        }
+        InputRow row;
+        row.line = rec.line;
+        for (size_t f = 0; f < rec.fields.size(); ++f)
+            row.cells.push_back({header.fields[f], rec.fields[f], CellKind::Text, rec.line});
+        table.rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+bool ReadJsonRows(std::string_view text, InputTable& table, InputError& error) {
+    table = InputTable{};
+    const std::string marked = MarkWideNumbers(text);
+    RowBuilder builder(marked, table.rows, error);
+    return Json::sax_parse(marked.begin(), marked.end(), &builder);
+}
+
+bool ReadInputRows(std::string_view text, InputTable& table, InputError& error) {
+    std::string_view rest = text;
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    size_t first = rest.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && (rest[first] == '[' || rest[first] == '{'))
+        return ReadJsonRows(rest, table, error);
+    return ReadCsvRows(text, table, error);
+}
+
+}  // namespace tvk::cli

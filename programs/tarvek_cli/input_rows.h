@@ -1,0 +1,52 @@
+// The rows of an import file, CSV or JSON, as named cells with the line
+// each came from, before any of them is checked.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvk::cli {
+
+enum class CellKind { Text, Number, Null };
+
+struct InputCell {
+    std::string name;  // the column or key as written
+    std::string text;  // a number's text as written, or the text itself
+    CellKind kind = CellKind::Text;
+    int line = 0;
+};
+
+struct InputRow {
+    int line = 0;  // where the row starts
+    std::vector<InputCell> cells;
+};
+
+// A file's rows; a CSV file also has its header (JSON names each member
+// where it stands).
+struct InputTable {
+    bool csv = false;
+    int header_line = 0;
+    std::vector<std::string> header;
+    std::vector<InputRow> rows;
+};
+
+struct InputError {
+    int line = 0;
+    std::string field;  // empty when the error is not about one field
+    std::string reason;
+};
+
+// A CSV text: the first record names the columns, each further record is a
+// row; a record with more or fewer fields than the header is an error.
+bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error);
+
+// A JSON text: an array of objects whose members are numbers, strings or
+// null.  Numbers keep the text they were written with, so that they are
+// rounded to a single once.
+bool ReadJsonRows(std::string_view text, InputTable& table, InputError& error);
+
+// JSON when the first character that is not white space is "[" or "{",
+// else CSV.
+bool ReadInputRows(std::string_view text, InputTable& table, InputError& error);
+
+}  // namespace tvk::cli

@@ -1,0 +1,25 @@
+// tarvek reflex: TVKREFLX's reflex box for a driver of the archive, by a
+// standard alignment or set by hand.
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace tvk::cli {
+
+struct ReflexOptions {
+    std::string archive;
+    int lock_wait_ms = 5000;
+    int code = 0;
+    std::string pmax, flm, ra = "0";
+    std::string align;           // QB3, B4 or C4; "" for a box set by hand
+    std::string ql, vb, fb, dt;  // "" when not given
+    bool json = false;
+    std::string plot;
+    std::string from = "10", to = "1000";
+};
+
+// Exit status 0 designed, 1 refused (an alignment that cannot be obtained
+// included) or failed, 2 an option that is not a number.
+int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err);
+
+}  // namespace tvk::cli

@@ -1,0 +1,14 @@
+// tarvek render: the bytes a printout sent to a file printer, laid out as
+// the printer would print them and written as PDF or text pages.
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace tvk::cli {
+
+// `output` ends in .pdf or .txt (either case); `page_size` "a4" or
+// "letter".  Exit status 0 written, 1 failed, 2 an output of another kind.
+int RunRender(const std::string& job, const std::string& output, const std::string& page_size, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace tvk::cli

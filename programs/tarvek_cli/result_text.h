@@ -1,0 +1,33 @@
+// Design results as the command line writes them: named values, each the
+// shortest decimal text of its single, as a listing, a table of several
+// designs, or JSON.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tvk::cli {
+
+struct NamedValue {
+    std::string name;   // the panel's name: VB, FC, XMAX...
+    std::string value;  // JSON text: a number's shortest text, true/false, a quoted string, or null (shown "-")
+    std::string note;   // unit and meaning, for the listing
+};
+
+struct ResultSet {
+    std::vector<NamedValue> values;
+    std::string failure;  // why this design could not be computed, or ""
+};
+
+// A value's shortest text; null (shown "-") for one that is not finite,
+// which no output may hold.
+std::string Number(float v);
+
+// NAME  value  note, one line each.
+std::string Listing(const ResultSet& r);
+// One line a design under a header of the names of the first sound one.
+std::string Table(const std::vector<ResultSet>& rows);
+// An object; `head` members (code, model) come first.
+std::string JsonOf(const std::vector<NamedValue>& head, const ResultSet& r);
+
+}  // namespace tvk::cli

@@ -1,0 +1,110 @@
+// tarvek closed gives, value for value and bit for bit, what TVKCLOSE holds
+// for its result panel after the same keys; a range gives what the single
+// runs give.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "programs/tvkclose/closed_box_design.h"
+#include "programs/tvkclose/design_steps.h"
+#include "tests/tarvek_cli/design_fixture.h"
+
+namespace tvk::cli::test {
+namespace {
+
+struct ClosedCase {
+    std::string code, pmax, flm, choice, size, ra;
+};
+
+const ClosedCase kCases[] = {
+    {"1", "100", "30", "v", "40", ".5"},
+    {"2", "50", "25", "f", "80", "0"},
+    {"3", "200", "20", "v", "12.5", "1.2"},
+    {"4", "30", "60", "f", "41", "0"},   // the excursion peak above FLM
+    {"5", "400", "15", "v", "250", "0.3"},
+};
+
+constexpr std::pair<const char*, float ClosedBox::*> kPanel[] = {
+    {"PMAX", &ClosedBox::PMAX}, {"FLM", &ClosedBox::FLM},   {"VB", &ClosedBox::VB},     {"VBF", &ClosedBox::VBF},
+    {"FC", &ClosedBox::FC},     {"FCF", &ClosedBox::FCF},   {"FXM", &ClosedBox::FXM},   {"FXMF", &ClosedBox::FXMF},
+    {"XMAX", &ClosedBox::XMAX}, {"XMF", &ClosedBox::XMF},   {"QTC", &ClosedBox::QTC},   {"QTCF", &ClosedBox::QTCF},
+    {"QMC", &ClosedBox::QMC},   {"QMCF", &ClosedBox::QMCF}, {"QEC", &ClosedBox::QEC},   {"QECF", &ClosedBox::QECF},
+    {"RA", &ClosedBox::RA},     {"SPLA", &ClosedBox::SPLA},
+};
+
+// TVKCLOSE's box after the driver choice and the box fields.
+ClosedBox DesignerBox(const testing::TempDir& dir, const ClosedCase& c) {
+    TestPlatform t(c.code + "{Enter}s{Enter}" + c.pmax + "{Enter}" + c.flm + "{Enter}" + c.choice + "{Enter}" +
+                   c.size + "{Enter}" + c.ra + "{Enter}");
+    SampleArchive(dir, t.archive);
+    auto w = std::make_unique<ClosedBoxDesign>(t.platform);
+    w->pi = ComputePi();
+    w->archive.Open(t.platform.settings, 0);
+    EXPECT_EQ(ChooseDriver(*w), Step::BoxChoice);
+    EXPECT_EQ(ChooseBox(*w), Step::Menu);
+    return w->box;
+}
+
+TEST(ClosedCommand, EqualsTheDesignerBitForBit) {
+    for (const ClosedCase& c : kCases) {
+        SCOPED_TRACE("driver " + c.code + " " + c.choice + " " + c.size);
+        testing::TempDir dir;
+        const ClosedBox box = DesignerBox(dir, c);
+        const Outcome o = Tarvek(dir, {"closed", c.code, "--pmax", c.pmax, "--flm", c.flm,
+                                       c.choice == "f" ? "--fc" : "--vb", c.size, "--ra", c.ra, "--json"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        for (const auto& [name, value] : kPanel) EXPECT_EQ(JsonBits(o.out, name), Bits(box.*value)) << name;
+    }
+}
+
+TEST(ClosedCommand, ARangeGivesTheSingleRuns) {
+    testing::TempDir dir;
+    MemoryRecordFile unused;
+    SampleArchive(dir, unused);
+    for (const char* option : {"--vb", "--fc"}) {
+        const bool volume = std::string(option) == "--vb";
+        const std::string range = volume ? "10:30:2.5" : "45:95:10";
+        const Outcome ranged = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", option, range, "--json"});
+        ASSERT_EQ(ranged.status, 0) << ranged.err;
+        const std::vector<std::string> rows = JsonLines(ranged.out);
+        ASSERT_EQ(rows.size(), volume ? 9u : 6u) << ranged.out;
+        for (const std::string& row : rows) {
+            const size_t at = row.find(volume ? "\"VB\": " : "\"FC\": ");
+            const std::string value = row.substr(at + 6, row.find(',', at) - at - 6);
+            const Outcome single = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", option, value, "--json"});
+            EXPECT_EQ(single.out, row + "\n") << option << " " << value;
+        }
+    }
+}
+
+TEST(ClosedCommand, RefusalsAndFailures) {
+    testing::TempDir dir;
+    MemoryRecordFile unused;
+    SampleArchive(dir, unused);
+    struct Refusal {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Refusal kRefusals[] = {
+        {{"closed", "1", "--pmax", "0", "--flm", "30", "--vb", "40"}, 1, "--pmax: the installed power may not be 0"},
+        {{"closed", "1", "--pmax", "50", "--flm", "20001", "--vb", "40"}, 1, "--flm: the lowest music frequency"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--fc", "0"}, 1, "--fc: the box resonance may not be 0"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "-5"}, 1, "a root or logarithm of a value out of its range (error 5)"},
+        {{"closed", "9", "--pmax", "50", "--flm", "30", "--vb", "40"}, 1, "no driver with code 9"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "1:2:0"}, 2, "--vb: STEP must lead from FROM to TO"},
+        {{"closed", "1", "--pmax", "50 W", "--flm", "30", "--vb", "40"}, 2, "--pmax: \"50 W\" is not a number"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "10:x:1"}, 2, "--vb: TO \"x\" is not a number"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30"}, 2, "give the box by --fc or by --vb"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--fc", "40", "--vb", "3"}, 2, "--fc excludes --vb"},
+    };
+    for (const Refusal& r : kRefusals) {
+        SCOPED_TRACE(r.message);
+        const Outcome o = Tarvek(dir, r.args);
+        EXPECT_EQ(o.status, r.status);
+        EXPECT_NE(o.err.find(r.message), std::string::npos) << o.err;
+    }
+}
+
+}  // namespace
+}  // namespace tvk::cli::test
