@@ -5,9 +5,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 
+#include "platform/files/file_places.h"
+#include "platform/files/replacement_file.h"
 #include "plot_file/cairo_render.h"
-#include "plot_file/file_replace.h"
 #include "plot_file/plot_scene.h"
 #include "plot_file/svg_writer.h"
 
@@ -17,27 +19,28 @@ namespace {
 
 constexpr double kPdfWidth = 780, kPdfHeight = 520;  // points
 
-// Where cairo's stream output goes: the temporary's descriptor, with the
-// first failure kept.
+// Where cairo's stream output goes: the replacement file, with the first
+// failure kept.
 struct Sink {
-    int fd;
+    ReplacementFile* file;
     int err = 0;
 };
 
 cairo_status_t ToSink(void* closure, const unsigned char* data, unsigned int length) {
     auto* sink = static_cast<Sink*>(closure);
-    if (sink->err == 0) sink->err = WriteAll(sink->fd, data, length);
+    if (sink->err == 0) sink->err = sink->file->Write(data, length);
     return sink->err == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-int WritePng(const PlotScene& scene, int fd) {
+// 0, the errno of a failed write, or -1 when the picture could not be drawn.
+int WritePng(const PlotScene& scene, ReplacementFile& file) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kCanvasWidth), int(kCanvasHeight));
     cairo_t* cr = cairo_create(surface);
     DrawScene(cr, scene);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
-    Sink sink{fd};
+    Sink sink{&file};
     const cairo_status_t status = drawn ? cairo_surface_write_to_png_stream(surface, ToSink, &sink)
                                         : CAIRO_STATUS_NO_MEMORY;
     cairo_surface_destroy(surface);
@@ -45,8 +48,8 @@ int WritePng(const PlotScene& scene, int fd) {
     return status == CAIRO_STATUS_SUCCESS ? 0 : -1;
 }
 
-int WritePdf(const PlotScene& scene, int fd) {
-    Sink sink{fd};
+int WritePdf(const PlotScene& scene, ReplacementFile& file) {
+    Sink sink{&file};
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(ToSink, &sink, kPdfWidth, kPdfHeight);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, scene.title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "TARVEK 2.0");
@@ -61,6 +64,20 @@ int WritePdf(const PlotScene& scene, int fd) {
     cairo_surface_destroy(surface);
     if (sink.err) return sink.err;
     return drawn && status == CAIRO_STATUS_SUCCESS ? 0 : -1;
+}
+
+// The plot in the file's format; 0, the errno of a failed write, or -1
+// when the picture could not be drawn.
+int WriteDocument(const PlotScene& scene, PlotFormat format, ReplacementFile& file) {
+    switch (format) {
+        case PlotFormat::Svg: {
+            const std::string doc = SvgDocument(scene);
+            return file.Write(doc.data(), doc.size());
+        }
+        case PlotFormat::Pdf: return WritePdf(scene, file);
+        case PlotFormat::Png: return WritePng(scene, file);
+    }
+    return EINVAL;
 }
 
 }  // namespace
@@ -81,18 +98,13 @@ PlotOutcome WritePlotFile(const PlotRequest& plot, const std::string& path) {
     if (!format) return {path + ": not a plot file name (it must end in .svg, .pdf or .png)"};
     if (std::string why = CheckPlotRequest(plot); !why.empty()) return {path + ": " + why};
     const PlotScene scene = BuildPlotScene(plot);
-    const std::string why = ReplaceFile(path, [&](int fd) {
-        switch (*format) {
-            case PlotFormat::Svg: {
-                const std::string doc = SvgDocument(scene);
-                return WriteAll(fd, doc.data(), doc.size());
-            }
-            case PlotFormat::Pdf: return WritePdf(scene, fd);
-            case PlotFormat::Png: return WritePng(scene, fd);
-        }
-        return EINVAL;
-    });
-    if (!why.empty()) return {path + ": " + why};
+    ReplacementFile file(path, UsualFileMode());
+    if (const int err = file.Create())
+        return {path + ": cannot create a file in " + FolderOf(path) + ": " + std::strerror(err)};
+    int err = WriteDocument(scene, *format, file);
+    if (err == 0) err = file.Commit();
+    if (err != 0) return {path + ": " + (err > 0 ? std::strerror(err) : "the picture could not be drawn")};
+    SyncFolder(FolderOf(path));  // the rename made durable; the plot is in place either way
     return {};
 }
 

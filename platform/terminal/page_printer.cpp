@@ -5,9 +5,9 @@
 #include <cerrno>
 
 #include "core/failure.h"
+#include "platform/files/file_places.h"
 #include "platform/screen_model.h"
 #include "platform/terminal/file_identity.h"
-#include "platform/terminal/replacement_file.h"
 #include "platform/terminal/stop_signal.h"
 
 #include <cairo-pdf.h>
@@ -62,7 +62,8 @@ public:
         // Replacing the archive by a printout would destroy it.
         if (!archive_.empty() && SameFile(path_, archive_)) return kDeviceFault;
         auto pages = LayOutPages(job_);
-        ReplacementFile file(path_);
+        ReplacementFile file(path_, UsualFileMode());
+        file.StopOn(&g_stop_signal);
         int err = file.Create();
         if (err == 0) err = pdf_ ? WritePdf(pages, file, size_) : WriteText(pages, file);
         if (err == 0) err = file.Commit();
@@ -105,7 +106,8 @@ std::string PagesAsText(const std::vector<PrintedPage>& pages) {
 }
 
 bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path, PageSize size) {
-    ReplacementFile file(path);
+    ReplacementFile file(path, UsualFileMode());
+    file.StopOn(&g_stop_signal);
     return file.Create() == 0 && WritePdf(pages, file, size) == 0 && file.Commit() == 0;
 }
 

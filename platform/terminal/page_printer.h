@@ -9,7 +9,7 @@
 
 #include "platform/printer.h"
 #include "platform/terminal/escp_pages.h"
-#include "platform/terminal/replacement_file.h"
+#include "platform/files/replacement_file.h"
 
 namespace tvk {
 

@@ -1,6 +1,7 @@
 #include "platform/terminal/png_writer.h"
 
-#include "platform/terminal/replacement_file.h"
+#include "platform/files/file_places.h"
+#include "platform/files/replacement_file.h"
 #include "platform/terminal/stop_signal.h"
 
 #include <png.h>
@@ -43,7 +44,8 @@ bool WriteRows(const Picture& pic, ReplacementFile& file) {
 }  // namespace
 
 bool WritePicturePng(const Picture& pic, const std::string& path) {
-    ReplacementFile file(path);
+    ReplacementFile file(path, UsualFileMode());
+    file.StopOn(&g_stop_signal);
     const bool ok = file.Create() == 0 && WriteRows(pic, file) && file.Commit() == 0;
     if (!ok) {
         file.Discard();

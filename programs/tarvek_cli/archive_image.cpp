@@ -4,26 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/files/file_places.h"
+#include "platform/files/replacement_file.h"
 #include "platform/terminal/device_factory.h"
-#include "programs/tarvek_cli/whole_file.h"
+#include "programs/tarvek_cli/messages.h"
 
 namespace tvk::cli {
-
-namespace {
-
-std::string SystemError(const std::string& path, int err) { return path + ": " + std::strerror(err); }
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
 
 std::string ArchiveImage::Record(long n) const {
     const size_t start = size_t(n - 1) * kRecordSize;
@@ -91,9 +79,7 @@ bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& e
             error = SystemError(path, err);
             return false;
         }
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode_ = 0644 & ~mask;
+        mode_ = 0644 & UsualFileMode();
         return true;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -101,8 +87,7 @@ bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& e
         return false;
     }
     mode_ = st.st_mode & 07777;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved)) target_ = resolved;
+    target_ = FileBehindLinks(path);
 
     file_ = MakeFileRecordFile(wait_ms);
     int e = exclusive ? file_->Open(target_) : file_->OpenForReading(target_);
@@ -129,28 +114,24 @@ bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& e
 }
 
 bool LockedArchive::Replace(const std::string& bytes, std::string& error) {
-    std::string temp;
-    if (!WriteFileBeside(target_, bytes, mode_, temp, error)) return false;
-    if (image_.exists) {
-        if (::rename(temp.c_str(), target_.c_str()) != 0) {
-            error = SystemError(path_, errno);
-            ::unlink(temp.c_str());
-            return false;
-        }
-    } else {
-        // No archive was there: link the new one into place, which fails if
-        // another program created one meanwhile.
-        if (::link(temp.c_str(), target_.c_str()) != 0) {
-            const int err = errno;
-            ::unlink(temp.c_str());
-            error =
-                err == EEXIST ? path_ + ": created by another program meanwhile; try again" : SystemError(path_, err);
-            return false;
-        }
-        ::unlink(temp.c_str());
+    ReplacementFile file(target_, mode_);
+    if (const int err = file.Create()) {
+        error = SystemError(FolderOf(target_), err);
+        return false;
     }
-    if (!SyncFolder(FolderOf(target_))) {
-        error = SystemError(FolderOf(target_), errno);
+    if (const int err = file.Write(bytes.data(), bytes.size())) {
+        error = SystemError(path_, err);
+        return false;
+    }
+    // No archive was there: the new one is linked into place, which fails
+    // if another program created one meanwhile.
+    if (const int err = file.Commit(image_.exists ? Placing::Replace : Placing::CreateOnly)) {
+        error = err == EEXIST && !image_.exists ? path_ + ": created by another program meanwhile; try again"
+                                                : SystemError(path_, err);
+        return false;
+    }
+    if (const int err = SyncFolder(FolderOf(target_))) {
+        error = SystemError(FolderOf(target_), err);
         return false;
     }
     image_.bytes = bytes;

@@ -12,6 +12,8 @@ namespace tvk::cli {
 
 std::string Shown(const std::string& text) { return EscapeControls(text); }
 
+std::string SystemError(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+
 void Report(std::ostream& err, const std::string& file, const InputError& e) {
     err << Shown(file) << ":" << e.line << ": ";
     if (!e.field.empty()) err << Shown(e.field) << ": ";

@@ -11,6 +11,9 @@ namespace tvk::cli {
 // A file name or a text as a message shows it.
 std::string Shown(const std::string& text);
 
+// "FILE: reason" for a failure the system reports by its errno.
+std::string SystemError(const std::string& path, int err);
+
 // "FILE:LINE: FIELD: reason" (the field left out when there is none).
 void Report(std::ostream& err, const std::string& file, const InputError& e);
 

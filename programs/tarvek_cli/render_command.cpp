@@ -42,7 +42,7 @@ int RunRender(const std::string& job, const std::string& output, const std::stri
     } else {
         const PageSize size = page_size == "letter" ? PageSize::Letter : PageSize::A4;
         if (!ReplaceFileBy(
-                output, [&](const std::string& temp) { return WritePagesPdf(pages, temp, size); }, error)) {
+                output, [&](ReplacementFile& file) { return WritePdf(pages, file, size); }, error)) {
             err << Shown(error) << "\n";
             return 1;
         }
