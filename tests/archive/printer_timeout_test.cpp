@@ -57,8 +57,14 @@ struct StuckDevice {
         ::tcgetattr(master, &raw);
         ::cfmakeraw(&raw);
         ::tcsetattr(master, TCSANOW, &raw);
+        // The device's own end stays open between the printer's runs, so
+        // that reading it waits for the next run instead of ending there.
+        held = ::open(path.c_str(), O_RDWR | O_NOCTTY);
     }
-    ~StuckDevice() { ::close(master); }
+    ~StuckDevice() {
+        ::close(held);
+        ::close(master);
+    }
     // Everything the device was given, once it is read again.
     std::string Drain() {
         std::string got;
@@ -73,6 +79,7 @@ struct StuckDevice {
     }
     int master;
     std::string path;
+    int held = -1;
 };
 
 struct Silent {
