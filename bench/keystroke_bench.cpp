@@ -3,10 +3,6 @@
 // framed screen.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "platform/terminal/curses_session.h"
@@ -16,44 +12,17 @@
 #include "tests/support/memory/memory_printer.h"
 #include "tests/support/memory/memory_record_file.h"
 #include "tests/support/memory/recorded_start.h"
+#include "tests/support/pseudo_terminal.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_frame.h"
 
 namespace tvk {
 namespace {
 
-// A pseudo-terminal of 80x25 whose far end is drained and counted.
-struct Pty {
-    int master = -1, slave = -1;
-    FILE* out = nullptr;
-    FILE* in = nullptr;
-    Pty() {
-        struct winsize ws {};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        openpty(&master, &slave, nullptr, nullptr, &ws);
-        fcntl(master, F_SETFL, O_NONBLOCK);
-        out = fdopen(slave, "w");
-        in = fdopen(dup(slave), "r");
-    }
-    ~Pty() {
-        fclose(out);
-        fclose(in);
-        close(master);
-    }
-    size_t Drain() {
-        size_t total = 0;
-        char buf[8192];
-        ssize_t n;
-        while ((n = read(master, buf, sizeof buf)) > 0) total += size_t(n);
-        return total;
-    }
-};
-
 // Types a digit, then Backspace, for ever; drains the terminal between keys.
 class EndlessKeys : public Keyboard {
 public:
-    explicit EndlessKeys(Pty& pty) : pty_(pty) {}
+    explicit EndlessKeys(PseudoTerminal& pty) : pty_(pty) {}
     std::optional<Key> Poll() override { return Wait(); }
     Key Wait() override {
         bytes += pty_.Drain();
@@ -64,14 +33,14 @@ public:
     size_t bytes = 0, keys = 0, stop_after = 0;
 
 private:
-    Pty& pty_;
+    PseudoTerminal& pty_;
 };
 
 // The terminal backend and the console on a fresh pseudo-terminal.
 struct PtyTerminal {
     PtyTerminal() { CursesSession::SelectUtf8Locale(); }
     ~PtyTerminal() { session.Restore(); }
-    Pty pty;
+    PseudoTerminal pty;
     CursesSession session{pty.out, pty.in, "xterm-256color"};
     Console console{session};
 };
@@ -83,7 +52,7 @@ void BM_KeystrokeInField(benchmark::State& state) {
         return;
     }
     Console& console = term.console;
-    Pty& pty = term.pty;
+    PseudoTerminal& pty = term.pty;
     EndlessKeys keys(pty);
     MemoryGraphics graphics;
     MemoryPrinter printer;
@@ -115,7 +84,7 @@ void BM_FullFrameRedraw(benchmark::State& state) {
         return;
     }
     Console& console = term.console;
-    Pty& pty = term.pty;
+    PseudoTerminal& pty = term.pty;
     ScreenFrame frame(console, kReflexFrame);
     size_t bytes = 0;
     int flip = 0;
