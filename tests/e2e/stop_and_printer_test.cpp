@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,53 +186,47 @@ TEST(FileSizeLimit, WritesFailWithTheirMessagesNotASignal) {
     EXPECT_EQ(std::filesystem::file_size(dir.path + "/PRN"), 0u);
 }
 
-// An archive named as the picture file: the graph is shown but no picture
-// file written, the archive keeps its bytes, and the program says so when
-// it ends.
+// An archive named as the designer's picture file: the graph is shown but
+// no picture is kept, the archive keeps every byte, and the program says so
+// on the terminal however it ends, stopped or handing over to the menu.
 TEST(PictureFileThatIsTheArchive, IsSkippedWithAMessage) {
-    Folder dir;
-    std::filesystem::rename(dir.path + "/ALTOP", dir.path + "/TVKCLOSE.PNG");
-    const std::string archive = ReadFile(dir.path + "/TVKCLOSE.PNG");
-    TmuxSession t(BinDir() + "/TVKCLOSE", dir.path,
-                  {"TARVEK_ARCHIVE=" + dir.path + "/TVKCLOSE.PNG", "TARVEK_PRINTER=" + dir.path + "/PRN",
-                   "TARVEK_GRAPHICS=symbols"});
-    DesignBox(t);
-    t.Text("2");
-    t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor("RISPOSTA IN FREQUENZA")) << t.Screen();
-    t.Text("x");
-    ASSERT_TRUE(t.WaitFor(" variazioni ")) << t.Screen();
-    EXPECT_EQ(ReadFile(dir.path + "/TVKCLOSE.PNG"), archive);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"TVKCLOSE.PNG"});
-    EXPECT_TRUE(EndsBySignal(t, SIGTERM));
-    EXPECT_NE(t.Screen().find("TVKCLOSE: grafico non salvato: " + dir.path + "/TVKCLOSE.PNG"), std::string::npos)
-        << t.Screen();
-}
-
-// Left the ordinary way, by handing over to the menu, the designer still
-// tells: the message stands in the terminal when the suite ends.
-TEST(PictureFileThatIsTheArchive, IsToldAlsoAtAHandOver) {
-    Folder dir;
-    std::filesystem::rename(dir.path + "/ALTOP", dir.path + "/TVKCLOSE.PNG");
-    TmuxSession t(BinDir() + "/TVKCLOSE", dir.path,
-                  {"TARVEK_ARCHIVE=" + dir.path + "/TVKCLOSE.PNG", "TARVEK_PRINTER=" + dir.path + "/PRN",
-                   "TARVEK_GRAPHICS=symbols"});
-    DesignBox(t);
-    t.Text("2");
-    t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor("RISPOSTA IN FREQUENZA")) << t.Screen();
-    t.Text("x");
-    ASSERT_TRUE(t.WaitFor(" variazioni ")) << t.Screen();
-    t.Text("6");
-    t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor(" scelta altop. ")) << t.Screen();
-    t.Keys("Escape");
-    ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();  // TVKMENU
-    t.Text("0");
-    t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
-    EXPECT_NE(t.Screen().find("TVKCLOSE: grafico non salvato: " + dir.path + "/TVKCLOSE.PNG"), std::string::npos)
-        << t.Screen();
+    const struct {
+        const char* way;
+        std::function<::testing::AssertionResult(TmuxSession&)> leave;
+    } ways[] = {
+        {"stopped", [](TmuxSession& t) { return EndsBySignal(t, SIGTERM); }},
+        {"handing over", [](TmuxSession& t) {
+             t.Text("6");
+             t.Keys("Enter");
+             if (!t.WaitFor(" scelta altop. ")) return ::testing::AssertionFailure() << t.Screen();
+             t.Keys("Escape");
+             if (!t.WaitFor("scelta lavoro :")) return ::testing::AssertionFailure() << t.Screen();  // TVKMENU
+             t.Text("0");
+             t.Keys("Enter");
+             if (!t.WaitFor("EXIT=0")) return ::testing::AssertionFailure() << t.Screen();
+             return ::testing::AssertionSuccess();
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        Folder dir;
+        std::filesystem::rename(dir.path + "/ALTOP", dir.path + "/TVKCLOSE.PNG");
+        const std::string archive = ReadFile(dir.path + "/TVKCLOSE.PNG");
+        TmuxSession t(BinDir() + "/TVKCLOSE", dir.path,
+                      {"TARVEK_ARCHIVE=" + dir.path + "/TVKCLOSE.PNG", "TARVEK_PRINTER=" + dir.path + "/PRN",
+                       "TARVEK_GRAPHICS=symbols"});
+        DesignBox(t);
+        t.Text("2");
+        t.Keys("Enter");
+        ASSERT_TRUE(t.WaitFor("RISPOSTA IN FREQUENZA")) << t.Screen();
+        t.Text("x");
+        ASSERT_TRUE(t.WaitFor(" variazioni ")) << t.Screen();
+        EXPECT_EQ(ReadFile(dir.path + "/TVKCLOSE.PNG"), archive);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"TVKCLOSE.PNG"});
+        EXPECT_TRUE(w.leave(t));
+        EXPECT_NE(t.Screen().find("TVKCLOSE: grafico non salvato: " + dir.path + "/TVKCLOSE.PNG"), std::string::npos)
+            << t.Screen();
+    }
 }
 
 // Stopped and continued while the graph is shown, the program draws the
