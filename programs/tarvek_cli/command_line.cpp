@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/terminal/file_identity.h"
 #include "programs/tarvek_cli/archive_image.h"
 #include "programs/tarvek_cli/whole_file.h"
 #include "programs/tarvek_cli/closed_command.h"
@@ -29,6 +30,24 @@ int Deliver(const std::string& text, const std::string& output, std::ostream& ou
         return 1;
     }
     return 0;
+}
+
+// A file the command would write that is one it reads (the archive, the
+// printout being rendered) would be destroyed by the writing: refused, with
+// nothing done, whatever names or links lead to it.
+struct InputFile {
+    const std::string& path;
+    const char* what;
+};
+bool WritesOverItsInput(const std::string& output, std::initializer_list<InputFile> inputs, std::ostream& err) {
+    if (output.empty() || output == "-") return false;
+    for (const InputFile& in : inputs) {
+        if (!in.path.empty() && SameFile(output, in.path)) {
+            err << Shown(output) << ": is " << in.what << " (" << Shown(in.path) << "); nothing written\n";
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std::ostream& err) {
@@ -194,6 +213,13 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
         out << (json ? DriverJson(image.Record(code)) : DriverText(image.Record(code)));
         return 0;
     }
+    // What the command writes besides standard output.
+    std::string written;
+    if (exporting->parsed()) written = output;
+    if (render->parsed()) written = rendered;
+    if (closing->parsed()) written = closed.plot;
+    if (reflexing->parsed()) written = reflex.plot;
+    if (WritesOverItsInput(written, {{archive, "the archive"}, {job, "the printout being rendered"}}, err)) return 1;
     if (exporting->parsed()) {
         if (!ReadArchive(archive, wait, image, err)) return 1;
         return Deliver(format == "json" ? ExportJson(image) : ExportCsv(image), output, out, err);

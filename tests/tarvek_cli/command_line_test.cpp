@@ -55,6 +55,36 @@ TEST(CommandLine, StatusesAndMessages) {
     }
 }
 
+// A file the command would write that is the archive or the printout it
+// reads, by its name or through a link, is refused and keeps every byte.
+TEST(CommandLine, NothingIsWrittenOverWhatTheCommandReads) {
+    const struct {
+        std::vector<std::string> args;
+        const char* kept;  // the file that must keep its bytes
+    } cases[] = {
+        {{"export", "--output", "ARCHIVE"}, "ARCHIVE"},
+        {{"export", "--output", "LINK"}, "ARCHIVE"},
+        {{"closed", "1", "--pmax", "50", "--flm", "25", "--vb", "20", "--archive", "A.png", "--plot", "A.png"}, "A.png"},
+        {{"render", "JOB.txt", "JOB.txt"}, "JOB.txt"},
+        {{"render", "JOB.txt", "A.pdf", "--archive", "A.pdf"}, "A.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+        testing::TempDir dir;
+        ::chdir(dir.path().c_str());
+        testing::WriteFile(dir / "ARCHIVE", EmptyArchiveBytes(5));
+        std::filesystem::create_symlink(dir / "ARCHIVE", dir / "LINK");
+        testing::WriteFile(dir / "A.png", EmptyArchiveBytes(5));
+        testing::WriteFile(dir / "A.pdf", EmptyArchiveBytes(5));
+        testing::WriteFile(dir / "JOB.txt", "\x1b@PAGE\r\n\f");
+        const std::string before = testing::ReadFile(dir / c.kept);
+        const Outcome o = Tarvek(dir, c.args);
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find("nothing written"), std::string::npos) << o.err;
+        EXPECT_EQ(testing::ReadFile(dir / c.kept), before);
+    }
+}
+
 TEST(CommandLine, NoCommandStartsTheSuite) {
     testing::TempDir dir;
     const Outcome o = Tarvek(dir, {});
