@@ -51,7 +51,7 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     std::vector<ImportedDriver> drivers;
-    std::vector<InputError> errors;
+    std::vector<InputError> errors = table.unread;
     CheckRows(table, o.derive, drivers, errors);
 
     LockedArchive archive;

@@ -190,6 +190,10 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
             if (!columns[i]) continue;
             const InputCell& cell = row.cells[i];
             const Column& c = *columns[i];
+            if (cell.kind == CellKind::Invalid) {
+                check.Fault(cell, cell.name, cell.text);
+                continue;
+            }
             switch (c.kind) {
                 case ColumnKind::Code: check.Code(cell, d); break;
                 case ColumnKind::Model: check.Model(cell, d); break;

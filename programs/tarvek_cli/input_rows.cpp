@@ -114,18 +114,26 @@ public:
     RowBuilder(std::string_view text, std::vector<InputRow>& rows, InputError& error)
         : text_(text), places_(FindObjectPlaces(text)), rows_(rows), error_(error) {}
 
-    bool null() override { return Value("", CellKind::Null); }
-    bool boolean(bool) override { return Refuse("true or false where a number or a text belongs"); }
-    bool number_integer(number_integer_t v) override { return Value(std::to_string(v), CellKind::Number); }
-    bool number_unsigned(number_unsigned_t v) override { return Value(std::to_string(v), CellKind::Number); }
-    bool number_float(number_float_t, const string_t& s) override { return Value(s, CellKind::Number); }
+    bool null() override { return skip_ > 0 || Value("", CellKind::Null); }
+    bool boolean(bool) override {
+        return skip_ > 0 || Value("true or false where a number or a text belongs", CellKind::Invalid);
+    }
+    bool number_integer(number_integer_t v) override {
+        return skip_ > 0 || Value(std::to_string(v), CellKind::Number);
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        return skip_ > 0 || Value(std::to_string(v), CellKind::Number);
+    }
+    bool number_float(number_float_t, const string_t& s) override { return skip_ > 0 || Value(s, CellKind::Number); }
     bool string(string_t& s) override {
+        if (skip_ > 0) return true;
         if (!s.empty() && s[0] == kWideNumber) return Value(s.substr(1), CellKind::Number);
         return Value(s, CellKind::Text);
     }
-    bool binary(binary_t&) override { return Refuse("binary value"); }
+    bool binary(binary_t&) override { return skip_ > 0 || Value("binary value", CellKind::Invalid); }
     bool start_object(std::size_t) override {
-        if (depth_ != 1) return Refuse(depth_ == 0 ? "the file must be an array of objects" : "nested object");
+        if (Nested("nested object")) return true;
+        if (depth_ != 1) return Refuse("the file must be an array of objects");
         ++depth_;
         InputRow row;
         row.line = object_ < places_.size() ? places_[object_].line : 0;
@@ -134,20 +142,29 @@ public:
         return true;
     }
     bool key(string_t& k) override {
-        name_ = k;
+        if (skip_ == 0) name_ = k;
         return true;
     }
     bool end_object() override {
+        if (skip_ > 0) {
+            --skip_;
+            return true;
+        }
         --depth_;
         ++object_;
         return true;
     }
     bool start_array(std::size_t) override {
-        if (depth_ != 0) return Refuse(depth_ == 1 ? "an element that is not an object" : "array inside an object");
+        if (Nested("array inside an object")) return true;
+        if (depth_ != 0) return Refuse("an element that is not an object");
         ++depth_;
         return true;
     }
     bool end_array() override {
+        if (skip_ > 0) {
+            --skip_;
+            return true;
+        }
         --depth_;
         return true;
     }
@@ -162,6 +179,18 @@ public:
     }
 
 private:
+    // An object or array as a member's value (or inside one): the member is
+    // an invalid cell and everything up to its end is passed over.
+    bool Nested(const char* what) {
+        if (skip_ > 0) {
+            ++skip_;
+            return true;
+        }
+        if (depth_ != 2) return false;
+        Value(what, CellKind::Invalid);
+        skip_ = 1;
+        return true;
+    }
     bool Value(std::string text, CellKind kind) {
         if (depth_ != 2)
             return Refuse(depth_ == 1 ? "an element that is not an object" : "the file must be an array of objects");
@@ -184,6 +213,7 @@ private:
     std::vector<InputRow>& rows_;
     InputError& error_;
     int depth_ = 0;
+    int skip_ = 0;  // depth inside a member's nested value being passed over
     size_t object_ = 0;
     size_t key_ = 0;
     std::string name_;
@@ -206,10 +236,10 @@ bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error) {
     for (size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& rec = records[r];
         if (rec.fields.size() != header.fields.size()) {
-            error = {rec.line, "",
-                     std::to_string(rec.fields.size()) + " fields where the header names " +
-                         std::to_string(header.fields.size())};
-            return false;
+            table.unread.push_back({rec.line, "",
+                                    std::to_string(rec.fields.size()) + " fields where the header names " +
+                                        std::to_string(header.fields.size())});
+            continue;
         }
         InputRow row;
         row.line = rec.line;

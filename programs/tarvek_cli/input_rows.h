@@ -7,7 +7,9 @@
 
 namespace tvk::cli {
 
-enum class CellKind { Text, Number, Null };
+// Invalid: a value that is neither a number, a text nor null (true, false,
+// a nested object or array); its text says what it was.
+enum class CellKind { Text, Number, Null, Invalid };
 
 struct InputCell {
     std::string name;  // the column or key as written
@@ -21,6 +23,12 @@ struct InputRow {
     std::vector<InputCell> cells;
 };
 
+struct InputError {
+    int line = 0;
+    std::string field;  // empty when the error is not about one field
+    std::string reason;
+};
+
 // A file's rows; a CSV file also has its header (JSON names each member
 // where it stands).
 struct InputTable {
@@ -28,20 +36,20 @@ struct InputTable {
     int header_line = 0;
     std::vector<std::string> header;
     std::vector<InputRow> rows;
+    // Rows that could not be read as rows (a CSV record with more or fewer
+    // fields than the header), reported with the faults of the others.
+    std::vector<InputError> unread;
 };
 
-struct InputError {
-    int line = 0;
-    std::string field;  // empty when the error is not about one field
-    std::string reason;
-};
 
 // A CSV text: the first record names the columns, each further record is a
-// row; a record with more or fewer fields than the header is an error.
+// row; a record with more or fewer fields than the header is kept out of
+// the rows and noted among the unread.
 bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error);
 
 // A JSON text: an array of objects whose members are numbers, strings or
-// null.  Numbers keep the text they were written with, so that they are
+// null (any other member is an invalid cell, so that every object is still
+// checked).  Numbers keep the text they were written with, so that they are
 // rounded to a single once.
 bool ReadJsonRows(std::string_view text, InputTable& table, InputError& error);
 

@@ -45,7 +45,9 @@ const Refusal kRefusals[] = {
     {"unknown column", "d.csv", "code,model,FSS\r\n2,A,40\r\n", {"d.csv:1: FSS: not a column of the driver table"}},
     {"a value given twice by its two names", "d.csv", "code,DE,Sd\r\n2,200,314\r\n",
      {"d.csv:1: Sd: given twice (also as DE)"}},
-    {"a row of the wrong length", "d.csv", kHeader + "2,A,40\r\n", {"d.csv:2: 3 fields where the header names 6"}},
+    {"a row of the wrong length, and the rows after it still checked", "d.csv",
+     kHeader + "2,A,40\r\n0,B,40,.4,6,200\r\n",
+     {"d.csv:2: 3 fields where the header names 6", "d.csv:3: code: \"0\" is not a code"}},
     {"quote not closed", "d.csv", kHeader + "2,\"A,40,.4,6,200\r\n", {"d.csv:2: quoted field not closed"}},
     {"code used in the archive", "d.csv", kHeader + "5,A,40,.4,6,200\r\n",
      {"d.csv:2: code: 5 is already used in the archive (\"STORED\"); --replace overwrites it"}},
@@ -58,8 +60,11 @@ const Refusal kRefusals[] = {
      {"d.json:1: colour: not a column", "d.json:1: code: missing"}},
     {"JSON: not an array of objects", "d.json", "[[1, 2]]", {"d.json:1: an element that is not an object"}},
     {"JSON: one object, not an array", "d.json", "{\"code\": 2}", {"d.json:1: the file must be an array of objects"}},
-    {"JSON: true where a number belongs", "d.json", "[{\"code\": 2, \"FS\": true}]",
-     {"d.json:1: FS: true or false where a number or a text belongs"}},
+    {"JSON: values that are no number or text, each object still checked", "d.json",
+     "[\n {\"code\": 2, \"FS\": true},\n {\"code\": 3, \"FS\": {\"a\": [1]}},\n {\"code\": 0},\n"
+     " {\"code\": 4, \"QTS\": [1]}\n]",
+     {"d.json:2: FS: true or false where a number or a text belongs", "d.json:3: FS: nested object",
+      "d.json:4: code: \"0\" is not a code", "d.json:5: QTS: array inside an object"}},
     {"JSON: broken", "d.json", "[{\"code\": 2,\n \"FS\": 40,,}]", {"d.json:2: not valid JSON"}},
 };
 
