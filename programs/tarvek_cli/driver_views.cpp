@@ -32,8 +32,10 @@ void ForEachUsed(const ArchiveImage& archive, F&& f) {
         if (archive.Used(n)) f(n, archive.Record(n));
 }
 
+// `s` filled out to `width` columns; a text as wide or wider keeps one
+// blank after it, so that it never runs into the next column.
 std::string Padded(std::string s, size_t width, size_t shown_width) {
-    if (shown_width < width) s.append(width - shown_width, ' ');
+    s.append(shown_width < width ? width - shown_width : 1, ' ');
     return s;
 }
 

@@ -56,5 +56,22 @@ TEST(DriverViews, ADriverWhoseValuesGiveNoDerivationShowsNone) {
     EXPECT_NE(o.out.find("P283   -"), std::string::npos) << o.out;
 }
 
+// The widest values the archive holds stay apart from the next column.
+TEST(DriverViews, TheWidestValuesKeepABlankBeforeTheNextColumn) {
+    testing::TempDir dir;
+    DriverRecord d = EmptyDriverRecord();
+    d.code = 1;
+    d.model = "WIDE                ";
+    d.FS = -1.7014117e38f;
+    d.QTS = -1.2345678e-38f;
+    uint8_t bytes[kRecordSize];
+    EncodeRecord(d, bytes, 0);
+    testing::WriteFile(dir / "ARCHIVE", std::string(reinterpret_cast<const char*>(bytes), kRecordSize));
+    Outcome o = Tarvek(dir, {"show", "1"});
+    EXPECT_NE(o.out.find("FS     -1.7014117e+38 Hz"), std::string::npos) << o.out;
+    o = Tarvek(dir, {"drivers"});
+    EXPECT_NE(o.out.find("-1.7014117e+38 -1.2345678e-38 0"), std::string::npos) << o.out;
+}
+
 }  // namespace
 }  // namespace tvk::cli::test
