@@ -84,6 +84,9 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
             ->capture_default_str()
             ->type_name("PATH");
     };
+    // Before any command, or with none: with none, the archive the suite
+    // starts on.
+    archive_option(&app);
     bool json = false;
 
     CLI::App* drivers = app.add_subcommand("drivers", "the drivers in the archive: code, model, FS, QTS, VAS, RE, DE");
@@ -193,6 +196,7 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     }
 
     if (app.get_subcommands().empty()) {
+        if (archive != settings.archive_path) ::setenv("TARVEK_ARCHIVE", archive.c_str(), 1);
         const std::string failure = start_suite();
         err << "tarvek: " << Shown(failure) << "\n";
         return 1;

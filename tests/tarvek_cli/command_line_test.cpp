@@ -91,6 +91,13 @@ TEST(CommandLine, NoCommandStartsTheSuite) {
     EXPECT_TRUE(o.suite_started);
     EXPECT_EQ(o.status, 1);  // the start returned: it failed, and says why
     EXPECT_NE(o.err.find("not started in a test"), std::string::npos);
+
+    // An archive named with no command is the one the suite starts on.
+    const Outcome on = Tarvek(dir, {"--archive", "OTHER"});
+    EXPECT_TRUE(on.suite_started) << on.err;
+    const char* given = std::getenv("TARVEK_ARCHIVE");
+    EXPECT_STREQ(given, "OTHER");
+    ::unsetenv("TARVEK_ARCHIVE");
 }
 
 // The program itself, copied alone into a folder: with no command it looks
