@@ -97,13 +97,33 @@ std::string UsingInRoom(std::string_view pattern, float value, int room) {
     auto end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific).ptr;
     const std::string_view mantissa(sci, size_t(std::find(sci, end, 'e') - sci));
     const int own_decimals = mantissa.size() > 2 ? int(mantissa.size()) - 2 : 0;
-    for (int d = own_decimals; d >= 0; --d) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%%%.*E", d, double(value));
-        text = buf;
-        if (int(text.size()) <= room) return fitted(text);
+    for (bool compact : {false, true}) {
+        for (int d = own_decimals; d >= 0; --d) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%%%.*E", d, double(value));
+            text = buf;
+            // Narrower still: the exponent without its plus sign and its
+            // leading zeros ("%-7E5" for -7E+05).
+            if (compact) {
+                size_t at = text.find('E') + 1;
+                if (text[at] == '+') text.erase(at, 1);
+                else if (text[at] == '-') ++at;
+                while (at + 1 < text.size() && text[at] == '0') text.erase(at, 1);
+            }
+            if (int(text.size()) <= room) return fitted(text);
+        }
     }
-    return text.substr(0, size_t(room));
+    // A room too narrow for any true form of the value: stars, never a
+    // value cut short, which would read as another number.
+    std::string stars;
+    if (room > 0) stars.assign(1, '%').append(size_t(room - 1), '*');
+    return stars;
+}
+
+std::string UsingInRoomFilled(std::string_view pattern, float value, int room) {
+    std::string text = UsingInRoom(pattern, value, room);
+    if (int(text.size()) < room) text.append(size_t(room) - text.size(), ' ');
+    return text;
 }
 
 std::string NumText(float value) {

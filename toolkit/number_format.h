@@ -19,9 +19,16 @@ std::string Using(std::string_view pattern, float value);
 // "%" and the value with the pattern's decimals, then with fewer decimals
 // down to none ("%1000.00", "%1000.0", "%1000"), then "%" and an exponent
 // form with as many decimals as fit ("%7.36E+12", "%7.4E+12", "%7E+12").
-// Never longer than `room`, and blank-filled to the pattern's width where a
-// form is shorter.  Printouts keep Using's full form.
+// Then the exponent without its plus sign and leading zeros ("%-7E5"), and
+// where no form fits, "%" and stars.  Never longer than `room`, and
+// blank-filled to the pattern's width where a form is shorter.  Printouts
+// keep Using's full form.
 std::string UsingInRoom(std::string_view pattern, float value, int room);
+
+// UsingInRoom blank-filled to the whole room: for an input field's value
+// written again in place of one that may have been wider than its pattern,
+// so that nothing of the earlier text is left beside it.
+std::string UsingInRoomFilled(std::string_view pattern, float value, int room);
 
 // The last column inside the screen frame.
 constexpr int kLastInnerColumn = 78;

@@ -132,7 +132,7 @@ EditResult EditValue(Arch& a, const FormField& f) {
 void WriteValue(Arch& a, const FormField& f) {
     Console& con = a.p.console;
     con.SetAttr(kNormal);
-    con.PrintAt(f.row, f.column, UsingInRoom(f.pattern, ValueOf(a, f), RoomOf(f)));
+    con.PrintAt(f.row, f.column, UsingInRoomFilled(f.pattern, ValueOf(a, f), RoomOf(f)));
 }
 
 void DrawBenchForm(Arch& a) {

@@ -60,7 +60,7 @@ int NextLabel(int row, int column) {
 // The value as the panel writes it at `column`, inside its room.
 std::string ValueText(const InputField& f, const ClosedBox& b, int column) {
     if (!f.value) return b.SizingChoice == Sizing::None ? std::string(" ") : SizingText(b.SizingChoice);
-    return UsingInRoom(f.pattern, b.*f.value, RoomBefore(column, NextLabel(f.row, column)));
+    return UsingInRoomFilled(f.pattern, b.*f.value, RoomBefore(column, NextLabel(f.row, column)));
 }
 
 constexpr std::array<std::string_view, 3> kMenuLines{

@@ -47,7 +47,7 @@ std::string PanelValue(const InputField& f, std::string_view pattern, float v, i
     for (const InputField& g : kInputFields)
         if (g.row == f.row && g.label_column > column && (next_label == 0 || g.label_column < next_label))
             next_label = g.label_column;
-    return UsingInRoom(pattern, v, RoomBefore(column, next_label));
+    return UsingInRoomFilled(pattern, v, RoomBefore(column, next_label));
 }
 
 // Whether the accepted value of a field is refused: a power of 0, a

@@ -102,7 +102,10 @@ void VariantForm(ReflexDesign& w) {
             continue;
         }
         p.console.SetAttr(kNormal);
-        p.console.PrintAt(f.row, kResultValueColumn, UsingInRoom("###.##", v, kResultValueRoom));
+        // The port's row goes on with its length after the diameter; the
+        // other values have the row to themselves up to the panel's edge.
+        p.console.PrintAt(f.row, kResultValueColumn,
+                          i == kDT ? UsingInRoom("###.##", v, kResultValueRoom) : UsingInRoomFilled("###.##", v, kResultValueRoom));
         if (!f.refusal.empty()) ShowHint(p, kFieldHint);
         ++i;
     }

@@ -55,7 +55,8 @@ TEST(PrintPattern, ScreenFormFitsItsRoom) {
         {"###.##", 999.996f, 6, "%1000 "},      {"###.##", -1500.0f, 6, "%-1500"},  // rounded, signed
         {"####.#", 7.36364224e12f, 8, "%7.4E+12"}, {"####.#", 7.36e12f, 9, "%7.36E+12"},
         {"####.#", 7.36e12f, 20, "%7360000032768.0"}, {"###.##", 9.96e12f, 6, "%1E+13"},
-        {"###.##", -3e20f, 7, "%-3E+20"},      {"###.##", 3.4e38f, 3, "%3E"},  // never past its room
+        {"###.##", -3e20f, 7, "%-3E+20"},      {"###.##", -7e5f, 6, "%-7E5 "},  // the exponent made compact
+        {"###.##", 3.4e38f, 5, "%3E38"},      {"###.##", 3.4e38f, 3, "%**"},  // never past its room, never cut
     };
     for (const Case& c : cases) {
         const std::string text = UsingInRoom(c.pattern, c.value, c.room);
@@ -64,6 +65,14 @@ TEST(PrintPattern, ScreenFormFitsItsRoom) {
             EXPECT_LE(int(text.size()), c.room) << c.value;
         }
     }
+}
+
+// An input field's value written again covers its whole room, so a wider
+// value shown there before leaves nothing behind.
+TEST(PrintPattern, InputFieldFormCoversItsRoom) {
+    EXPECT_EQ(UsingInRoomFilled("###.##", 100.0f, 9), "100.00   ");
+    EXPECT_EQ(UsingInRoomFilled("###.##", 999999.0f, 8), "%999999 ");
+    EXPECT_EQ(UsingInRoomFilled("###.##", 1.0f, 4), "  1.00");  // a value that fits keeps its place
 }
 
 TEST(NumberText, SignPlaceAndShortestDigits) {
