@@ -6,14 +6,6 @@
 
 namespace tvk {
 
-namespace {
-
-int StoredCode(const uint8_t bytes[kRecordSize]) {
-    return int16_t(uint16_t(bytes[kCodeOffset]) | uint16_t(bytes[kCodeOffset + 1] << 8));
-}
-
-}  // namespace
-
 void ArchiveFile::Open(const Settings& settings, int place) {
     trap_.Run(place, [&] { return file_.Open(settings.archive_path); });
 }

@@ -20,7 +20,7 @@ void EncodeRecord(const DriverRecord& d, uint8_t out[kRecordSize], int place) {
 
 DriverRecord DecodeRecord(const uint8_t in[kRecordSize]) {
     DriverRecord d;
-    d.code = int16_t(uint16_t(in[kCodeOffset]) | uint16_t(in[kCodeOffset + 1] << 8));
+    d.code = StoredCode(in);
     d.model.assign(reinterpret_cast<const char*>(in + kModelOffset), kModelLength);
     for (size_t i = 0; i < kRecordValues.size(); ++i) d.*kRecordValues[i] = FromMbf(in + kValuesOffset + i * kMbfSize);
     return d;

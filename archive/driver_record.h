@@ -30,4 +30,10 @@ void EncodeRecord(const DriverRecord& d, uint8_t out[kRecordSize], int place);
 // The driver held in record bytes; the model keeps its 20 bytes as they are.
 DriverRecord DecodeRecord(const uint8_t in[kRecordSize]);
 
+// The code stored in record bytes (a record is in use when it holds its own
+// number).
+inline int16_t StoredCode(const uint8_t in[kRecordSize]) {
+    return int16_t(uint16_t(in[kCodeOffset]) | uint16_t(in[kCodeOffset + 1] << 8));
+}
+
 }  // namespace tvk

@@ -1,5 +1,8 @@
 #include "platform/terminal/curses_session.h"
 
+#include "platform/terminal/message_text.h"
+#include "platform/terminal/monotonic_clock.h"
+
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
@@ -38,33 +41,10 @@ const std::map<char32_t, int>& UnicodeToCp437() {
     return table;
 }
 
-// Control characters shown as \xNN, so that a message never acts on the
-// terminal it is written to.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 32 || c == 127) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
 // Whether the terminal's description can move the cursor to a place.
 bool HasCursorAddressing() {
     const char* cup = tigetstr(const_cast<char*>("cup"));
     return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
-}
-
-long NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 }  // namespace
@@ -94,7 +74,7 @@ CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out),
         return;
     }
     const char* type = term ? term : getenv("TERM");
-    const std::string shown = "TERM=" + Escaped(type ? type : "");
+    const std::string shown = "TERM=" + EscapeControls(type ? type : "");
     if (!type || !*type || std::strcmp(type, "dumb") == 0) {
         error_ = "the terminal type " + shown + " cannot show the screens; set TERM to the terminal's type";
         return;
@@ -354,7 +334,7 @@ Key CursesSession::Wait() {
         AfterContinue();
         if (auto k = Deliver(std::nullopt)) return *k;
         timeout(200);
-        const long started = NowMs();
+        const long long started = NowMs();
         wint_t ch = 0;
         int status = get_wch(&ch);
         if (status == ERR) {

@@ -16,6 +16,7 @@
 
 #include "core/failure.h"
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/stop_signal.h"
 
 namespace tvk {
@@ -51,12 +52,6 @@ struct Range {
         return s >= start && (length == 0 || s + l <= start + length);
     }
 };
-
-long NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 class FileRecordFile : public RecordFile {
 public:
@@ -194,7 +189,7 @@ private:
         fl.l_whence = SEEK_SET;
         fl.l_start = range.start;
         fl.l_len = range.length;
-        const long deadline = NowMs() + lock_wait_ms_;
+        const long long deadline = NowMs() + lock_wait_ms_;
         for (;;) {
             if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
             if (errno == EINTR) continue;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/stop_signal.h"
 
 namespace tvk {
@@ -18,12 +19,6 @@ namespace {
 // Longest sleep between two looks at the stop request.
 constexpr int kSliceMs = 100;
 constexpr int kPauseMs = 20;
-
-long long NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
 
 void SleepMs(int ms) {
     timespec ts{ms / 1000, long(ms % 1000) * 1000000L};

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "archive/driver_record.h"
 #include "platform/files/file_places.h"
 #include "platform/files/replacement_file.h"
 #include "platform/terminal/device_factory.h"
@@ -21,8 +22,7 @@ std::string ArchiveImage::Record(long n) const {
 
 bool ArchiveImage::Used(long n) const {
     const std::string r = Record(n);
-    const int code = int(int16_t(uint16_t(uint8_t(r[0])) | uint16_t(uint8_t(r[1]) << 8)));
-    return code == n;
+    return StoredCode(reinterpret_cast<const uint8_t*>(r.data())) == n;
 }
 
 void ArchiveImage::Put(long n, const uint8_t record[kRecordSize]) {

@@ -106,8 +106,8 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
         return 0;
     }
     for (const std::string& r : records) {
-        const long code = long(uint8_t(r[0])) | long(uint8_t(r[1])) << 8;
-        image.Put(code, reinterpret_cast<const uint8_t*>(r.data()));
+        const auto* bytes = reinterpret_cast<const uint8_t*>(r.data());
+        image.Put(StoredCode(bytes), bytes);
     }
     const std::string summary = std::to_string(records.size()) + (records.size() == 1 ? " driver" : " drivers") +
                                 (replaced ? " (" + std::to_string(replaced) + " replacing stored ones)" : "");
