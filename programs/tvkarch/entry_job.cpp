@@ -1,6 +1,6 @@
 // The insertion and modification jobs: the opening of the form with its code
 // and model fields, the field sequence, the closing question and the save.
-#include "domain/driver_model.h"
+#include "design/sheet_save.h"
 #include "programs/tvkarch/code_field.h"
 #include "programs/tvkarch/current_record.h"
 #include "programs/tvkarch/form_fields.h"
@@ -60,9 +60,9 @@ bool CodeStep(Arch& a, const EntryForm& form) {
 bool SaveSequence(Arch& a, const EntryForm& form) {
     a.frame.title = form.title;
     a.frame.DrawFrame();
-    TakeDriver(a.d, DeriveAreaComplianceVolume(a.d, a.pi, kSaveDerive));
-    TakeDriver(a.d, DeriveForceFactorSensitivity(a.d, a.pi, kSaveDerive));
-    if (a.d.QTS == 0) a.d.QTS = QtsFromQmsQes(a.d.QMS, a.d.QES, kSaveQts);
+    const CompletedDriver completed = CompleteEnteredDriver(a.d, a.pi);
+    TakeDriver(a.d, completed.driver);
+    if (completed.failure) throw *completed.failure;
     ShowDriverPanel(a.p.console, a.d, kArchivePanel);
     const std::string question = "confermi" + std::string(form.title) + "(s/n) :";
     if (!ConfirmPrompt(a.p, question)) return false;

@@ -129,10 +129,12 @@ EditResult EditValue(Arch& a, const FormField& f) {
     return EditField(a.p, f.row, f.column, 6, kDecimal, NumText(ValueOf(a, f)));
 }
 
-void WriteValue(Arch& a, const FormField& f) {
+void WriteValue(Arch& a, const FormField& f) { WriteValue(a, f, ValueOf(a, f)); }
+
+void WriteValue(Arch& a, const FormField& f, float value) {
     Console& con = a.p.console;
     con.SetAttr(kNormal);
-    con.PrintAt(f.row, f.column, UsingInRoomFilled(f.pattern, ValueOf(a, f), RoomOf(f)));
+    con.PrintAt(f.row, f.column, UsingInRoomFilled(f.pattern, value, RoomOf(f)));
 }
 
 void DrawBenchForm(Arch& a) {

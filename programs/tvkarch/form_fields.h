@@ -61,6 +61,8 @@ EditResult EditValue(Arch& a, const FormField& f);
 // next label, the bar between the halves of the data-sheet form and the
 // frame.
 void WriteValue(Arch& a, const FormField& f);
+// The same with the value given.
+void WriteValue(Arch& a, const FormField& f, float value);
 // The value as the field holds it.
 inline float& ValueOf(Arch& a, const FormField& f) { return a.d.*f.value; }
 

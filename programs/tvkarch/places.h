@@ -9,19 +9,13 @@ constexpr int kCloseArchive = 110;
 constexpr int kHandOver = 120;
 constexpr int kProbeCode = 200;      // insertion: is the code free?
 constexpr int kReadCode = 210;       // modification: load the driver
-constexpr int kSaveDerive = 300;     // derived values before a save
-constexpr int kSaveQts = 310;
+// 300 and 310: the completion before a save (design/sheet_save.h).
 constexpr int kSaveWrite = 320;
 constexpr int kBenchHalfImpedance = 400;
 constexpr int kBenchQ = 410;
 constexpr int kBenchMass = 420;
 constexpr int kBenchLevel = 430;
-constexpr int kSheetResistance = 500;
-constexpr int kSheetMass = 510;
-constexpr int kSheetCompliance = 520;
-constexpr int kSheetQ = 530;
-constexpr int kSheetForceFactor = 540;
-constexpr int kSheetLevel = 550;
+// 500 to 550: the data-sheet entry's steps (design/sheet_steps.h).
 constexpr int kDeleteRead = 600;
 constexpr int kDeleteWrite = 610;
 constexpr int kListRead = 700;
