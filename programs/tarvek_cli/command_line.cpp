@@ -3,16 +3,19 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "platform/terminal/file_identity.h"
 #include "programs/tarvek_cli/archive_image.h"
-#include "programs/tarvek_cli/whole_file.h"
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/import_command.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/render_command.h"
+#include "programs/tarvek_cli/whole_file.h"
 
 namespace tvk::cli {
 
@@ -65,121 +68,213 @@ bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std:
     return true;
 }
 
-}  // namespace
+// What every command shares: the archive (named before the command or
+// after it), how long its lock is waited for, and the two streams.
+struct Context {
+    std::string archive;
+    int wait_ms;
+    std::ostream& out;
+    std::ostream& err;
+};
 
-int RunCommandLine(const std::vector<std::string>& args, const Settings& settings, std::ostream& out, std::ostream& err,
-                   const StartSuite& start_suite) {
-    CLI::App app{
-        "The TARVEK 2.0 loudspeaker-enclosure suite from the command line: drivers in and out of the "
-        "archive, closed and reflex box designs, printouts rendered.  With no command, the suite "
-        "itself starts.",
-        "tarvek"};
-    app.set_version_flag("--version", kVersionText);
-    app.require_subcommand(0, 1);
+// A command's run once its options are parsed: the exit status.
+using Runner = std::function<int()>;
 
-    std::string archive = settings.archive_path;
-    const int wait = settings.lock_wait_ms;
-    const auto archive_option = [&](CLI::App* sub) {
-        sub->add_option("--archive", archive, "the archive file (default: TARVEK_ARCHIVE, else ALTOP here)")
-            ->capture_default_str()
-            ->type_name("PATH");
+// Each command is one function that adds the subcommand with its options
+// and returns its run; the options live in the run's closure.
+struct Command {
+    CLI::App* app;
+    Runner run;
+};
+
+void AddArchiveOption(CLI::App* app, Context& c) {
+    app->add_option("--archive", c.archive, "the archive file (default: TARVEK_ARCHIVE, else ALTOP here)")
+        ->capture_default_str()
+        ->type_name("PATH");
+}
+
+// A subcommand with what every command takes: --archive and --version.
+CLI::App* AddCommand(CLI::App& app, Context& c, const char* name, const char* description) {
+    CLI::App* sub = app.add_subcommand(name, description);
+    sub->set_version_flag("--version", kVersionText);
+    AddArchiveOption(sub, c);
+    return sub;
+}
+
+// The code of a driver: a number, then one from 1 to 999.
+void AddCodeArgument(CLI::App* sub, int& code) {
+    const CLI::Validator number(
+        [](std::string& text) -> std::string {
+            int value = 0;
+            return CLI::detail::lexical_cast(text, value) ? "" : "not a driver code (1 to 999)";
+        },
+        "", "driver code");
+    sub->add_option("CODE", code, "the driver's code")->required()->check(number)->check(CLI::Range(1, 999));
+}
+
+Command AddDrivers(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "drivers", "the drivers in the archive: code, model, FS, QTS, VAS, RE, DE");
+    auto json = std::make_shared<bool>(false);
+    sub->add_flag("--json", *json, "a JSON array in place of the table");
+    return {sub, [&c, json] {
+                ArchiveImage image;
+                if (!ReadArchive(c.archive, c.wait_ms, image, c.err)) return 1;
+                c.out << (*json ? DriverListJson(image) : DriverListText(image));
+                return 0;
+            }};
+}
+
+Command AddShow(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "show", "one driver's sixteen values and what the suite derives from them");
+    struct Options {
+        int code = 0;
+        bool json = false;
     };
-    // Before any command, or with none: with none, the archive the suite
-    // starts on.
-    archive_option(&app);
-    bool json = false;
+    auto o = std::make_shared<Options>();
+    AddCodeArgument(sub, o->code);
+    sub->add_flag("--json", o->json, "a JSON object in place of the table");
+    return {sub, [&c, o] {
+                ArchiveImage image;
+                if (!ReadArchive(c.archive, c.wait_ms, image, c.err)) return 1;
+                if (!image.Used(o->code)) {
+                    c.err << Shown(c.archive) << ": no driver with code " << o->code << "\n";
+                    return 1;
+                }
+                c.out << (o->json ? DriverJson(image.Record(o->code)) : DriverText(image.Record(o->code)));
+                return 0;
+            }};
+}
 
-    CLI::App* drivers = app.add_subcommand("drivers", "the drivers in the archive: code, model, FS, QTS, VAS, RE, DE");
-    archive_option(drivers);
-    drivers->add_flag("--json", json, "a JSON array in place of the table");
+Command AddExport(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "export", "every driver of the archive, as CSV or JSON");
+    struct Options {
+        std::string format = "csv", output;
+    };
+    auto o = std::make_shared<Options>();
+    sub->add_option("--format", o->format, "csv or json")->check(CLI::IsMember({"csv", "json"}))->capture_default_str();
+    sub->add_option("--output", o->output, "the file to write (default: standard output)")->type_name("FILE");
+    return {sub, [&c, o] {
+                if (WritesOverItsInput(o->output, {{c.archive, "the archive"}}, c.err)) return 1;
+                ArchiveImage image;
+                if (!ReadArchive(c.archive, c.wait_ms, image, c.err)) return 1;
+                return Deliver(o->format == "json" ? ExportJson(image) : ExportCsv(image), o->output, c.out, c.err);
+            }};
+}
 
-    int code = 0;
-    CLI::App* show = app.add_subcommand("show", "one driver's sixteen values and what the suite derives from them");
-    show->add_option("CODE", code, "the driver's code")->required()->check(CLI::Range(1, 999));
-    archive_option(show);
-    show->add_flag("--json", json, "a JSON object in place of the table");
+Command AddImport(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(
+        app, c, "import", "drivers from a CSV or JSON file into the archive (every row checked before anything is written)");
+    auto o = std::make_shared<ImportOptions>();
+    sub->add_option("FILE", o->file, "CSV with a header row, or a JSON array of objects")->required()->type_name("FILE");
+    sub->add_flag("--replace", o->replace, "overwrite drivers whose codes are already used");
+    sub->add_flag("--derive", o->derive,
+                  "complete the values a data sheet leaves out, as TVKARCH's data-sheet entry does");
+    sub->add_flag("--dry-run", o->dry_run, "check the file and tell what would be imported; write nothing");
+    return {sub, [&c, o] {
+                o->archive = c.archive;
+                o->lock_wait_ms = c.wait_ms;
+                return RunImport(*o, c.out, c.err);
+            }};
+}
 
-    std::string format = "csv", output;
-    CLI::App* exporting = app.add_subcommand("export", "every driver of the archive, as CSV or JSON");
-    archive_option(exporting);
-    exporting->add_option("--format", format, "csv or json")
-        ->check(CLI::IsMember({"csv", "json"}))
-        ->capture_default_str();
-    exporting->add_option("--output", output, "the file to write (default: standard output)")->type_name("FILE");
-
-    ImportOptions import;
-    CLI::App* importing = app.add_subcommand(
-        "import", "drivers from a CSV or JSON file into the archive (every row checked before anything is written)");
-    importing->add_option("FILE", import.file, "CSV with a header row, or a JSON array of objects")
-        ->required()
-        ->type_name("FILE");
-    archive_option(importing);
-    importing->add_flag("--replace", import.replace, "overwrite drivers whose codes are already used");
-    importing->add_flag("--derive", import.derive,
-                        "complete the values a data sheet leaves out, as TVKARCH's data-sheet entry does");
-    importing->add_flag("--dry-run", import.dry_run, "check the file and tell what would be imported; write nothing");
-
-    std::string job, rendered;
-    std::string page = "a4";
-    if (const char* p = std::getenv("TARVEK_PAGE"); p && *p) page = p;
-    CLI::App* render = app.add_subcommand("render", "a printout sent to a file printer, as PDF or text pages");
-    render->add_option("JOBFILE", job, "the printer file (the default printer writes PRN beside the archive)")
+Command AddRender(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "render", "a printout sent to a file printer, as PDF or text pages");
+    struct Options {
+        std::string job, rendered, page = "a4";
+    };
+    auto o = std::make_shared<Options>();
+    if (const char* p = std::getenv("TARVEK_PAGE"); p && *p) o->page = p;
+    sub->add_option("JOBFILE", o->job, "the printer file (the default printer writes PRN beside the archive)")
         ->required();
-    render->add_option("OUTPUT", rendered, "the pages to write: a .pdf or .txt file")->required();
-    archive_option(render);
-    render->add_option("--page", page, "a4 or letter (default: TARVEK_PAGE, else a4)")
+    sub->add_option("OUTPUT", o->rendered, "the pages to write: a .pdf or .txt file")->required();
+    sub->add_option("--page", o->page, "a4 or letter (default: TARVEK_PAGE, else a4)")
         ->check(CLI::IsMember({"a4", "letter"}));
+    return {sub, [&c, o] {
+                if (WritesOverItsInput(o->rendered,
+                                       {{c.archive, "the archive"}, {o->job, "the printout being rendered"}}, c.err))
+                    return 1;
+                return RunRender(o->job, o->rendered, o->page, c.out, c.err);
+            }};
+}
 
-    ClosedOptions closed;
-    CLI::App* closing = app.add_subcommand("closed", "TVKCLOSE's closed box: every value of its result panel");
-    closing->add_option("CODE", closed.code, "the driver's code")->required()->check(CLI::Range(1, 999));
-    archive_option(closing);
-    closing->add_option("--pmax", closed.pmax, "installed amplifier power, W into 8 ohm")->required()->type_name("W");
-    closing->add_option("--flm", closed.flm, "lowest frequency of the music, Hz")->required()->type_name("HZ");
-    auto* fc =
-        closing->add_option("--fc", closed.fc, "box resonance, Hz, or a range FROM:TO:STEP")->type_name("HZ|RANGE");
-    auto* vb = closing->add_option("--vb", closed.vb, "box volume, dmc (litres), or a range FROM:TO:STEP")
-                   ->type_name("L|RANGE");
+// The options of the amplifier and the graph, which both designers take.
+template <typename Options>
+void AddPowerOptions(CLI::App* sub, Options& o) {
+    sub->add_option("--pmax", o.pmax, "installed amplifier power, W into 8 ohm")->required()->type_name("W");
+    sub->add_option("--flm", o.flm, "lowest frequency of the music, Hz")->required()->type_name("HZ");
+}
+
+template <typename Options>
+void AddGraphRange(CLI::App* sub, Options& o) {
+    sub->add_option("--from", o.from, "the graph's lowest frequency, Hz")->capture_default_str()->type_name("HZ");
+    sub->add_option("--to", o.to, "the graph's highest frequency, Hz")->capture_default_str()->type_name("HZ");
+}
+
+Command AddClosed(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "closed", "TVKCLOSE's closed box: every value of its result panel");
+    auto o = std::make_shared<ClosedOptions>();
+    AddCodeArgument(sub, o->code);
+    AddPowerOptions(sub, *o);
+    auto* fc = sub->add_option("--fc", o->fc, "box resonance, Hz, or a range FROM:TO:STEP")->type_name("HZ|RANGE");
+    auto* vb =
+        sub->add_option("--vb", o->vb, "box volume, dmc (litres), or a range FROM:TO:STEP")->type_name("L|RANGE");
     fc->excludes(vb);
-    closing->add_option("--ra", closed.ra, "resistance added in series, ohm")->capture_default_str()->type_name("OHM");
-    closing->add_flag("--json", closed.json, "JSON in place of the listing");
-    closing->add_option("--plot", closed.plot, "the response graph as an .svg, .pdf or .png file")->type_name("FILE");
-    closing->add_option("--from", closed.from, "the graph's lowest frequency, Hz")
-        ->capture_default_str()
-        ->type_name("HZ");
-    closing->add_option("--to", closed.to, "the graph's highest frequency, Hz")->capture_default_str()->type_name("HZ");
+    sub->add_option("--ra", o->ra, "resistance added in series, ohm")->capture_default_str()->type_name("OHM");
+    sub->add_flag("--json", o->json, "JSON in place of the listing");
+    sub->add_option("--plot", o->plot, "the response graph as an .svg, .pdf or .png file")->type_name("FILE");
+    AddGraphRange(sub, *o);
+    return {sub, [&c, o] {
+                if (WritesOverItsInput(o->plot, {{c.archive, "the archive"}}, c.err)) return 1;
+                if (o->fc.empty() == o->vb.empty()) {
+                    c.err << "tarvek closed: give the box by --fc or by --vb\nRun with --help for more information.\n";
+                    return 2;
+                }
+                o->archive = c.archive;
+                o->lock_wait_ms = c.wait_ms;
+                return RunClosed(*o, c.out, c.err);
+            }};
+}
 
-    ReflexOptions reflex;
-    CLI::App* reflexing =
-        app.add_subcommand("reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand");
-    reflexing->add_option("CODE", reflex.code, "the driver's code")->required()->check(CLI::Range(1, 999));
-    archive_option(reflexing);
-    reflexing->add_option("--pmax", reflex.pmax, "installed amplifier power, W into 8 ohm")->required()->type_name("W");
-    reflexing->add_option("--flm", reflex.flm, "lowest frequency of the music, Hz")->required()->type_name("HZ");
-    reflexing->add_option("--ra", reflex.ra, "resistance added in series, ohm")
-        ->capture_default_str()
-        ->type_name("OHM");
-    auto* align = reflexing->add_option("--align", reflex.align, "QB3, B4 or C4")
+Command AddReflex(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand");
+    auto o = std::make_shared<ReflexOptions>();
+    AddCodeArgument(sub, o->code);
+    AddPowerOptions(sub, *o);
+    sub->add_option("--ra", o->ra, "resistance added in series, ohm")->capture_default_str()->type_name("OHM");
+    auto* align = sub->add_option("--align", o->align, "QB3, B4 or C4")
                       ->check(CLI::IsMember({"QB3", "B4", "C4"}, CLI::ignore_case))
                       ->type_name("TYPE");
-    reflexing->add_option("--ql", reflex.ql, "box losses QL (with --align: default 5, as TVKREFLX starts)")
-        ->type_name("QL");
-    auto* rvb =
-        reflexing->add_option("--vb", reflex.vb, "box volume, dmc (litres), for a box set by hand")->type_name("L");
-    auto* rfb =
-        reflexing->add_option("--fb", reflex.fb, "tuning frequency, Hz, for a box set by hand")->type_name("HZ");
-    align->excludes(rvb)->excludes(rfb);
-    reflexing->add_option("--dt", reflex.dt, "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)")->type_name("MM");
-    reflexing->add_flag("--json", reflex.json, "JSON in place of the listing");
-    reflexing->add_option("--plot", reflex.plot, "the graph of the four curves as an .svg, .pdf or .png file")
+    sub->add_option("--ql", o->ql, "box losses QL (with --align: default 5, as TVKREFLX starts)")->type_name("QL");
+    auto* vb = sub->add_option("--vb", o->vb, "box volume, dmc (litres), for a box set by hand")->type_name("L");
+    auto* fb = sub->add_option("--fb", o->fb, "tuning frequency, Hz, for a box set by hand")->type_name("HZ");
+    align->excludes(vb)->excludes(fb);
+    sub->add_option("--dt", o->dt, "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)")->type_name("MM");
+    sub->add_flag("--json", o->json, "JSON in place of the listing");
+    sub->add_option("--plot", o->plot, "the graph of the four curves as an .svg, .pdf or .png file")
         ->type_name("FILE");
-    reflexing->add_option("--from", reflex.from, "the graph's lowest frequency, Hz")
-        ->capture_default_str()
-        ->type_name("HZ");
-    reflexing->add_option("--to", reflex.to, "the graph's highest frequency, Hz")
-        ->capture_default_str()
-        ->type_name("HZ");
+    AddGraphRange(sub, *o);
+    return {sub, [&c, o] {
+                if (WritesOverItsInput(o->plot, {{c.archive, "the archive"}}, c.err)) return 1;
+                if (o->align.empty() && (o->vb.empty() || o->fb.empty() || o->ql.empty())) {
+                    c.err << "tarvek reflex: give --align QB3|B4|C4, or --vb, --fb and --ql for a box set by hand\n"
+                             "Run with --help for more information.\n";
+                    return 2;
+                }
+                for (char& ch : o->align) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+                o->archive = c.archive;
+                o->lock_wait_ms = c.wait_ms;
+                return RunReflex(*o, c.out, c.err);
+            }};
+}
 
+// The commands in the order --help lists them.
+constexpr Command (*kCommands[])(CLI::App&, Context&) = {
+    AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex,
+};
+
+// Parses the command line; the exit status when that ends the run (help,
+// version or bad usage).
+std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         std::vector<const char*> argv;
         for (const std::string& a : args) argv.push_back(a.c_str());
@@ -194,67 +289,42 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
         err << "Run with --help for more information.\n";
         return 2;
     }
+    return std::nullopt;
+}
 
-    if (app.get_subcommands().empty()) {
-        if (archive != settings.archive_path) ::setenv("TARVEK_ARCHIVE", archive.c_str(), 1);
-        const std::string failure = start_suite();
-        err << "tarvek: " << Shown(failure) << "\n";
-        return 1;
-    }
+// No command: the suite starts, on the archive named if one is; the start
+// returns only when it failed.
+int StartTheSuite(const Context& c, const Settings& settings, const StartSuite& start_suite) {
+    if (c.archive != settings.archive_path) ::setenv("TARVEK_ARCHIVE", c.archive.c_str(), 1);
+    const std::string failure = start_suite();
+    c.err << "tarvek: " << Shown(failure) << "\n";
+    return 1;
+}
 
-    ArchiveImage image;
-    if (drivers->parsed()) {
-        if (!ReadArchive(archive, wait, image, err)) return 1;
-        out << (json ? DriverListJson(image) : DriverListText(image));
-        return 0;
-    }
-    if (show->parsed()) {
-        if (!ReadArchive(archive, wait, image, err)) return 1;
-        if (!image.Used(code)) {
-            err << Shown(archive) << ": no driver with code " << code << "\n";
-            return 1;
-        }
-        out << (json ? DriverJson(image.Record(code)) : DriverText(image.Record(code)));
-        return 0;
-    }
-    // What the command writes besides standard output.
-    std::string written;
-    if (exporting->parsed()) written = output;
-    if (render->parsed()) written = rendered;
-    if (closing->parsed()) written = closed.plot;
-    if (reflexing->parsed()) written = reflex.plot;
-    if (WritesOverItsInput(written, {{archive, "the archive"}, {job, "the printout being rendered"}}, err)) return 1;
-    if (exporting->parsed()) {
-        if (!ReadArchive(archive, wait, image, err)) return 1;
-        return Deliver(format == "json" ? ExportJson(image) : ExportCsv(image), output, out, err);
-    }
-    if (importing->parsed()) {
-        import.archive = archive;
-        import.lock_wait_ms = wait;
-        return RunImport(import, out, err);
-    }
-    if (render->parsed()) return RunRender(job, rendered, page, out, err);
-    if (reflexing->parsed()) {
-        if (reflex.align.empty() && (reflex.vb.empty() || reflex.fb.empty() || reflex.ql.empty())) {
-            err << "tarvek reflex: give --align QB3|B4|C4, or --vb, --fb and --ql for a box set by hand\n"
-                   "Run with --help for more information.\n";
-            return 2;
-        }
-        for (char& c : reflex.align) c = char(std::toupper(static_cast<unsigned char>(c)));
-        reflex.archive = archive;
-        reflex.lock_wait_ms = wait;
-        return RunReflex(reflex, out, err);
-    }
-    if (closing->parsed()) {
-        if (closed.fc.empty() == closed.vb.empty()) {
-            err << "tarvek closed: give the box by --fc or by --vb\nRun with --help for more information.\n";
-            return 2;
-        }
-        closed.archive = archive;
-        closed.lock_wait_ms = wait;
-        return RunClosed(closed, out, err);
-    }
-    return 2;
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, const Settings& settings, std::ostream& out, std::ostream& err,
+                   const StartSuite& start_suite) {
+    CLI::App app{
+        "The TARVEK " TVK_SUITE_VERSION
+        " loudspeaker-enclosure suite from the command line: drivers in and out of the "
+        "archive, closed and reflex box designs, printouts rendered.  With no command, the suite "
+        "itself starts.",
+        "tarvek"};
+    app.set_version_flag("--version", kVersionText);
+    app.require_subcommand(0, 1);
+
+    Context c{settings.archive_path, settings.lock_wait_ms, out, err};
+    // Before any command, or with none: with none, the archive the suite
+    // starts on.
+    AddArchiveOption(&app, c);
+    std::vector<Command> commands;
+    for (auto add : kCommands) commands.push_back(add(app, c));
+
+    if (const std::optional<int> status = Parse(app, args, out, err)) return *status;
+    for (const Command& command : commands)
+        if (command.app->parsed()) return command.run();
+    return StartTheSuite(c, settings, start_suite);
 }
 
 }  // namespace tvk::cli

@@ -24,11 +24,15 @@ TEST(CommandLine, StatusesAndMessages) {
     const Usage kUsages[] = {
         {{"--help"}, 0, "drivers", ""},
         {{"import", "--help"}, 0, "--dry-run", ""},
-        {{"--version"}, 0, "tarvek (TARVEK) 2.0", ""},
+        {{"--version"}, 0, "tarvek (TARVEK) " TVK_SUITE_VERSION, ""},
         {{"frobnicate"}, 2, "", "frobnicate"},
         {{"show"}, 2, "", "CODE is required"},
         {{"show", "0"}, 2, "", "CODE"},
-        {{"show", "12x"}, 2, "", "CODE"},
+        {{"show", "12x"}, 2, "", "tarvek: CODE: not a driver code (1 to 999)"},
+        {{"closed", "abc", "--pmax", "50", "--flm", "25", "--vb", "20"}, 2, "", "CODE: not a driver code (1 to 999)"},
+        {{"reflex", "1.5", "--pmax", "50", "--flm", "25", "--align", "B4"}, 2, "", "CODE: not a driver code"},
+        {{"show", "99999999999"}, 2, "", "CODE: not a driver code"},
+        {{"show", "1000"}, 2, "", "CODE: Value 1000 not in range 1 to 999"},
         {{"export", "--format", "xml"}, 2, "", "--format"},
         {{"render", "job", "out.png"}, 2, "", "out.png: the output must end in .pdf or .txt"},
         {{"drivers", "--archive", "/nonexistent/folder/ALTOP"}, 1, "", "/nonexistent/folder/ALTOP: No such file"},
@@ -52,6 +56,18 @@ TEST(CommandLine, StatusesAndMessages) {
         EXPECT_NE(o.err.find(u.err), std::string::npos) << o.err;
         EXPECT_EQ(o.err.find('\x1b'), std::string::npos);
         EXPECT_FALSE(o.suite_started);
+    }
+}
+
+// Every command answers --version alone, whatever else it requires.
+TEST(CommandLine, EveryCommandTellsTheVersion) {
+    for (const char* command : {"drivers", "show", "export", "import", "render", "closed", "reflex"}) {
+        SCOPED_TRACE(command);
+        testing::TempDir dir;
+        const Outcome o = Tarvek(dir, {command, "--version"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, std::string(kVersionText) + "\n");
+        EXPECT_EQ(o.err, "");
     }
 }
 
