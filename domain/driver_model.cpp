@@ -111,11 +111,6 @@ Driver DeriveForceFactorSensitivityQesRoute(Driver d, float pi, int place) {
     return d;
 }
 
-Driver DeriveForceFactorSensitivityBlRoute(Driver d, float pi, int place) {
-    BlRoute(d, pi, place);
-    return d;
-}
-
 Driver DeriveForceFactorSensitivityLevelRoute(Driver d, float pi, int place) {
     LevelRoute(d, pi, place);
     return d;

@@ -31,10 +31,10 @@ namespace tvk {
 // BL, QES, P283 and SPL from the first non-zero of QES, BL, SPL.  Needs RE,
 // FS, MS, MSKG, CMS and SD.  All three zero: Failure 11.
 [[nodiscard]] Driver DeriveForceFactorSensitivity(Driver d, float pi, int place);
-// Its three routes, each on its own (the designers use the QES route only,
-// whatever BL and SPL hold).
+// Two of its routes on their own: the QES route (the designers use it
+// whatever BL and SPL hold) and the level route (the data-sheet entry's
+// completion from the sensitivity).
 [[nodiscard]] Driver DeriveForceFactorSensitivityQesRoute(Driver d, float pi, int place);
-[[nodiscard]] Driver DeriveForceFactorSensitivityBlRoute(Driver d, float pi, int place);
 [[nodiscard]] Driver DeriveForceFactorSensitivityLevelRoute(Driver d, float pi, int place);
 
 // BL = ((RE^2 / (QES^2 CMS)) MS)^0.25: MS in grams over CMS in mm/N is the
