@@ -66,8 +66,8 @@ struct SheetEntry {
 // the value itself stays.
 struct SheetEffect {
     enum Kind { Beep, Write, WriteZero } kind;
-    SheetField field;
-    float value;  // the value written, as it stood when it was written
+    SheetField field;  // not used by a beep
+    float value;       // the value written, as it stood when it was written
 };
 
 class SheetEffects {
