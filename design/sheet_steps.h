@@ -35,9 +35,9 @@ enum class SheetStep { Model, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, D11, D12,
 
 inline constexpr SheetStep kFirstSheetStep = SheetStep::D1;
 
-// The field a step edits (D1 to D16 only).
+// The field a step edits, and where the up arrow goes from it without
+// taking its text (D1 to D16 only, as for AdvanceSheet).
 SheetField FieldOf(SheetStep step);
-// Where the up arrow goes from a step's field, without taking its text.
 SheetStep UpFrom(SheetStep step);
 
 // What the entry works on: the current driver, the nominal impedance (only
@@ -101,7 +101,7 @@ enum class SheetHold {
 
 struct SheetHoldReason {
     std::string_view field;   // the field to give again, by its name
-    std::string_view reason;  // in English, for the command line and the browser
+    std::string_view reason;  // in English, for a front end that reports it
 };
 SheetHoldReason ReasonOf(SheetHold hold);
 
