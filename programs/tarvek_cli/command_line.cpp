@@ -120,15 +120,15 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     importing->add_flag("--dry-run", import.dry_run, "check the file and tell what would be imported; write nothing");
 
     std::string job, rendered;
-    std::string page = "a4";
-    if (const char* p = std::getenv("TARVEK_PAGE"); p && *p) page = p;
+    std::string page = settings.page_size;
     CLI::App* render = app.add_subcommand("render", "a printout sent to a file printer, as PDF or text pages");
     render->add_option("JOBFILE", job, "the printer file (the default printer writes PRN beside the archive)")
         ->required();
     render->add_option("OUTPUT", rendered, "the pages to write: a .pdf or .txt file")->required();
     archive_option(render);
-    render->add_option("--page", page, "a4 or letter (default: TARVEK_PAGE, else a4)")
-        ->check(CLI::IsMember({"a4", "letter"}));
+    render->add_option("--page", page, "a4 or letter, in any letter case (default: TARVEK_PAGE, else a4)")
+        ->check(CLI::Validator([](std::string& name) { return PageSizeNamed(name) ? "" : UnknownPageSize(name); },
+                               "a4|letter"));
 
     ClosedOptions closed;
     CLI::App* closing = app.add_subcommand("closed", "TVKCLOSE's closed box: every value of its result panel");
@@ -233,7 +233,7 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
         import.lock_wait_ms = wait;
         return RunImport(import, out, err);
     }
-    if (render->parsed()) return RunRender(job, rendered, page, out, err);
+    if (render->parsed()) return RunRender(job, rendered, page, archive, out, err);
     if (reflexing->parsed()) {
         if (reflex.align.empty() && (reflex.vb.empty() || reflex.fb.empty() || reflex.ql.empty())) {
             err << "tarvek reflex: give --align QB3|B4|C4, or --vb, --fb and --ql for a box set by hand\n"

@@ -7,6 +7,10 @@
 
 namespace tvk::cli {
 
+// An archive holds at most 999 drivers (codes 1 to 999), so a file of more
+// rows cannot be imported whatever they hold.
+constexpr int kMostImportRows = 999;
+
 // Invalid: a value that is neither a number, a text nor null (true, false,
 // a nested object or array); its text says what it was.
 enum class CellKind { Text, Number, Null, Invalid };
