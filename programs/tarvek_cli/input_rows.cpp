@@ -10,6 +10,10 @@ namespace tvk::cli {
 
 namespace {
 
+std::string MoreColumnsThanADriver(const char* what) {
+    return "more than " + std::to_string(kMostImportColumns) + " " + what + ", and a driver has some twenty";
+}
+
 std::string MoreRowsThanDrivers() {
     return "more than " + std::to_string(kMostImportRows) + " rows, and an archive holds at most " +
            std::to_string(kMostImportRows) + " drivers";
@@ -216,6 +220,10 @@ private:
         const ObjectPlaces* p = object_ < places_.size() ? &places_[object_] : nullptr;
         const int line = p && key_ < p->key_lines.size() ? p->key_lines[key_] : rows_.back().line;
         ++key_;
+        if (rows_.back().cells.size() == size_t(kMostImportColumns)) {
+            error_ = {line, "", MoreColumnsThanADriver("members")};
+            return false;
+        }
         rows_.back().cells.push_back({name_, std::move(text), kind, line});
         return true;
     }
@@ -257,6 +265,10 @@ bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error) {
         return false;
     }
     const CsvRecord& header = records.front();
+    if (header.fields.size() > size_t(kMostImportColumns)) {
+        error = {header.line, "", MoreColumnsThanADriver("columns")};
+        return false;
+    }
     table.header_line = header.line;
     table.header = header.fields;
     for (size_t r = 1; r < records.size(); ++r) {

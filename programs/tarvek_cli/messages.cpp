@@ -72,8 +72,8 @@ bool ReadInputFile(const std::string& path, const InputLimit& limit, std::string
         return false;
     }
     const auto too_large = [&] {
-        err << Shown(path) << ": larger than " << limit.what << " can be (" << Mebibytes(limit.bytes)
-            << " at most); nothing done\n";
+        err << Shown(path) << ": more than " << Mebibytes(limit.bytes) << ", more than " << limit.what
+            << " holds; nothing done\n";
         return false;
     };
     // A regular file tells its size at once; any other input is only

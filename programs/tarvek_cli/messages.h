@@ -24,13 +24,13 @@ void Report(std::ostream& err, const std::string& file, const InputError& e);
 // The most an input file may hold, and what the refusal calls it.
 struct InputLimit {
     size_t bytes;
-    const char* what;  // "an import file of at most 999 drivers"
+    const char* what;  // "an import file of 999 drivers"
 };
 
 // An import file: at most 999 drivers, each a code, a model of 20
 // characters and some twenty values, which even written at length, quoted
 // or as JSON with its keys and blanks, come to less than 4 KiB a driver.
-inline constexpr InputLimit kImportFileLimit{size_t(4) << 20, "an import file of at most 999 drivers"};
+inline constexpr InputLimit kImportFileLimit{size_t(4) << 20, "an import file of 999 drivers"};
 
 // The whole content of a file of at most `limit.bytes` bytes; false with a
 // message naming it when it cannot be read or holds more.  A file that is

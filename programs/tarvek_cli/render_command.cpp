@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/settings.h"
 #include "platform/terminal/escp_pages.h"
@@ -20,6 +21,18 @@ namespace {
 // run of form feeds in a damaged file would otherwise be a page each).
 constexpr InputLimit kPrintJobLimit{size_t(8) << 20, "a print job"};
 constexpr size_t kMostPages = 1000;
+// A line longer than the page's 80 columns is drawn narrower to fit; past
+// four times that its letters are too small to read.
+constexpr size_t kWidestLine = 4 * 80;
+
+// The first line wider than kWidestLine: its page (from 1) and width, or
+// page 0.
+std::pair<size_t, size_t> TooWideLine(const std::vector<PrintedPage>& pages) {
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (const PrintedLine& line : pages[p].lines)
+            if (line.size() > kWidestLine) return {p + 1, line.size()};
+    return {0, 0};
+}
 
 std::string LowerExtension(const std::string& path) {
     const auto dot = path.rfind('.');
@@ -46,7 +59,12 @@ bool ReadJobPages(const std::string& job, const std::string& archive, std::vecto
     }
     if (pages.size() > kMostPages) {
         err << Shown(job) << ": more than " << kMostPages << " pages, more than " << kPrintJobLimit.what
-            << " can be; nothing rendered\n";
+            << " holds; nothing done\n";
+        return false;
+    }
+    if (const auto [page, width] = TooWideLine(pages); page > 0) {
+        err << Shown(job) << ": a line of " << width << " columns on page " << page << ", wider than a printout's ("
+            << kWidestLine << " at most); nothing done\n";
         return false;
     }
     return true;
