@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tvk::cli {
+
+CheckedOutput::CheckedOutput(int fd) : fd_(fd), by_line_(::isatty(fd) == 1) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
 
 bool CheckedOutput::Drain() {
     const char* next = pbase();
@@ -27,7 +32,21 @@ CheckedOutput::int_type CheckedOutput::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     *pptr() = traits_type::to_char_type(c);
     pbump(1);
+    if (by_line_ && traits_type::to_char_type(c) == '\n' && !Drain()) return traits_type::eof();
     return c;
+}
+
+std::streamsize CheckedOutput::xsputn(const char* s, std::streamsize n) {
+    std::streamsize done = 0;
+    while (done < n) {
+        if (pptr() == epptr() && !Drain()) return done;
+        const std::streamsize room = std::min<std::streamsize>(epptr() - pptr(), n - done);
+        std::copy(s + done, s + done + room, pptr());
+        pbump(int(room));
+        done += room;
+    }
+    if (by_line_ && std::find(s, s + n, '\n') != s + n && !Drain()) return 0;
+    return n;
 }
 
 int CheckedOutput::sync() { return Drain() ? 0 : -1; }

@@ -8,9 +8,11 @@
 
 namespace tvk::cli {
 
+// On a terminal each line is written as it ends, so that the results and
+// the messages on standard error come in the order they were made.
 class CheckedOutput : public std::streambuf {
 public:
-    explicit CheckedOutput(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+    explicit CheckedOutput(int fd);
     ~CheckedOutput() override { (void)Drain(); }
     CheckedOutput(const CheckedOutput&) = delete;
     CheckedOutput& operator=(const CheckedOutput&) = delete;
@@ -22,6 +24,7 @@ public:
 
 protected:
     int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
     int sync() override;
 
 private:
@@ -30,6 +33,7 @@ private:
     bool Drain();
 
     int fd_;
+    bool by_line_;
     int error_ = 0;
     bool closed_ = false;
     std::array<char, 1 << 16> buffer_{};
