@@ -1,5 +1,7 @@
 #include "platform/screen_model.h"
 
+#include "platform/utf8.h"
+
 namespace tvk {
 
 namespace {
@@ -43,19 +45,6 @@ constexpr char32_t kCp437[256] = {
 const Cell kBlank{};
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
 

@@ -56,8 +56,6 @@ private:
 
 // The Unicode glyph of each code-page-437 code (0-31 and 127 included).
 char32_t Cp437ToUnicode(uint8_t code);
-// Appends the UTF-8 form of a Unicode character.
-void AppendUtf8(std::string& out, char32_t c);
 // UTF-8 of the glyph of a code.
 std::string Cp437ToUtf8(uint8_t code);
 // UTF-8 text of a string of code-page-437 bytes.

@@ -1,10 +1,47 @@
 #include "platform/settings.h"
 
+#include <cctype>
 #include <charconv>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 
 namespace tvk {
+
+namespace {
+
+struct PageName {
+    const char* name;
+    PageSize size;
+};
+constexpr PageName kPageNames[] = {{"a4", PageSize::A4}, {"letter", PageSize::Letter}};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<PageSize> PageSizeNamed(std::string_view name) {
+    for (const PageName& p : kPageNames)
+        if (SameLetters(name, p.name)) return p.size;
+    return std::nullopt;
+}
+
+std::string UnknownPageSize(std::string_view name) {
+    std::string text = "\"";
+    text.append(name);
+    text += "\" is not a page size (";
+    for (size_t i = 0; i < std::size(kPageNames); ++i) {
+        if (i > 0) text += i + 1 == std::size(kPageNames) ? " or " : ", ";
+        text += kPageNames[i].name;
+    }
+    return text + ")";
+}
 
 std::string Settings::BesideArchive(const std::string& name) const {
     auto slash = archive_path.rfind('/');

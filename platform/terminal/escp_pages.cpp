@@ -1,6 +1,9 @@
 #include "platform/terminal/escp_pages.h"
 
+#include <cstdint>
+
 #include "platform/screen_model.h"
+#include "platform/utf8.h"
 
 namespace tvk {
 
@@ -20,6 +23,9 @@ public:
         if (b < 32 || b == 127) return;  // other control bytes do nothing
         Put(PrintedChar{Cp437ToUnicode(b), wide_, bold_});
     }
+
+    // Pages ended so far, and the one being printed if it has begun.
+    size_t Begun() const { return pages_.size() + (page_started_ ? 1 : 0); }
 
     std::vector<PrintedPage> Finish() {
         if (page_started_) EndPage();
@@ -108,9 +114,11 @@ private:
 
 }  // namespace
 
-std::vector<PrintedPage> LayOutPages(std::string_view job) {
+std::vector<PrintedPage> LayOutPages(std::string_view job) { return LayOutPages(job, SIZE_MAX); }
+
+std::vector<PrintedPage> LayOutPages(std::string_view job, size_t most) {
     Layout l;
-    for (unsigned char b : job) l.Byte(b);
+    for (size_t i = 0; i < job.size() && l.Begun() <= most; ++i) l.Byte(static_cast<unsigned char>(job[i]));
     return l.Finish();
 }
 

@@ -29,6 +29,10 @@ struct PrintedPage {
 // columns stays one line, longer than 80.
 std::vector<PrintedPage> LayOutPages(std::string_view job);
 
+// The same, read only until a page beyond the first `most` has begun: more
+// than `most` pages back tell a job longer than the reader will take.
+std::vector<PrintedPage> LayOutPages(std::string_view job, size_t most);
+
 // A line as plain text: double width as the letter followed by a blank.
 std::string LineText(const PrintedLine& line);
 

@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "platform/files/file_places.h"
 #include "platform/screen_model.h"
+#include "platform/utf8.h"
 #include "platform/terminal/file_identity.h"
 #include "platform/terminal/stop_signal.h"
 
@@ -46,12 +47,12 @@ int WriteText(const std::vector<PrintedPage>& pages, ReplacementFile& file) {
 
 class PagePrinter : public Printer {
 public:
-    PagePrinter(std::string path, bool pdf, PageSize size, std::string archive)
+    PagePrinter(std::string path, bool pdf, std::optional<PageSize> size, std::string archive)
         : path_(std::move(path)), pdf_(pdf), size_(size), archive_(std::move(archive)) {}
 
     int Open() override {
         job_.clear();
-        return 0;
+        return pdf_ && !size_ ? kDeviceFault : 0;  // refused before the job is made
     }
     int Write(std::string_view bytes) override {
         job_.append(bytes);
@@ -59,13 +60,12 @@ public:
     }
     void Abandon() override { job_.clear(); }
     int Close() override {
-        // Replacing the archive by a printout would destroy it.
-        if (!archive_.empty() && SameFile(path_, archive_)) return kDeviceFault;
+        if (const int e = Usable()) return e;
         auto pages = LayOutPages(job_);
         ReplacementFile file(path_, UsualFileMode());
         file.StopOn(&g_stop_signal);
         int err = file.Create();
-        if (err == 0) err = pdf_ ? WritePdf(pages, file, size_) : WriteText(pages, file);
+        if (err == 0) err = pdf_ ? WritePdf(pages, file, *size_) : WriteText(pages, file);
         if (err == 0) err = file.Commit();
         if (err != 0) {
             file.Discard();
@@ -78,9 +78,17 @@ public:
     }
 
 private:
+    // Replacing the archive by a printout would destroy it; a PDF on a page
+    // size the user did not name is not what was asked for.
+    int Usable() const {
+        if (!archive_.empty() && SameFile(path_, archive_)) return kDeviceFault;
+        if (pdf_ && !size_) return kDeviceFault;
+        return 0;
+    }
+
     std::string path_;
     bool pdf_;
-    PageSize size_;
+    std::optional<PageSize> size_;
     std::string archive_;
     std::string job_;
 };
@@ -90,7 +98,7 @@ private:
 std::unique_ptr<Printer> MakePagePrinter(const std::string& target, const std::string& page_size,
                                          const std::string& archive) {
     if (!target.empty() && target[0] == '|') return nullptr;
-    PageSize size = EndsWith(page_size, "letter") ? PageSize::Letter : PageSize::A4;
+    const std::optional<PageSize> size = PageSizeNamed(page_size);
     if (EndsWith(target, ".pdf")) return std::make_unique<PagePrinter>(target, true, size, archive);
     if (EndsWith(target, ".txt")) return std::make_unique<PagePrinter>(target, false, size, archive);
     return nullptr;

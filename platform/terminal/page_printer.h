@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "platform/settings.h"
 #include "platform/terminal/escp_pages.h"
 #include "platform/files/replacement_file.h"
 
 namespace tvk {
 
-enum class PageSize { A4, Letter };
-
 // A printer for `target` when it names a page file (".pdf" or ".txt",
-// either case), else null.  `page_size` is "a4" (default) or "letter".
-// `archive` is the archive's path, which the page file must not be.
+// either case), else null.  `page_size` is a name PageSizeNamed knows; with
+// any other, no PDF page file is written (each job fails as a device fault)
+// rather than one on paper the user did not ask for.  `archive` is the
+// archive's path, which the page file must not be.
 std::unique_ptr<Printer> MakePagePrinter(const std::string& target, const std::string& page_size,
                                          const std::string& archive = "");
 

@@ -73,6 +73,7 @@ bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std:
 struct Context {
     std::string archive;
     int wait_ms;
+    std::string page_size;  // TARVEK_PAGE, else a4
     std::ostream& out;
     std::ostream& err;
 };
@@ -180,20 +181,21 @@ Command AddImport(CLI::App& app, Context& c) {
 Command AddRender(CLI::App& app, Context& c) {
     CLI::App* sub = AddCommand(app, c, "render", "a printout sent to a file printer, as PDF or text pages");
     struct Options {
-        std::string job, rendered, page = "a4";
+        std::string job, rendered, page;
     };
     auto o = std::make_shared<Options>();
-    if (const char* p = std::getenv("TARVEK_PAGE"); p && *p) o->page = p;
+    o->page = c.page_size;
     sub->add_option("JOBFILE", o->job, "the printer file (the default printer writes PRN beside the archive)")
         ->required();
     sub->add_option("OUTPUT", o->rendered, "the pages to write: a .pdf or .txt file")->required();
-    sub->add_option("--page", o->page, "a4 or letter (default: TARVEK_PAGE, else a4)")
-        ->check(CLI::IsMember({"a4", "letter"}));
+    sub->add_option("--page", o->page, "a4 or letter, in any letter case (default: TARVEK_PAGE, else a4)")
+        ->check(CLI::Validator([](std::string& name) { return PageSizeNamed(name) ? "" : UnknownPageSize(name); },
+                               "a4|letter"));
     return {sub, [&c, o] {
                 if (WritesOverItsInput(o->rendered,
                                        {{c.archive, "the archive"}, {o->job, "the printout being rendered"}}, c.err))
                     return 1;
-                return RunRender(o->job, o->rendered, o->page, c.out, c.err);
+                return RunRender(o->job, o->rendered, o->page, c.archive, c.out, c.err);
             }};
 }
 
@@ -314,7 +316,7 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     app.set_version_flag("--version", kVersionText);
     app.require_subcommand(0, 1);
 
-    Context c{settings.archive_path, settings.lock_wait_ms, out, err};
+    Context c{settings.archive_path, settings.lock_wait_ms, settings.page_size, out, err};
     // Before any command, or with none: with none, the archive the suite
     // starts on.
     AddArchiveOption(&app, c);

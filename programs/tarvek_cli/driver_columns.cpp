@@ -20,15 +20,4 @@ std::optional<Column> FindColumn(std::string_view name) {
     return std::nullopt;
 }
 
-const char* ColumnName(const Column& c) {
-    switch (c.kind) {
-        case ColumnKind::Code: return "code";
-        case ColumnKind::Model: return "model";
-        case ColumnKind::Sd: return "Sd";
-        case ColumnKind::ZN: return "ZN";
-        case ColumnKind::Value: break;
-    }
-    return kValueNames[size_t(c.value)];
-}
-
 }  // namespace tvk::cli

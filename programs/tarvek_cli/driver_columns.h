@@ -31,7 +31,4 @@ struct Column {
 // the record's names, and Sd (for DE), Mms (for MS), Bl (for BL), ZN.
 std::optional<Column> FindColumn(std::string_view name);
 
-// The name of what a column fills, as messages give it ("DE" for Sd too).
-const char* ColumnName(const Column& c);
-
 }  // namespace tvk::cli

@@ -9,6 +9,7 @@
 #include "programs/tarvek_cli/csv.h"
 #include "programs/tarvek_cli/driver_columns.h"
 #include "programs/tarvek_cli/json_text.h"
+#include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/model_text.h"
 #include "programs/tarvek_cli/number_text.h"
 
@@ -133,7 +134,7 @@ std::string DriverListText(const ArchiveImage& archive) {
     ForEachUsed(archive, [&](long n, const std::string& rec) {
         char code[24];
         std::snprintf(code, sizeof code, "%4ld", n);
-        std::string line = Cell(code, 6) + Cell(EscapeControls(ModelOf(rec)), 22);
+        std::string line = Cell(code, 6) + Cell(Shown(ModelOf(rec)), 22);
         for (int i : kListed) line += Cell(ValueText(rec, i), 12);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out += line + '\n';
@@ -155,7 +156,7 @@ std::string DriverListJson(const ArchiveImage& archive) {
 std::string DriverText(const std::string& rec) {
     const DriverRecord d = DecodeRecord(Bytes(rec, 0));
     std::string out = Cell("code", 7) + std::to_string(d.code) + "\n";
-    out += Cell("model", 7) + EscapeControls(ModelOf(rec)) + "\n";
+    out += Cell("model", 7) + Shown(ModelOf(rec)) + "\n";
     for (int i = 0; i < 16; ++i)
         out += Cell(kValueNames[size_t(i)], 7) + Cell(ValueText(rec, i), 14) + Cell(kValueInfo[i].unit, 6) +
                kValueInfo[i].meaning + "\n";

@@ -41,7 +41,7 @@ std::string RecordOf(const DriverRecord& d) {
 
 int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     std::string text;
-    if (!ReadWholeFile(o.file, text, err)) return 1;
+    if (!ReadInputFile(o.file, kImportFileLimit, text, err)) return 1;
 
     InputTable table;
     InputError bad;

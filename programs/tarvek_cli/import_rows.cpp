@@ -7,6 +7,7 @@
 #include "domain/driver.h"
 #include "core/checked_math.h"
 #include "programs/tarvek_cli/driver_columns.h"
+#include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/model_text.h"
 #include "programs/tarvek_cli/number_text.h"
 
@@ -38,16 +39,16 @@ std::vector<std::optional<Column>> Columns(const std::vector<std::string>& names
         std::optional<Column> c = FindColumn(names[i]);
         if (!c) {
             const bool blank = names[i].find_first_not_of(" \t") == std::string::npos;
-            errors.push_back({lines[i], blank ? "column " + std::to_string(i + 1) : EscapeControls(names[i]),
+            errors.push_back({lines[i], blank ? "column " + std::to_string(i + 1) : Shown(names[i]),
                               blank ? "a column without a name" : "not a column of the driver table"});
         } else if (c->kind == ColumnKind::ZN && !nominal_impedance) {
             errors.push_back({lines[i], "ZN", "the archive has no place for it (it is used with --derive)"});
             c.reset();
         } else if (auto s = seen.find(Slot(*c)); s != seen.end()) {
-            errors.push_back({lines[i], EscapeControls(names[i]), "given twice (also as " + s->second + ")"});
+            errors.push_back({lines[i], Shown(names[i]), "given twice (also as " + s->second + ")"});
             c.reset();
         } else {
-            seen.emplace(Slot(*c), EscapeControls(names[i]));
+            seen.emplace(Slot(*c), Shown(names[i]));
         }
         columns.push_back(c);
     }
@@ -57,7 +58,7 @@ std::vector<std::optional<Column>> Columns(const std::vector<std::string>& names
 // A cell's text in quotes, as a message quotes it.
 std::string Quoted(const std::string& text) {
     std::string q = "\"";
-    q += EscapeControls(text);
+    q += Shown(text);
     q += '"';
     return q;
 }

@@ -10,6 +10,15 @@ namespace tvk::cli {
 
 namespace {
 
+std::string MoreColumnsThanADriver(const char* what) {
+    return "more than " + std::to_string(kMostImportColumns) + " " + what + ", and a driver has some twenty";
+}
+
+std::string MoreRowsThanDrivers() {
+    return "more than " + std::to_string(kMostImportRows) + " rows, and an archive holds at most " +
+           std::to_string(kMostImportRows) + " drivers";
+}
+
 int LineAt(std::string_view text, size_t position) {
     int line = 1;
     for (size_t i = 0; i < position && i < text.size(); ++i) line += text[i] == '\n';
@@ -63,14 +72,22 @@ std::vector<ObjectPlaces> FindObjectPlaces(std::string_view text) {
 using Json = nlohmann::json;
 
 // The parser stops at a number too large for a double ("1e999"), which is
-// valid JSON and only too large for the archive.  Such a number is handed
-// to it as a string marked by a leading \u0001 (a control character, which
-// no model may hold), so that it comes back as a number beyond the range.
-constexpr char kWideNumber = '\x01';
+// valid JSON and only too large for the archive.  Each such number is
+// handed to it as a 0 padded with blanks to the same width (so that every
+// place in the text stays where it was), and its own text is kept, to be
+// put back when the parser reports that number: the parser reports the
+// numbers in the order they are written.
+struct WideNumbers {
+    std::string text;                    // the JSON the parser reads
+    std::vector<size_t> ordinals;        // of the numbers stood in for, ascending
+    std::vector<std::string> originals;  // their texts, in the same order
+};
 
-std::string MarkWideNumbers(std::string_view text) {
-    std::string out;
+WideNumbers StandInForWideNumbers(std::string_view text) {
+    WideNumbers wide;
+    std::string& out = wide.text;
     out.reserve(text.size());
+    size_t numbers = 0;
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -92,48 +109,46 @@ std::string MarkWideNumbers(std::string_view text) {
             const bool overflow =
                 r.ec == std::errc::result_out_of_range && e != std::string_view::npos && token.substr(e + 1, 1) != "-";
             if (overflow) {
-                out += "\"\\u0001";
-                out.append(token);
-                out += '"';
+                wide.ordinals.push_back(numbers);
+                wide.originals.emplace_back(token);
+                out += '0';
+                out.append(token.size() - 1, ' ');
             } else {
                 out.append(token);
             }
+            ++numbers;
             i = end;
             continue;
         }
         out += c;
         ++i;
     }
-    return out;
+    return wide;
 }
 
 // Builds the rows from the parser's events; anything but an array of flat
 // objects stops it with a reason.
 class RowBuilder : public nlohmann::json_sax<Json> {
 public:
-    RowBuilder(std::string_view text, std::vector<InputRow>& rows, InputError& error)
-        : text_(text), places_(FindObjectPlaces(text)), rows_(rows), error_(error) {}
+    RowBuilder(const WideNumbers& json, std::vector<InputRow>& rows, InputError& error)
+        : text_(json.text), wide_(json), places_(FindObjectPlaces(json.text)), rows_(rows), error_(error) {}
 
     bool null() override { return skip_ > 0 || Value("", CellKind::Null); }
     bool boolean(bool) override {
         return skip_ > 0 || Value("true or false where a number or a text belongs", CellKind::Invalid);
     }
-    bool number_integer(number_integer_t v) override {
-        return skip_ > 0 || Value(std::to_string(v), CellKind::Number);
-    }
-    bool number_unsigned(number_unsigned_t v) override {
-        return skip_ > 0 || Value(std::to_string(v), CellKind::Number);
-    }
-    bool number_float(number_float_t, const string_t& s) override { return skip_ > 0 || Value(s, CellKind::Number); }
-    bool string(string_t& s) override {
-        if (skip_ > 0) return true;
-        if (!s.empty() && s[0] == kWideNumber) return Value(s.substr(1), CellKind::Number);
-        return Value(s, CellKind::Text);
-    }
+    bool number_integer(number_integer_t v) override { return Number(std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Number(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& s) override { return Number(s); }
+    bool string(string_t& s) override { return skip_ > 0 || Value(s, CellKind::Text); }
     bool binary(binary_t&) override { return skip_ > 0 || Value("binary value", CellKind::Invalid); }
     bool start_object(std::size_t) override {
         if (Nested("nested object")) return true;
         if (depth_ != 1) return Refuse("the file must be an array of objects");
+        if (rows_.size() == size_t(kMostImportRows)) {
+            error_ = {object_ < places_.size() ? places_[object_].line : 1, "", MoreRowsThanDrivers()};
+            return false;
+        }
         ++depth_;
         InputRow row;
         row.line = object_ < places_.size() ? places_[object_].line : 0;
@@ -179,6 +194,14 @@ public:
     }
 
 private:
+    // Every number counts, those inside a value passed over too, so that
+    // the count matches the one of StandInForWideNumbers.
+    bool Number(std::string text) {
+        const size_t ordinal = numbers_++;
+        if (next_wide_ < wide_.ordinals.size() && wide_.ordinals[next_wide_] == ordinal)
+            text = wide_.originals[next_wide_++];
+        return skip_ > 0 || Value(std::move(text), CellKind::Number);
+    }
     // An object or array as a member's value (or inside one): the member is
     // an invalid cell and everything up to its end is passed over.
     bool Nested(const char* what) {
@@ -197,6 +220,10 @@ private:
         const ObjectPlaces* p = object_ < places_.size() ? &places_[object_] : nullptr;
         const int line = p && key_ < p->key_lines.size() ? p->key_lines[key_] : rows_.back().line;
         ++key_;
+        if (rows_.back().cells.size() == size_t(kMostImportColumns)) {
+            error_ = {line, "", MoreColumnsThanADriver("members")};
+            return false;
+        }
         rows_.back().cells.push_back({name_, std::move(text), kind, line});
         return true;
     }
@@ -209,6 +236,9 @@ private:
     }
 
     std::string_view text_;
+    const WideNumbers& wide_;
+    size_t numbers_ = 0;    // numbers reported so far
+    size_t next_wide_ = 0;  // the next of wide_.ordinals to come
     std::vector<ObjectPlaces> places_;
     std::vector<InputRow>& rows_;
     InputError& error_;
@@ -230,7 +260,15 @@ bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error) {
         error = {1, "", "no header row: the file is empty"};
         return false;
     }
+    if (records.size() - 1 > size_t(kMostImportRows)) {
+        error = {records[size_t(kMostImportRows) + 1].line, "", MoreRowsThanDrivers()};
+        return false;
+    }
     const CsvRecord& header = records.front();
+    if (header.fields.size() > size_t(kMostImportColumns)) {
+        error = {header.line, "", MoreColumnsThanADriver("columns")};
+        return false;
+    }
     table.header_line = header.line;
     table.header = header.fields;
     for (size_t r = 1; r < records.size(); ++r) {
@@ -252,9 +290,9 @@ bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error) {
 
 bool ReadJsonRows(std::string_view text, InputTable& table, InputError& error) {
     table = InputTable{};
-    const std::string marked = MarkWideNumbers(text);
-    RowBuilder builder(marked, table.rows, error);
-    return Json::sax_parse(marked.begin(), marked.end(), &builder);
+    const WideNumbers json = StandInForWideNumbers(text);
+    RowBuilder builder(json, table.rows, error);
+    return Json::sax_parse(json.text.begin(), json.text.end(), &builder);
 }
 
 bool ReadInputRows(std::string_view text, InputTable& table, InputError& error) {

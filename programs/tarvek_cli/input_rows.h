@@ -7,6 +7,14 @@
 
 namespace tvk::cli {
 
+// An archive holds at most 999 drivers (codes 1 to 999), so a file of more
+// rows cannot be imported whatever they hold.
+constexpr int kMostImportRows = 999;
+// A driver has some twenty columns (the code, the model, sixteen values and
+// the names that stand for some of them); a row of more than this many is
+// no driver's, and is refused before its cells are checked one by one.
+constexpr int kMostImportColumns = 64;
+
 // Invalid: a value that is neither a number, a text nor null (true, false,
 // a nested object or array); its text says what it was.
 enum class CellKind { Text, Number, Null, Invalid };

@@ -1,6 +1,8 @@
-// JSON written by hand around numbers that keep their shortest decimal
-// text (a JSON library would widen a single to a double and write its
-// digits); strings are escaped by nlohmann-json.
+// JSON whose numbers are written as the text the caller gives: the shortest
+// decimal text of a single, or of an archive number below the singles'
+// range, which no JSON value type holds (nlohmann-json keeps a number as a
+// double and writes a single's 0.63326 as 0.6332600116729736).  Strings
+// are escaped by nlohmann-json.
 #pragma once
 #include <string>
 #include <string_view>
@@ -21,7 +23,6 @@ public:
     JsonObject& Text(std::string_view key, std::string_view utf8) { return Raw(key, JsonString(utf8)); }
     JsonObject& Number(std::string_view key, float value);  // null when not finite
     JsonObject& Integer(std::string_view key, long value) { return Raw(key, std::to_string(value)); }
-    JsonObject& Bool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
     // {"k": v, ...} on one line.
     std::string str() const;
 

@@ -1,10 +1,14 @@
 // tarvek: the suite's archive and designs from the command line; with no
 // command, the suite itself.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 
 #include "platform/settings.h"
 #include "platform/terminal/own_folder.h"
+#include "programs/tarvek_cli/checked_output.h"
 #include "programs/tarvek_cli/command_line.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +21,18 @@ int main(int argc, char** argv) {
         const int err = tvk::ExecSibling(folder, "TARVEK");
         return "cannot start TARVEK (" + tvk::SiblingPath(folder, "TARVEK") + "): " + std::strerror(err);
     };
-    return tvk::cli::RunCommandLine(args, settings, std::cout, std::cerr, start_suite);
+    // Every result goes through `out`: a result that did not reach standard
+    // output whole (a full disk, a file-size limit) is a failure, told here
+    // once whichever command wrote it.
+    tvk::cli::CheckedOutput output(STDOUT_FILENO);
+    std::ostream out(&output);
+    int status = tvk::cli::RunCommandLine(args, settings, out, std::cerr, start_suite);
+    out.flush();
+    int err = output.Close();
+    if (err == 0 && !out) err = EIO;
+    if (err != 0) {
+        std::cerr << "tarvek: standard output: " << std::strerror(err) << "; the result is not whole\n";
+        if (status == 0) status = 1;
+    }
+    return status;
 }

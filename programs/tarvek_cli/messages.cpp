@@ -1,41 +1,91 @@
 #include "programs/tarvek_cli/messages.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
-
-#include "programs/tarvek_cli/model_text.h"
 
 namespace tvk::cli {
 
-std::string Shown(const std::string& text) { return EscapeControls(text); }
+namespace {
+
+// A descriptor closed when the reading is over, however it ends.
+class ReadDescriptor {
+public:
+    explicit ReadDescriptor(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) {}
+    ~ReadDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ReadDescriptor(const ReadDescriptor&) = delete;
+    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string Mebibytes(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// Reads until the end or until more than `most` bytes are in: 0, or the errno.
+int ReadUpTo(int fd, size_t most, std::string& bytes) {
+    constexpr size_t kChunk = 1 << 16;
+    for (;;) {
+        const size_t had = bytes.size();
+        const size_t want = std::min(kChunk, most + 1 - had);
+        bytes.resize(had + want);
+        const ssize_t n = ::read(fd, bytes.data() + had, want);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(had);
+            continue;
+        }
+        if (n < 0) return errno;
+        bytes.resize(had + size_t(n));
+        if (n == 0 || bytes.size() > most) return 0;
+    }
+}
+
+}  // namespace
 
 std::string SystemError(const std::string& path, int err) { return path + ": " + std::strerror(err); }
 
 void Report(std::ostream& err, const std::string& file, const InputError& e) {
     err << Shown(file) << ":" << e.line << ": ";
     if (!e.field.empty()) err << Shown(e.field) << ": ";
-    err << EscapeControls(e.reason) << "\n";
+    err << Shown(e.reason) << "\n";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::ostream& err) {
+bool ReadInputFile(const std::string& path, const InputLimit& limit, std::string& bytes, std::ostream& err) {
+    const ReadDescriptor file(path);
+    if (file.get() < 0) {
+        err << Shown(SystemError(path, errno)) << "\n";
+        return false;
+    }
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(file.get(), &st) != 0) {
+        err << Shown(SystemError(path, errno)) << "\n";
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
         err << Shown(path) << ": is a folder, not a file\n";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << Shown(path) << ": " << std::strerror(errno) << "\n";
+    const auto too_large = [&] {
+        err << Shown(path) << ": more than " << Mebibytes(limit.bytes) << ", more than " << limit.what
+            << " holds; nothing done\n";
+        return false;
+    };
+    // A regular file tells its size at once; any other input is only
+    // known to be too large once more than the limit has been read.
+    if (S_ISREG(st.st_mode) && uintmax_t(st.st_size) > limit.bytes) return too_large();
+    bytes.clear();
+    if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size) + 1);
+    if (const int e = ReadUpTo(file.get(), limit.bytes, bytes)) {
+        err << Shown(SystemError(path, e)) << "\n";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-        err << Shown(path) << ": cannot be read\n";
-        return false;
-    }
+    if (bytes.size() > limit.bytes) return too_large();
     return true;
 }
 

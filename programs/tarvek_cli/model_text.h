@@ -14,8 +14,4 @@ std::string ModelToUtf8(std::string_view cp437);
 // lacks, a control character, or a name longer than 20 characters.
 bool ModelFromUtf8(std::string_view utf8, std::string& cp437, std::string& reason);
 
-// Text safe to show on a terminal: control characters and invalid bytes
-// written as escapes (\n, \t, \x1b...).
-std::string EscapeControls(std::string_view text);
-
 }  // namespace tvk::cli

@@ -6,9 +6,11 @@
 
 namespace tvk::cli {
 
-// `output` ends in .pdf or .txt (either case); `page_size` "a4" or
-// "letter".  Exit status 0 written, 1 failed, 2 an output of another kind.
-int RunRender(const std::string& job, const std::string& output, const std::string& page_size, std::ostream& out,
-              std::ostream& err);
+// `output` ends in .pdf or .txt (either case); `page_size` a name that
+// PageSizeNamed knows; `archive` the archive, which is no print job.  Exit
+// status 0 written, 1 refused or failed, 2 an output of another kind or a
+// page size not known.
+int RunRender(const std::string& job, const std::string& output, const std::string& page_size,
+              const std::string& archive, std::ostream& out, std::ostream& err);
 
 }  // namespace tvk::cli

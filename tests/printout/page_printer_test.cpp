@@ -132,6 +132,42 @@ TEST(PagePrinter, OnlyPageFilesGetOne) {
     EXPECT_TRUE(MakePagePrinter("/tmp/a.pdf", "letter"));
 }
 
+// TARVEK_PAGE as the programs' PDF printer reads it: any letter case; a
+// name it does not know fails the job as a device fault, with no PDF on
+// other paper than the one asked for.  A text page file has no paper size.
+TEST(PagePrinter, PageSizeNamesOfTheSetting) {
+    struct Case {
+        const char* setting;
+        const char* file;
+        int status;          // of Open and Close
+        const char* paper;   // the PDF's media box, or "" for none written
+    };
+    const Case kCases[] = {
+        {"a4", "out.pdf", 0, " 0 0 595.276 841.89 "},
+        {"A4", "out.pdf", 0, " 0 0 595.276 841.89 "},
+        {"Letter", "out.pdf", 0, " 0 0 612 792 "},
+        {"Letterr", "out.pdf", kDeviceFault, ""},
+        {"usletter", "out.pdf", kDeviceFault, ""},
+        {"Letterr", "out.txt", 0, ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + c.file);
+        const std::string dir = TempDir();
+        const std::string path = dir + "/" + c.file;
+        auto printer = MakePagePrinter(path, c.setting);
+        ASSERT_TRUE(printer);
+        EXPECT_EQ(printer->Open(), c.status);
+        (void)printer->Write("PAGE\r\n\f");
+        EXPECT_EQ(printer->Close(), c.status);
+        const std::string written = ReadFile(path);
+        const size_t box = written.find("/MediaBox [");
+        EXPECT_EQ(box == std::string::npos ? "" : written.substr(box + 11, written.find(']', box) - box - 11), c.paper);
+        EXPECT_EQ(std::filesystem::exists(path), c.status == 0);
+        std::filesystem::remove_all(dir);
+    }
+    EXPECT_EQ(UnknownPageSize("b5"), "\"b5\" is not a page size (a4 or letter)");
+}
+
 // Names in a folder other than the ones given.
 std::vector<std::string> OtherNames(const std::string& dir, std::vector<std::string> known) {
     std::vector<std::string> others;

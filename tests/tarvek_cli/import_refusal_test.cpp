@@ -65,6 +65,17 @@ const Refusal kRefusals[] = {
      " {\"code\": 4, \"QTS\": [1]}\n]",
      {"d.json:2: FS: true or false where a number or a text belongs", "d.json:3: FS: nested object",
       "d.json:4: code: \"0\" is not a code", "d.json:5: QTS: array inside an object"}},
+    {"JSON: a model that begins as a number too large would be marked", "d.json",
+     "[{\"code\": 2, \"model\": \"\\u0001999\", \"FS\": 1e999}]",
+     {"d.json:1: model: control character U+0001 is not a character of code page 437",
+      "d.json:1: FS: \"1e999\" is beyond"}},
+    {"JSON: numbers too large inside a nested value and after it", "d.json",
+     "[{\"code\": 2, \"FS\": [1e999, 2], \"QTS\": 3e400, \"RE\": 6}]",
+     {"d.json:1: FS: array inside an object", "d.json:1: QTS: \"3e400\" is beyond"}},
+    {"model characters beyond U+FFFF and C1 controls shown as they are", "d.json",
+     "[{\"code\": 2, \"model\": \"A\U0001F600B\"},\n {\"code\": 3, \"model\": \"\\u0085\"}]",
+     {"d.json:1: model: character \U0001F600 (U+1F600) is not a character of code page 437",
+      "d.json:2: model: control character U+0085"}},
     {"JSON: broken", "d.json", "[{\"code\": 2,\n \"FS\": 40,,}]", {"d.json:2: not valid JSON"}},
 };
 

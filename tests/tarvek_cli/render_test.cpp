@@ -32,6 +32,53 @@ TEST(Render, TextAndPdfPagesOfAJob) {
     EXPECT_EQ(files, 3);
 }
 
+// The paper a PDF is drawn on, as its first page gives it.
+std::string MediaBox(const std::string& pdf) {
+    const size_t at = pdf.find("/MediaBox [");
+    return at == std::string::npos ? "" : pdf.substr(at + 11, pdf.find(']', at) - at - 11);
+}
+
+// Page names in any letter case, from the option or the setting; an unknown
+// one is refused, whichever of the two gives it, with the names known.
+TEST(Render, PageNamesFromTheOptionAndTheSetting) {
+    const char* kA4 = " 0 0 595.276 841.89 ";
+    const char* kLetter = " 0 0 612 792 ";
+    struct Case {
+        const char* setting;  // TARVEK_PAGE as read
+        std::vector<std::string> option;
+        int status;
+        std::string shown;  // the paper, or a piece of the refusal
+    };
+    const Case kCases[] = {
+        {"a4", {}, 0, kA4},
+        {"LETTER", {}, 0, kLetter},
+        {"a4", {"--page", "Letter"}, 0, kLetter},
+        {"letter", {"--page", "A4"}, 0, kA4},
+        {"Letterr", {}, 2, "TARVEK_PAGE: \"Letterr\" is not a page size (a4 or letter)"},
+        {"a4", {"--page", "Letterr"}, 2, "--page: \"Letterr\" is not a page size (a4 or letter)"},
+        {"a4", {"--page", "a5"}, 2, "(a4 or letter)"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.setting) + (c.option.empty() ? "" : " " + c.option[1]));
+        testing::TempDir dir;
+        testing::WriteFile(dir / "PRN", kJob);
+        std::vector<std::string> args = {"tarvek", "render", dir / "PRN", dir / "out.pdf"};
+        args.insert(args.end(), c.option.begin(), c.option.end());
+        Settings settings;
+        settings.archive_path = dir / "ARCHIVE";
+        settings.page_size = c.setting;
+        std::ostringstream out, err;
+        const int status = RunCommandLine(args, settings, out, err, [] { return std::string(); });
+        EXPECT_EQ(status, c.status) << err.str();
+        if (c.status == 0) {
+            EXPECT_EQ(MediaBox(testing::ReadFile(dir / "out.pdf")), c.shown);
+        } else {
+            EXPECT_NE(err.str().find(c.shown), std::string::npos) << err.str();
+            EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
+        }
+    }
+}
+
 TEST(Render, AMissingJobFails) {
     testing::TempDir dir;
     const Outcome o = Tarvek(dir, {"render", dir / "PRN", dir / "out.pdf"});

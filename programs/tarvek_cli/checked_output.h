@@ -1,0 +1,42 @@
+// Standard output as the command writes its results: a buffer over a
+// descriptor that keeps the first failure of a write, so that a full disk,
+// a file-size limit or a closed reader is told as a failure and not as a
+// result delivered in part.
+#pragma once
+#include <array>
+#include <streambuf>
+
+namespace tvk::cli {
+
+// On a terminal each line is written as it ends, so that the results and
+// the messages on standard error come in the order they were made.
+class CheckedOutput : public std::streambuf {
+public:
+    explicit CheckedOutput(int fd);
+    ~CheckedOutput() override { (void)Drain(); }
+    CheckedOutput(const CheckedOutput&) = delete;
+    CheckedOutput& operator=(const CheckedOutput&) = delete;
+
+    // Writes what is still buffered and closes the descriptor: 0 when every
+    // byte got there, else the errno of the first write or of the close
+    // that failed.  Nothing is written after it.
+    int Close();
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    // Writes the buffer out; false once any write has failed (the bytes
+    // after a failure are dropped: the output is lost either way).
+    bool Drain();
+
+    int fd_;
+    bool by_line_;
+    int error_ = 0;
+    bool closed_ = false;
+    std::array<char, 1 << 16> buffer_{};
+};
+
+}  // namespace tvk::cli
