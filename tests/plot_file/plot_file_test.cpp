@@ -7,42 +7,11 @@
 
 #include "plot_file/plot_scene.h"
 #include "tests/plot_file/plot_fixture.h"
+#include "tests/plot_file/svg_paths.h"
 #include "tests/plot_file/xml_check.h"
 
 namespace tvk {
 namespace {
-
-std::vector<xml::Element> Curves(const xml::Document& doc) {
-    std::vector<xml::Element> curves;
-    for (const xml::Element& e : doc.elements)
-        if (e.name == "path" && e.attributes.count("class") && e.attributes.at("class") == "curve") curves.push_back(e);
-    return curves;
-}
-
-// The pieces of an SVG path's "M x y L x y ..." data.
-std::vector<std::vector<ScenePoint>> PathPieces(const std::string& d) {
-    std::vector<std::vector<ScenePoint>> pieces;
-    std::istringstream in(d);
-    std::string op;
-    double x, y;
-    while (in >> op >> x >> y) {
-        if (op == "M") pieces.emplace_back();
-        pieces.back().push_back({x, y});
-    }
-    return pieces;
-}
-
-// The y of a path at x, between the two points around it; NAN where the
-// path does not pass.
-double PathY(const std::vector<std::vector<ScenePoint>>& pieces, double x) {
-    for (const auto& piece : pieces)
-        for (size_t i = 0; i + 1 < piece.size(); ++i)
-            if (piece[i].x <= x && x <= piece[i + 1].x) {
-                const double t = (x - piece[i].x) / (piece[i + 1].x - piece[i].x);
-                return piece[i].y + t * (piece[i + 1].y - piece[i].y);
-            }
-    return NAN;
-}
 
 const float kCheckedHz[] = {15, 30, 60, 150, 400};
 
