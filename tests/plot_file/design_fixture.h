@@ -70,8 +70,9 @@ inline GraphDesign ClosedExample(const ClosedBoxValues& v = ClosedExampleValues(
 }
 
 // The reflex woofer (FS 30 Hz, VAS 100 dmc, QTS 0.353) in the alignment
-// `type` at box losses QL, port 80 mm, 100 W, FLM 30 Hz, XLIN 6 mm, PE 80 W.
-inline GraphDesign ReflexExample(Alignment type = Alignment::B4, float QL = 5) {
+// `type` at box losses QL, port 80 mm, PMAX (100 W unless given), FLM 30 Hz,
+// XLIN 6 mm, PE 80 W.
+inline GraphDesign ReflexExample(Alignment type = Alignment::B4, float QL = 5, double PMAX = 100) {
     const Driver dr = reference::ReflexWoofer();
     const SeriesResistance s = ApplyAddedResistance(dr, 0, 0);
     const float QT = ParallelQ(dr.QMS, s.QE, 0);
@@ -91,7 +92,7 @@ inline GraphDesign ReflexExample(Alignment type = Alignment::B4, float QL = 5) {
     v.RE = dr.RE;
     v.BL = dr.BL;
     v.MSKG = dr.MSKG;
-    v.PMAX = 100;
+    v.PMAX = PMAX;
     v.FLM = 30;
     v.SPLA = s.SPLA;
     v.rated.XLIN = 6;
