@@ -140,6 +140,14 @@ std::error_code SaveRatedData(const std::string& path, const RatedData& data) {
     return {};
 }
 
+void PutRated(RatedData& data, int code, std::string_view record_model, const RatedValues& values) {
+    if (!values.XLIN && !values.PE && !values.LE) {
+        data.erase(code);
+        return;
+    }
+    data[code] = RatedEntry{RatedModelOf(record_model), values};
+}
+
 RatedLookup LookUpRated(const RatedData& data, int code, std::string_view record_model) {
     RatedLookup look;
     const auto it = data.find(code);

@@ -64,6 +64,11 @@ struct RatedDataLoad {
 // file as it was.
 [[nodiscard]] std::error_code SaveRatedData(const std::string& path, const RatedData& data);
 
+// Sets the entry of `code` for the driver whose record's model is
+// `record_model`, replacing any entry it had; with no value known the
+// entry is removed (the file keeps no empty entries).
+void PutRated(RatedData& data, int code, std::string_view record_model, const RatedValues& values);
+
 // What the side file says of the driver under `code`, whose record's model
 // is `record_model` (as stored in the record).
 enum class RatedMatch {

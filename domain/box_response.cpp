@@ -44,15 +44,50 @@ std::optional<MaxSplLimits> MaxSplLimitsOf(const BoxResponse& box) {
     return MaxSplLimits{x.value, x.f, box.PMAX * ratio * ratio, x.value > xlin};
 }
 
-std::optional<double> MaxSplDb(const BoxResponse& box, double f) {
+std::optional<double> ExcursionLimitedPower(const BoxResponse& box, double f) {
     if (!box.rated.XLIN) return std::nullopt;
     const double ratio = *box.rated.XLIN / box.excursion_mm(f);
-    double power = std::min(box.PMAX, box.PMAX * ratio * ratio);
+    return box.PMAX * ratio * ratio;
+}
+
+std::optional<double> MaxSplDb(const BoxResponse& box, double f) {
+    const std::optional<double> px = ExcursionLimitedPower(box, f);
+    if (!px) return std::nullopt;
+    double power = std::min(box.PMAX, *px);
     if (box.rated.PE) power = std::min(power, *box.rated.PE);
     return box.SPLA + 10 * std::log10(power) + LevelDb(box, f);
 }
 
-std::vector<CurveSample> CurveSamples(const BoxResponse& box, double from, double to) {
+namespace {
+
+bool Finite(double x) { return std::isfinite(x); }
+bool Finite(const std::optional<double>& x) { return !x || std::isfinite(*x); }
+
+bool Finite(const CurveSample& s) {
+    return Finite(s.f) && Finite(s.level_db) && Finite(s.spl_db) && Finite(s.excursion_mm) &&
+           Finite(s.group_delay_ms) && Finite(s.impedance_ohm) && Finite(s.impedance_deg) &&
+           Finite(s.port_speed_ms) && Finite(s.max_spl_db);
+}
+
+}  // namespace
+
+bool AllFinite(const GroupDelayPeak& g) { return Finite(g.GD_PEAK) && Finite(g.GD_PEAK_F); }
+
+bool AllFinite(const ImpedanceFeatures& z) {
+    for (const ImpedancePoint& p : z.Z_PEAKS)
+        if (!Finite(p.f) || !Finite(p.ohm)) return false;
+    return !z.Z_MIN || (Finite(z.Z_MIN->f) && Finite(z.Z_MIN->ohm));
+}
+
+bool AllFinite(const std::optional<PortSpeedPeak>& p) {
+    return !p || (Finite(p->VP_MAX) && Finite(p->VP_MAX_F));
+}
+
+bool AllFinite(const std::optional<MaxSplLimits>& m) {
+    return !m || (Finite(m->XMAX) && Finite(m->XMAX_F) && Finite(m->P_XLIN));
+}
+
+std::optional<std::vector<CurveSample>> CurveSamples(const BoxResponse& box, double from, double to) {
     std::vector<CurveSample> rows;
     for (double f : OctaveGrid(from, to)) {
         CurveSample s;
@@ -66,6 +101,7 @@ std::vector<CurveSample> CurveSamples(const BoxResponse& box, double from, doubl
         s.impedance_deg = std::arg(z) * 180 / std::numbers::pi;
         if (box.port_speed) s.port_speed_ms = box.port_speed(f);
         s.max_spl_db = MaxSplDb(box, f);
+        if (!Finite(s)) return std::nullopt;
         rows.push_back(s);
     }
     return rows;

@@ -90,6 +90,8 @@ struct MaxSplLimits {
     bool XLIN_EXCEEDED = false;  // XMAX beyond XLIN
 };
 [[nodiscard]] std::optional<MaxSplLimits> MaxSplLimitsOf(const BoxResponse& box);
+// P_X(f); none without XLIN.
+[[nodiscard]] std::optional<double> ExcursionLimitedPower(const BoxResponse& box, double f);
 // SPLA + 10 log10(min(PMAX, PE, P_X(f))) + LevelDb; none without XLIN.
 [[nodiscard]] std::optional<double> MaxSplDb(const BoxResponse& box, double f);
 
@@ -105,7 +107,15 @@ struct CurveSample {
     std::optional<double> port_speed_ms;  // boxes with a port
     std::optional<double> max_spl_db;     // with XLIN
 };
-// At 48 points an octave from `from` to `to` (domain/frequency_grid.h).
-[[nodiscard]] std::vector<CurveSample> CurveSamples(const BoxResponse& box, double from, double to);
+// At 48 points an octave from `from` to `to` (domain/frequency_grid.h);
+// none when a value would not be a finite number (values far outside any
+// real driver's), so that a table never holds infinity or NaN.
+[[nodiscard]] std::optional<std::vector<CurveSample>> CurveSamples(const BoxResponse& box, double from, double to);
+
+// Whether every number of the analyses is finite.
+[[nodiscard]] bool AllFinite(const GroupDelayPeak& g);
+[[nodiscard]] bool AllFinite(const ImpedanceFeatures& z);
+[[nodiscard]] bool AllFinite(const std::optional<PortSpeedPeak>& p);
+[[nodiscard]] bool AllFinite(const std::optional<MaxSplLimits>& m);
 
 }  // namespace tvk

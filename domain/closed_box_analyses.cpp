@@ -75,7 +75,11 @@ std::optional<ClosedBoxAnalyses> AnalyseClosedBox(const ClosedBoxValues& v) {
         return ClosedBoxBox{HighPassMinus3dB(fc, q), PeakGroupDelay(box), ImpedanceFeaturesOf(box),
                             MaxSplLimitsOf(box)};
     };
-    return ClosedBoxAnalyses{analyse(Absorbent::Without, v.FC, v.QTC), analyse(Absorbent::With, v.FCF, v.QTCF)};
+    const ClosedBoxAnalyses a{analyse(Absorbent::Without, v.FC, v.QTC), analyse(Absorbent::With, v.FCF, v.QTCF)};
+    for (const ClosedBoxBox& b : {a.without, a.with})
+        if (!std::isfinite(b.F3_CURVE) || !AllFinite(b.group_delay) || !AllFinite(b.impedance) || !AllFinite(b.max_spl))
+            return std::nullopt;
+    return a;
 }
 
 }  // namespace tvk

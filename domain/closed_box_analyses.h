@@ -61,7 +61,8 @@ struct ClosedBoxAnalyses {
     ClosedBoxBox with;     // with absorbent: F3F_CURVE ...
 };
 
-// Every analysis of both boxes; none when the values are not plausible.
+// Every analysis of both boxes; none when the values are not plausible
+// or give a number that is not finite.
 [[nodiscard]] std::optional<ClosedBoxAnalyses> AnalyseClosedBox(const ClosedBoxValues& v);
 
 }  // namespace tvk

@@ -85,6 +85,9 @@ std::optional<VentedBoxAnalyses> AnalyseVentedBox(const VentedBoxValues& v) {
     a.port_speed = PeakPortSpeed(box);
     a.impedance = ImpedanceFeaturesOf(box);
     a.max_spl = MaxSplLimitsOf(box);
+    if ((a.F3_CURVE && !std::isfinite(*a.F3_CURVE)) || !AllFinite(a.group_delay) || !AllFinite(a.port_speed) ||
+        !AllFinite(a.impedance) || !AllFinite(a.max_spl))
+        return std::nullopt;
     return a;
 }
 

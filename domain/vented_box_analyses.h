@@ -55,7 +55,8 @@ struct VentedBoxAnalyses {
     std::optional<MaxSplLimits> max_spl;  // with XLIN
 };
 
-// Every analysis of the box; none when the values are not plausible.
+// Every analysis of the box; none when the values are not plausible or
+// give a number that is not finite.
 [[nodiscard]] std::optional<VentedBoxAnalyses> AnalyseVentedBox(const VentedBoxValues& v);
 
 }  // namespace tvk

@@ -307,7 +307,9 @@ TEST(MaxSpl, AbsentWithoutXlin) {
     EXPECT_FALSE(MaxSplLimitsOf(box));
     EXPECT_FALSE(MaxSplDb(box, 50));
     EXPECT_FALSE(AnalyseVentedBox(ex.v)->max_spl);
-    for (const CurveSample& s : CurveSamples(box, 10, 1000)) ASSERT_FALSE(s.max_spl_db);
+    const auto rows = CurveSamples(box, 10, 1000);
+    ASSERT_TRUE(rows);
+    for (const CurveSample& s : *rows) ASSERT_FALSE(s.max_spl_db);
 }
 
 TEST(BoxDimensions, InnerProductIsTheVolume) {
@@ -358,6 +360,43 @@ TEST(Plausibility, ImpossibleValuesGiveNoAnalyses) {
     EXPECT_FALSE(AnalyseVentedBox(ex.v));
 }
 
+void ExpectFiniteOrNone(const std::optional<std::vector<CurveSample>>& rows) {
+    if (!rows) return;
+    for (const CurveSample& s : *rows)
+        ASSERT_TRUE(std::isfinite(s.level_db) && std::isfinite(s.spl_db) && std::isfinite(s.excursion_mm) &&
+                    std::isfinite(s.group_delay_ms) && std::isfinite(s.impedance_ohm) && std::isfinite(*s.max_spl_db))
+            << s.f << " Hz";
+}
+
+// Every value at either end of single precision's range, one at a time:
+// the analyses and the table give finite numbers or nothing, and end.
+TEST(Plausibility, ExtremeValuesNeverGiveInfinityOrNaN) {
+    double VentedBoxValues::*fields[] = {&VentedBoxValues::FS,  &VentedBoxValues::QT,  &VentedBoxValues::QMS,
+                                         &VentedBoxValues::QES, &VentedBoxValues::QL,  &VentedBoxValues::VB,
+                                         &VentedBoxValues::VAS, &VentedBoxValues::FB,  &VentedBoxValues::DT,
+                                         &VentedBoxValues::SD,  &VentedBoxValues::RE,  &VentedBoxValues::BL,
+                                         &VentedBoxValues::MSKG, &VentedBoxValues::PMAX, &VentedBoxValues::SPLA};
+    for (auto field : fields)
+        for (double extreme : {1e-38, 3.4e38}) {
+            ReflexExample ex;
+            ex.v.rated.XLIN = 1e-38;
+            ex.v.*field = extreme;
+            (void)AnalyseVentedBox(ex.v);
+            ExpectFiniteOrNone(CurveSamples(VentedBoxResponse(ex.v), 10, 1000));
+        }
+    double ClosedBoxValues::*closed[] = {&ClosedBoxValues::FC, &ClosedBoxValues::QTC, &ClosedBoxValues::QMC,
+                                         &ClosedBoxValues::RE, &ClosedBoxValues::BL,  &ClosedBoxValues::MSKG,
+                                         &ClosedBoxValues::PMAX};
+    for (auto field : closed)
+        for (double extreme : {1e-38, 3.4e38}) {
+            ClosedBoxValues c = ClosedBox(50, 0.707);
+            c.rated.XLIN = 1e-38;
+            c.*field = extreme;
+            (void)AnalyseClosedBox(c);
+            ExpectFiniteOrNone(CurveSamples(ClosedBoxResponse(c, Absorbent::Without), 10, 1000));
+        }
+}
+
 TEST(FrequencyGrid, FortyEightPointsAnOctave) {
     const std::vector<double> g = OctaveGrid(10, 1000);
     ASSERT_EQ(g.size(), 319u);  // 6.64 octaves
@@ -376,8 +415,8 @@ TEST(CurveSamples, RowsCarryWhatTheBoxHas) {
     const ReflexExample ex;
     VentedBoxValues rated = ex.v;
     rated.rated.XLIN = 8;
-    const auto reflex = CurveSamples(VentedBoxResponse(rated), 10, 1000);
-    const auto closed = CurveSamples(ClosedBoxResponse(ClosedBox(50, 0.707), Absorbent::Without), 10, 1000);
+    const auto reflex = *CurveSamples(VentedBoxResponse(rated), 10, 1000);
+    const auto closed = *CurveSamples(ClosedBoxResponse(ClosedBox(50, 0.707), Absorbent::Without), 10, 1000);
     ASSERT_EQ(reflex.size(), 319u);
     ASSERT_EQ(closed.size(), 319u);
     for (const CurveSample& s : reflex) {

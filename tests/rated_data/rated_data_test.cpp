@@ -140,5 +140,19 @@ TEST(RatedDataLookUp, AnEntryForAnotherModelIsStale) {
     }
 }
 
+TEST(RatedDataLookUp, PutForTheRecordsModelThenFoundCurrent) {
+    RatedData data = Sample();
+    PutRated(data, 3, "WOOFER 30 CM        ", {7.0, std::nullopt, 0.9});
+    const RatedLookup look = LookUpRated(data, 3, "WOOFER 30 CM        ");
+    EXPECT_EQ(look.match, RatedMatch::Current);
+    EXPECT_EQ(look.values.XLIN, 7.0);
+    EXPECT_FALSE(look.values.PE);
+    EXPECT_EQ(look.values.LE, 0.9);
+    // Nothing known: the entry goes.
+    PutRated(data, 12, "MIDBASS             ", {});
+    EXPECT_EQ(data.count(12), 0u);
+    EXPECT_EQ(LookUpRated(data, 12, "MIDBASS             ").match, RatedMatch::None);
+}
+
 }  // namespace
 }  // namespace tvk
