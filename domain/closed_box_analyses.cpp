@@ -25,6 +25,25 @@ double ExcursionScaleMm(const ClosedBoxValues& v, double fc) {
 
 }  // namespace
 
+ClosedBoxValues ClosedBoxValuesOf(const ClosedBox& b, const Driver& d, const RatedValues& rated) {
+    ClosedBoxValues v;
+    v.FC = b.F[0];
+    v.QTC = b.Q[0];
+    v.FCF = b.F[1];
+    v.QTCF = b.Q[1];
+    v.QMC = b.QMC;
+    v.QMCF = b.QMCF;
+    v.RE = d.RE;
+    v.RA = b.RA;
+    v.BL = d.BL;
+    v.MSKG = d.MSKG;
+    v.PMAX = b.PMAX;
+    v.FLM = b.FLM;
+    v.SPLA = b.SPLA;
+    v.rated = rated;
+    return v;
+}
+
 bool Plausible(const ClosedBoxValues& v) {
     for (double x : {v.FC, v.QTC, v.FCF, v.QTCF, v.QMC, v.QMCF, v.RE, v.BL, v.MSKG, v.PMAX})
         if (!Positive(x)) return false;

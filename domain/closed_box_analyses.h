@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "domain/box_response.h"
+#include "domain/closed_box.h"
+#include "domain/driver.h"
 
 namespace tvk {
 
@@ -32,6 +34,11 @@ struct ClosedBoxValues {
     double SPLA = 0;  // dB SPL at 2.83 V and 1 m with RA
     RatedValues rated;
 };
+
+// The values of a box the closed-box procedures designed for driver `d`:
+// the pair each curve is drawn with (F, Q), QMC and QMCF, RA, PMAX, FLM and
+// SPLA of the box; RE, BL and MSKG of the driver.
+[[nodiscard]] ClosedBoxValues ClosedBoxValuesOf(const ClosedBox& b, const Driver& d, const RatedValues& rated);
 
 enum class Absorbent { Without, With };
 

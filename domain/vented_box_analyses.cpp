@@ -35,6 +35,31 @@ double ExcursionScaleMm(const VentedBoxValues& v) {
 
 }  // namespace
 
+VentedBoxValues VentedBoxValuesOf(const Driver& d, const VentedBox& box, const VentedBoxProject& p,
+                                  const RatedValues& rated) {
+    VentedBoxValues v;
+    v.FS = d.FS;
+    v.QT = p.QT;
+    v.QMS = d.QMS;
+    v.QES = d.QES;
+    v.QL = box.QL;
+    v.VB = box.VB;
+    v.VAS = d.VAS;
+    v.FB = box.FB;
+    v.DT = box.DT;
+    v.LT = box.LT;
+    v.SD = d.SD;
+    v.RE = d.RE;
+    v.RA = p.RA;
+    v.BL = d.BL;
+    v.MSKG = d.MSKG;
+    v.PMAX = p.PMAX;
+    v.FLM = p.FLM;
+    v.SPLA = p.SPLA;
+    v.rated = rated;
+    return v;
+}
+
 bool Plausible(const VentedBoxValues& v) {
     for (double x : {v.FS, v.QT, v.QMS, v.QES, v.QL, v.VB, v.VAS, v.FB, v.DT, v.SD, v.RE, v.BL, v.MSKG, v.PMAX})
         if (!Positive(x)) return false;

@@ -15,6 +15,8 @@
 #include <optional>
 
 #include "domain/box_response.h"
+#include "domain/driver.h"
+#include "domain/vented_box.h"
 
 namespace tvk {
 
@@ -38,6 +40,16 @@ struct VentedBoxValues {
     double SPLA = 0;  // dB SPL at 2.83 V and 1 m with RA
     RatedValues rated;
 };
+
+// The values of a box the reflex procedures designed for driver `d`: the
+// box's QL, VB, FB, DT and LT; the driver's FS, QMS, QES, VAS, SD, RE, BL
+// and MSKG; its total Q with RA in series QT, and SPLA.
+struct VentedBoxProject {
+    float QT = 0, RA = 0, SPLA = 0;
+    float PMAX = 0, FLM = 0;
+};
+[[nodiscard]] VentedBoxValues VentedBoxValuesOf(const Driver& d, const VentedBox& box, const VentedBoxProject& p,
+                                                const RatedValues& rated);
 
 // Whether the values can give finite curves: every one of them finite and
 // above 0 except RA, FLM and LT (not negative) and SPLA (finite), rated

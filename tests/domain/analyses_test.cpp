@@ -28,7 +28,7 @@ constexpr double kPi = std::numbers::pi;
 // A closed box of corner fc and total Q q for the closed-box example's
 // driver (RE 6 ohm, BL 7.5, MSKG 0.02 kg) at 100 W, the same box with
 // absorbent 10% lower.
-ClosedBoxValues ClosedBox(double fc, double q, double qmc = 8) {
+ClosedBoxValues ClosedValues(double fc, double q, double qmc = 8) {
     ClosedBoxValues v;
     v.FC = fc;
     v.QTC = q;
@@ -51,32 +51,59 @@ ClosedBoxValues ClosedBox(double fc, double q, double qmc = 8) {
 // 80 mm and a cone of 330 cm^2.
 struct ReflexExample {
     ReflexExample() {
+        d.SD = 0.033f;
         const SeriesResistance s = ApplyAddedResistance(d, 0, 0);
         QT = ParallelQ(d.QMS, s.QE, 0);
         fit = FitAlignment(Alignment::B4, 5, QT, d.FS, d.VAS, 0);
-        v.FS = d.FS;
-        v.QT = QT;
-        v.QMS = d.QMS;
-        v.QES = d.QES;
-        v.QL = fit.QL;
-        v.VB = fit.VB;
-        v.VAS = d.VAS;
-        v.FB = fit.FB;
-        v.DT = 80;
-        v.LT = ComputePortLength(80, fit.FB, fit.VB, 0).LT;
-        v.SD = 0.033;
-        v.RE = d.RE;
-        v.BL = d.BL;
-        v.MSKG = d.MSKG;
-        v.PMAX = 100;
-        v.FLM = 20;
-        v.SPLA = s.SPLA;
+        VentedBox box;
+        box.QL = fit.QL;
+        box.VB = fit.VB;
+        box.FB = fit.FB;
+        box.DT = 80;
+        box.LT = ComputePortLength(80, fit.FB, fit.VB, 0).LT;
+        v = VentedBoxValuesOf(d, box, {QT, 0, s.SPLA, 100, 20}, {});
     }
     Driver d = reference::ReflexWoofer();
     float QT = 0;
     AlignmentResult fit;
     VentedBoxValues v;
 };
+
+// The closed-box example sized by resonance: 80 Hz with 0.5 ohm added,
+// 50 W, FLM 25 Hz, through the closed-box procedures.
+tvk::ClosedBox DesignedClosedBox() {
+    const Driver d = reference::ClosedBoxWoofer();
+    tvk::ClosedBox b;
+    b.PMAX = 50;
+    b.FLM = 25;
+    b.SizingChoice = Sizing::ByFrequency;
+    b.FC = 80;
+    b.RA = 0.5f;
+    b = ApplyAddedResistance(b, d, 0);
+    b = SizeByFrequency(b, d, 0);
+    b = ComputeExcursion(b, d, ComputePi(), 0);
+    return ComputeBoxQ(b, d, 0);
+}
+
+TEST(DesignValues, ClosedBoxAnalysedAsTheDesignDrawsIt) {
+    const tvk::ClosedBox b = DesignedClosedBox();
+    const ClosedBoxValues v = ClosedBoxValuesOf(b, reference::ClosedBoxWoofer(), {5.0, std::nullopt, std::nullopt});
+    for (Absorbent which : {Absorbent::Without, Absorbent::With}) {
+        const size_t i = which == Absorbent::With;
+        const BoxResponse box = ClosedBoxResponse(v, which);
+        for (float f : {20.0f, 57.0f, 80.0f, 150.0f}) {
+            const double h = HighPassMagnitude(f, b.F[i], b.Q[i], 0);
+            EXPECT_NEAR(std::abs(box.transfer(f)), h, 2e-6 * h) << f << " Hz";
+        }
+        // The largest excursion from FLM up is the design's XMAX or XMF.
+        const auto limits = MaxSplLimitsOf(box);
+        ASSERT_TRUE(limits);
+        const double x = i ? b.XMF : b.XMAX, fx = i ? b.FXMF : b.FXM;
+        EXPECT_NEAR(limits->XMAX, x, 1e-4 * x);
+        EXPECT_NEAR(limits->XMAX_F, fx, 1e-3 * fx);
+        EXPECT_TRUE(limits->XLIN_EXCEEDED);  // 7.51 and 6.64 mm against 5
+    }
+}
 
 TEST(Minus3dBPoint, SecondOrderHighPassTextbookCorners) {
     // F3 / FC as the textbooks give it, from the half-power point of the
@@ -89,13 +116,13 @@ TEST(Minus3dBPoint, SecondOrderHighPassTextbookCorners) {
     for (const Case& c : cases) {
         const double f3 = HighPassMinus3dB(50, c.q);
         EXPECT_NEAR(f3 / 50, c.ratio, 2.5e-3 * c.ratio) << "Q " << c.q;
-        const BoxResponse box = ClosedBoxResponse(ClosedBox(50, c.q), Absorbent::Without);
+        const BoxResponse box = ClosedBoxResponse(ClosedValues(50, c.q), Absorbent::Without);
         EXPECT_NEAR(LevelDb(box, f3), -3, 1e-9) << "Q " << c.q;
     }
 }
 
 TEST(Minus3dBPoint, ClosedBoxGivesBothBoxes) {
-    const auto a = AnalyseClosedBox(ClosedBox(80, 1.0097));
+    const auto a = AnalyseClosedBox(ClosedValues(80, 1.0097));
     ASSERT_TRUE(a);
     EXPECT_NEAR(a->without.F3_CURVE, HighPassMinus3dB(80, 1.0097), 1e-12);
     EXPECT_NEAR(a->with.F3_CURVE, HighPassMinus3dB(72, 1.0097 * 0.9), 1e-12);
@@ -132,31 +159,12 @@ TEST(ReflexCurves, AgreeWithTheDrawnCurves) {
     EXPECT_NEAR(box.excursion_mm(100), 5.8, 0.05);
 }
 
-TEST(ClosedCurves, AgreeWithTheDrawnCurves) {
-    const ClosedBoxValues v = ClosedBox(80, 1.0097);
-    const BoxResponse box = ClosedBoxResponse(v, Absorbent::Without);
-    for (float f : {20.0f, 60.0f, 80.0f, 150.0f}) {
-        const double h = HighPassMagnitude(f, 80, 1.0097f, 0);
-        EXPECT_NEAR(std::abs(box.transfer(f)), h, 2e-6 * h) << f << " Hz";
-    }
-    // The largest excursion from FLM up matches the design's.
-    const float pi = ComputePi();
-    const float x0 = ExcursionScale(PeakForceAt(100, 7.5f, 6, 0).FPK, Stiffness(pi, 80, 0.02f, 0), 0);
-    const LargestExcursion largest = LargestHighPassExcursion(80, 1.0097f, 20, x0, 0);
-    ClosedBoxValues rated = v;
-    rated.rated.XLIN = 1;
-    const auto limits = MaxSplLimitsOf(ClosedBoxResponse(rated, Absorbent::Without));
-    ASSERT_TRUE(limits);
-    EXPECT_NEAR(limits->XMAX, largest.X, 1e-4 * double(largest.X));
-    EXPECT_NEAR(limits->XMAX_F, largest.F, 1e-3 * double(largest.F));
-}
-
 TEST(GroupDelay, SecondOrderHighPassAtItsCornerIsTwoQOverOmega) {
     struct Case {
         double fc, q;
     } cases[] = {{50, 0.707}, {80, 1.0097}, {30, 0.5}, {120, 2.0}};
     for (const Case& c : cases) {
-        const BoxResponse box = ClosedBoxResponse(ClosedBox(c.fc, c.q), Absorbent::Without);
+        const BoxResponse box = ClosedBoxResponse(ClosedValues(c.fc, c.q), Absorbent::Without);
         const double expected = 2 * c.q / (2 * kPi * c.fc);
         EXPECT_NEAR(box.group_delay_s(c.fc), expected, 1e-12 * expected) << c.fc << " Hz, Q " << c.q;
         const GroupDelayPeak peak = PeakGroupDelay(box);
@@ -182,7 +190,7 @@ TEST(Impedance, ClosedBoxPeaksAtItsResonance) {
         double fc, q, qmc;
     } cases[] = {{80, 1.0097, 8}, {50, 0.707, 4}, {45, 0.6, 12}};
     for (const Case& c : cases) {
-        const ClosedBoxValues v = ClosedBox(c.fc, c.q, c.qmc);
+        const ClosedBoxValues v = ClosedValues(c.fc, c.q, c.qmc);
         const auto a = AnalyseClosedBox(v);
         ASSERT_TRUE(a);
         const ImpedanceFeatures& z = a->without.impedance;
@@ -198,7 +206,7 @@ TEST(Impedance, ClosedBoxPeaksAtItsResonance) {
 }
 
 TEST(Impedance, InductanceMakesAMinimumAboveThePeak) {
-    ClosedBoxValues v = ClosedBox(50, 0.707);
+    ClosedBoxValues v = ClosedValues(50, 0.707);
     v.rated.LE = 1.0;  // mH
     const auto a = AnalyseClosedBox(v);
     ASSERT_TRUE(a && a->without.impedance.Z_MIN);
@@ -346,10 +354,10 @@ TEST(BoxDimensions, RefusesWhatCannotBeBuilt) {
 }
 
 TEST(Plausibility, ImpossibleValuesGiveNoAnalyses) {
-    ClosedBoxValues c = ClosedBox(50, 0.707);
+    ClosedBoxValues c = ClosedValues(50, 0.707);
     c.MSKG = 0;
     EXPECT_FALSE(AnalyseClosedBox(c));
-    c = ClosedBox(50, 0.707);
+    c = ClosedValues(50, 0.707);
     c.rated.XLIN = 0;
     EXPECT_FALSE(AnalyseClosedBox(c));
     ReflexExample ex;
@@ -389,7 +397,7 @@ TEST(Plausibility, ExtremeValuesNeverGiveInfinityOrNaN) {
                                          &ClosedBoxValues::PMAX};
     for (auto field : closed)
         for (double extreme : {1e-38, 3.4e38}) {
-            ClosedBoxValues c = ClosedBox(50, 0.707);
+            ClosedBoxValues c = ClosedValues(50, 0.707);
             c.rated.XLIN = 1e-38;
             c.*field = extreme;
             (void)AnalyseClosedBox(c);
@@ -416,7 +424,7 @@ TEST(CurveSamples, RowsCarryWhatTheBoxHas) {
     VentedBoxValues rated = ex.v;
     rated.rated.XLIN = 8;
     const auto reflex = *CurveSamples(VentedBoxResponse(rated), 10, 1000);
-    const auto closed = *CurveSamples(ClosedBoxResponse(ClosedBox(50, 0.707), Absorbent::Without), 10, 1000);
+    const auto closed = *CurveSamples(ClosedBoxResponse(ClosedValues(50, 0.707), Absorbent::Without), 10, 1000);
     ASSERT_EQ(reflex.size(), 319u);
     ASSERT_EQ(closed.size(), 319u);
     for (const CurveSample& s : reflex) {
