@@ -187,6 +187,47 @@ TEST(PlotPdf, RendersWithTheCurvesInPlace) {
 }
 #endif
 
+// Guides and frequency marks are drawn where they belong and left out
+// where they cannot be: outside the range, on an axis the plot lacks, not
+// a number.  A level guide above the curves raises the level axis to it.
+TEST(PlotSvg, GuidesAndFrequencyMarks) {
+    struct Case {
+        const char* name;
+        bool with_excursion;
+        PlotGuide guide;
+        PlotFrequencyMark mark;
+        size_t guides, marks;
+    } cases[] = {
+        {"both inside", true, {PlotAxis::Excursion, 5, "XLIN 5 mm"}, {30, "FLM 30 Hz"}, 1, 1},
+        {"level guide above the curves", false, {PlotAxis::Level, 120, "limit"}, {1000, "top"}, 1, 1},
+        {"no excursion axis", false, {PlotAxis::Excursion, 5, "XLIN"}, {5, "below the range"}, 0, 0},
+        {"not numbers", true, {PlotAxis::Level, NAN, "nan"}, {INFINITY, "inf"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PlotRequest p = LevelAndExcursion();
+        if (!c.with_excursion) p.curves.pop_back();
+        p.guides.push_back(c.guide);
+        p.frequency_marks.push_back(c.mark);
+        TempFolder dir;
+        ASSERT_TRUE(WritePlotFile(p, dir / "p.svg").ok()) << c.name;
+        const xml::Document doc = xml::Parse(ReadFile(dir / "p.svg"));
+        ASSERT_EQ(doc.error, "") << c.name;
+        const auto guides = PathsOfClass(doc, "guide");
+        EXPECT_EQ(guides.size(), c.guides) << c.name;
+        EXPECT_EQ(PathsOfClass(doc, "frequency-mark").size(), c.marks) << c.name;
+        const auto texts = Texts(doc);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), c.guide.label), std::ptrdiff_t(c.guides)) << c.name;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), c.mark.label), std::ptrdiff_t(c.marks)) << c.name;
+        if (c.guides == 1) {
+            const PlotAxes axes = BuildPlotScene(p).axes;
+            const double y = c.guide.axis == PlotAxis::Level ? axes.YLevel(c.guide.value) : axes.YExcursion(c.guide.value);
+            const auto piece = PathPieces(guides[0].attributes.at("d"));
+            EXPECT_NEAR(piece[0][0].y, y, 0.01) << c.name;
+            EXPECT_GE(y, axes.frame.top) << c.name;
+        }
+    }
+}
+
 TEST(XmlCheck, BrokenDocumentsAreCaught) {
     for (const char* bad : {"<a><b></a></b>", "<a x=1/>", "<a>&bogus;</a>", "<a/><b/>", "<a>", "<a x=\"<\"/>",
                             "text<a/>"})
