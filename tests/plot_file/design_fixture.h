@@ -73,31 +73,18 @@ inline GraphDesign ClosedExample(const ClosedBoxValues& v = ClosedExampleValues(
 // `type` at box losses QL, port 80 mm, PMAX (100 W unless given), FLM 30 Hz,
 // XLIN 6 mm, PE 80 W.
 inline GraphDesign ReflexExample(Alignment type = Alignment::B4, float QL = 5, double PMAX = 100) {
-    const Driver dr = reference::ReflexWoofer();
+    Driver dr = reference::ReflexWoofer();
+    dr.SD = 0.033f;
     const SeriesResistance s = ApplyAddedResistance(dr, 0, 0);
     const float QT = ParallelQ(dr.QMS, s.QE, 0);
     const AlignmentResult fit = FitAlignment(type, QL, QT, dr.FS, dr.VAS, 0);
-    VentedBoxValues v;
-    v.FS = dr.FS;
-    v.QT = QT;
-    v.QMS = dr.QMS;
-    v.QES = dr.QES;
-    v.QL = fit.QL;
-    v.VB = fit.VB;
-    v.VAS = dr.VAS;
-    v.FB = fit.FB;
-    v.DT = 80;
-    v.LT = ComputePortLength(80, fit.FB, fit.VB, 0).LT;
-    v.SD = 0.033;
-    v.RE = dr.RE;
-    v.BL = dr.BL;
-    v.MSKG = dr.MSKG;
-    v.PMAX = PMAX;
-    v.FLM = 30;
-    v.SPLA = s.SPLA;
-    v.rated.XLIN = 6;
-    v.rated.PE = 80;
-    v.rated.LE = 1.0;
+    VentedBox box;
+    box.QL = fit.QL;
+    box.VB = fit.VB;
+    box.FB = fit.FB;
+    box.DT = 80;
+    box.LT = ComputePortLength(80, fit.FB, fit.VB, 0).LT;
+    const VentedBoxValues v = VentedBoxValuesOf(dr, box, {QT, 0, s.SPLA, float(PMAX), 30}, {6.0, 80.0, 1.0});
     const auto a = AnalyseVentedBox(v);
 
     GraphDesign d;
