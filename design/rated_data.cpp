@@ -95,6 +95,10 @@ RatedDataLoad ParseRatedData(std::string_view text) {
             load.problem = "entry " + key + ": not a driver code from 1 to 999";
             return load;
         }
+        if (data.count(code)) {
+            load.problem = "entry " + key + ": driver " + std::to_string(code) + " given twice";
+            return load;
+        }
         RatedEntry entry;
         if (std::string why = ReadEntry(key, value, entry); !why.empty()) {
             load.problem = why;

@@ -105,6 +105,8 @@ TEST(RatedDataFile, RefusesWhatIsNotASideFile) {
         "{\"3\": {\"model\": \"A\", \"XLIN\": 0}}",
         "{\"3\": {\"model\": \"A\", \"PE\": -100}}",
         "{\"3\": {\"model\": \"A\", \"LE\": \"1.2\"}}",
+        "{\"3\": {\"model\": \"A\"}, \"003\": {\"model\": \"B\"}}",
+        "{\"3\": {\"model\": \"A\", \"XLIN\": 1e999}}",
     };
     for (const char* text : cases) {
         const RatedDataLoad load = ParseRatedData(text);
