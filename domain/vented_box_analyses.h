@@ -41,13 +41,17 @@ struct VentedBoxValues {
     RatedValues rated;
 };
 
-// The values of a box the reflex procedures designed for driver `d`: the
-// box's QL, VB, FB, DT and LT; the driver's FS, QMS, QES, VAS, SD, RE, BL
-// and MSKG; its total Q with RA in series QT, and SPLA.
+// What the box was designed with beside the driver and the box itself:
+// the driver's total Q with RA in series, RA, the level SPLA with it, and
+// the project's PMAX and FLM.
 struct VentedBoxProject {
     float QT = 0, RA = 0, SPLA = 0;
     float PMAX = 0, FLM = 0;
 };
+
+// The values of a box the reflex procedures designed for driver `d`: the
+// box's QL, VB, FB, DT and LT; the driver's FS, QMS, QES, VAS, SD, RE, BL
+// and MSKG; the project's values.
 [[nodiscard]] VentedBoxValues VentedBoxValuesOf(const Driver& d, const VentedBox& box, const VentedBoxProject& p,
                                                 const RatedValues& rated);
 
