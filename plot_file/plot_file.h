@@ -78,11 +78,32 @@ struct PlotMarker {
     int curve = 0;
 };
 
+// A value of one axis marked across the frame (a limit such as the rated
+// excursion): a dashed line with `label` at its right-hand end.  The
+// axis's scale is chosen to hold it; on an excursion axis that the plot
+// does not have it is left out.
+struct PlotGuide {
+    PlotAxis axis = PlotAxis::Level;
+    float value = 0;
+    std::string label;
+};
+
+// A frequency marked across the frame, not on a curve (the lowest
+// frequency of the music programme): a dashed line from the top of the
+// frame to the frequency axis, `label` at its top.  Outside the frequency
+// range it is left out.
+struct PlotFrequencyMark {
+    float frequency = 0;
+    std::string label;
+};
+
 struct PlotRequest {
     std::string title;     // first line: driver code and model
     std::string subtitle;  // second line: the design's main values
     std::vector<PlotCurve> curves;
     std::vector<PlotMarker> markers;
+    std::vector<PlotGuide> guides;
+    std::vector<PlotFrequencyMark> frequency_marks;
     float from_hz = 10;    // frequency range, 1 Hz <= from < to <= 100 kHz
     float to_hz = 1000;
     std::optional<float> level_top, level_bottom;  // dB, both or neither

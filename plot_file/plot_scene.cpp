@@ -160,6 +160,31 @@ void AddMarker(PlotScene& scene, const PlotRequest& plot, const PlotMarker& m) {
     scene.items.push_back(text);
 }
 
+void AddGuide(PlotScene& scene, const PlotGuide& g) {
+    const PlotAxes& a = scene.axes;
+    const PlotFrame& fr = a.frame;
+    if (!std::isfinite(g.value) || (g.axis == PlotAxis::Excursion && !a.excursion_step)) return;
+    const double y = Y(a, g.axis, g.value);
+    if (!(y >= fr.top && y <= fr.bottom)) return;
+    scene.items.push_back(Line({{{fr.left, y}, {fr.right, y}}}, kMarkerLine, 1.6, "guide", {10, 6}));
+    SceneText text = Text(fr.right - 8, y - 7, g.label, 15, TextAnchor::End);
+    text.halo = true;
+    scene.items.push_back(text);
+}
+
+void AddFrequencyMark(PlotScene& scene, const PlotFrequencyMark& m) {
+    const PlotAxes& a = scene.axes;
+    const PlotFrame& fr = a.frame;
+    if (!std::isfinite(m.frequency) || double(m.frequency) < a.from_hz || double(m.frequency) > a.to_hz) return;
+    const double x = a.X(m.frequency);
+    scene.items.push_back(Line({{{x, fr.top}, {x, fr.bottom}}}, kMarkerLine, 1.3, "frequency-mark", {3, 5}));
+    const double width = TextWidth(CleanText(m.label), 15, false);
+    const bool right = x + 8 + width <= fr.right - 6;
+    SceneText text = Text(right ? x + 8 : x - 8, fr.top + 22, m.label, 15, right ? TextAnchor::Start : TextAnchor::End);
+    text.halo = true;
+    scene.items.push_back(text);
+}
+
 }  // namespace
 
 std::string CheckPlotRequest(const PlotRequest& plot) {
@@ -246,6 +271,11 @@ PlotScene BuildPlotScene(const PlotRequest& plot) {
         for (size_t i = 0; i < freqs.size(); ++i)
             if (sampled.back().finite[i]) top = std::max(top.value_or(-HUGE_VAL), sampled.back().values[i]);
     }
+    for (const PlotGuide& g : plot.guides) {
+        if (!std::isfinite(g.value)) continue;
+        std::optional<double>& top = g.axis == PlotAxis::Level ? highest : largest;
+        top = std::max(top.value_or(-HUGE_VAL), double(g.value));
+    }
     a.level = ChooseLevelScale(highest, plot.level_top, plot.level_bottom);
     if (excursion) a.excursion_step = ChooseExcursionStep(largest, a.level.Intervals());
 
@@ -284,6 +314,8 @@ PlotScene BuildPlotScene(const PlotRequest& plot) {
         line.id = "curve-" + std::to_string(c + 1);
         scene.items.push_back(std::move(line));
     }
+    for (const PlotGuide& g : plot.guides) AddGuide(scene, g);
+    for (const PlotFrequencyMark& m : plot.frequency_marks) AddFrequencyMark(scene, m);
     scene.items.insert(scene.items.end(), legend.begin(), legend.end());
     for (const PlotMarker& m : plot.markers) AddMarker(scene, plot, m);
     return scene;

@@ -19,7 +19,8 @@ struct ScenePoint {
 };
 
 // Open polylines drawn with one stroke; `kind` is "curve" for the curves
-// (then `id` is "curve-N"), otherwise "frame", "grid", "marker" or "legend".
+// (then `id` is "curve-N"), otherwise "frame", "grid", "marker", "guide",
+// "frequency-mark" or "legend".
 struct SceneLine {
     std::vector<std::vector<ScenePoint>> pieces;
     PlotColour colour;

@@ -7,42 +7,11 @@
 
 #include "plot_file/plot_scene.h"
 #include "tests/plot_file/plot_fixture.h"
+#include "tests/plot_file/svg_paths.h"
 #include "tests/plot_file/xml_check.h"
 
 namespace tvk {
 namespace {
-
-std::vector<xml::Element> Curves(const xml::Document& doc) {
-    std::vector<xml::Element> curves;
-    for (const xml::Element& e : doc.elements)
-        if (e.name == "path" && e.attributes.count("class") && e.attributes.at("class") == "curve") curves.push_back(e);
-    return curves;
-}
-
-// The pieces of an SVG path's "M x y L x y ..." data.
-std::vector<std::vector<ScenePoint>> PathPieces(const std::string& d) {
-    std::vector<std::vector<ScenePoint>> pieces;
-    std::istringstream in(d);
-    std::string op;
-    double x, y;
-    while (in >> op >> x >> y) {
-        if (op == "M") pieces.emplace_back();
-        pieces.back().push_back({x, y});
-    }
-    return pieces;
-}
-
-// The y of a path at x, between the two points around it; NAN where the
-// path does not pass.
-double PathY(const std::vector<std::vector<ScenePoint>>& pieces, double x) {
-    for (const auto& piece : pieces)
-        for (size_t i = 0; i + 1 < piece.size(); ++i)
-            if (piece[i].x <= x && x <= piece[i + 1].x) {
-                const double t = (x - piece[i].x) / (piece[i + 1].x - piece[i].x);
-                return piece[i].y + t * (piece[i + 1].y - piece[i].y);
-            }
-    return NAN;
-}
 
 const float kCheckedHz[] = {15, 30, 60, 150, 400};
 
@@ -217,6 +186,47 @@ TEST(PlotPdf, RendersWithTheCurvesInPlace) {
     ExpectCurvesInPicture(p, pic);
 }
 #endif
+
+// Guides and frequency marks are drawn where they belong and left out
+// where they cannot be: outside the range, on an axis the plot lacks, not
+// a number.  A level guide above the curves raises the level axis to it.
+TEST(PlotSvg, GuidesAndFrequencyMarks) {
+    struct Case {
+        const char* name;
+        bool with_excursion;
+        PlotGuide guide;
+        PlotFrequencyMark mark;
+        size_t guides, marks;
+    } cases[] = {
+        {"both inside", true, {PlotAxis::Excursion, 5, "XLIN 5 mm"}, {30, "FLM 30 Hz"}, 1, 1},
+        {"level guide above the curves", false, {PlotAxis::Level, 120, "limit"}, {1000, "top"}, 1, 1},
+        {"no excursion axis", false, {PlotAxis::Excursion, 5, "XLIN"}, {5, "below the range"}, 0, 0},
+        {"not numbers", true, {PlotAxis::Level, NAN, "nan"}, {INFINITY, "inf"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PlotRequest p = LevelAndExcursion();
+        if (!c.with_excursion) p.curves.pop_back();
+        p.guides.push_back(c.guide);
+        p.frequency_marks.push_back(c.mark);
+        TempFolder dir;
+        ASSERT_TRUE(WritePlotFile(p, dir / "p.svg").ok()) << c.name;
+        const xml::Document doc = xml::Parse(ReadFile(dir / "p.svg"));
+        ASSERT_EQ(doc.error, "") << c.name;
+        const auto guides = PathsOfClass(doc, "guide");
+        EXPECT_EQ(guides.size(), c.guides) << c.name;
+        EXPECT_EQ(PathsOfClass(doc, "frequency-mark").size(), c.marks) << c.name;
+        const auto texts = Texts(doc);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), c.guide.label), std::ptrdiff_t(c.guides)) << c.name;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), c.mark.label), std::ptrdiff_t(c.marks)) << c.name;
+        if (c.guides == 1) {
+            const PlotAxes axes = BuildPlotScene(p).axes;
+            const double y = c.guide.axis == PlotAxis::Level ? axes.YLevel(c.guide.value) : axes.YExcursion(c.guide.value);
+            const auto piece = PathPieces(guides[0].attributes.at("d"));
+            EXPECT_NEAR(piece[0][0].y, y, 0.01) << c.name;
+            EXPECT_GE(y, axes.frame.top) << c.name;
+        }
+    }
+}
 
 TEST(XmlCheck, BrokenDocumentsAreCaught) {
     for (const char* bad : {"<a><b></a></b>", "<a x=1/>", "<a>&bogus;</a>", "<a/><b/>", "<a>", "<a x=\"<\"/>",

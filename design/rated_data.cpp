@@ -1,0 +1,169 @@
+#include "design/rated_data.h"
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/files/file_places.h"
+#include "platform/files/replacement_file.h"
+#include "platform/screen_model.h"
+
+namespace tvk {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kLowestCode = 1, kHighestCode = 999;
+
+struct RatedField {
+    const char* name;
+    std::optional<double> RatedValues::*value;
+};
+constexpr RatedField kFields[] = {
+    {"XLIN", &RatedValues::XLIN},
+    {"PE", &RatedValues::PE},
+    {"LE", &RatedValues::LE},
+};
+
+std::string TrimmedModel(std::string_view model) {
+    const auto end = model.find_last_not_of(std::string_view(" \0", 2));
+    return std::string(model.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// The code a key names, or 0: decimal digits only, 1 to 999.
+int CodeOf(const std::string& key) {
+    if (key.empty() || key.size() > 3 || key.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int code = std::stoi(key);
+    return code >= kLowestCode && code <= kHighestCode ? code : 0;
+}
+
+// One entry, or why it is not one.
+std::string ReadEntry(const std::string& key, const Json& j, RatedEntry& entry) {
+    if (!j.is_object()) return "entry " + key + ": not an object";
+    const auto model = j.find("model");
+    if (model == j.end() || !model->is_string()) return "entry " + key + ": model: not a text";
+    entry.model = TrimmedModel(model->get<std::string>());
+    for (const RatedField& f : kFields) {
+        const auto v = j.find(f.name);
+        if (v == j.end() || v->is_null()) continue;
+        if (!v->is_number() || !(v->get<double>() > 0) || !std::isfinite(v->get<double>()))
+            return "entry " + key + ": " + f.name + ": not a number above 0";
+        entry.values.*f.value = v->get<double>();
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string RatedDataPath(const std::string& archive_path) { return archive_path + ".extra.json"; }
+
+std::string RatedModelOf(std::string_view record_model) {
+    return TrimmedModel(Cp437StringToUtf8(TrimmedModel(record_model)));
+}
+
+std::string RatedDataText(const RatedData& data) {
+    Json doc = Json::object();
+    for (const auto& [code, entry] : data) {
+        Json e = Json::object();
+        e["model"] = entry.model;
+        for (const RatedField& f : kFields)
+            if (const auto& v = entry.values.*f.value) e[f.name] = *v;
+        doc[std::to_string(code)] = std::move(e);
+    }
+    return doc.dump(2) + "\n";
+}
+
+RatedDataLoad ParseRatedData(std::string_view text) {
+    RatedDataLoad load;
+    const Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        load.problem = "not JSON";
+        return load;
+    }
+    if (!doc.is_object()) {
+        load.problem = "not an object of entries by driver code";
+        return load;
+    }
+    RatedData data;
+    for (const auto& [key, value] : doc.items()) {
+        const int code = CodeOf(key);
+        if (code == 0) {
+            load.problem = "entry " + key + ": not a driver code from 1 to 999";
+            return load;
+        }
+        if (data.count(code)) {
+            load.problem = "entry " + key + ": driver " + std::to_string(code) + " given twice";
+            return load;
+        }
+        RatedEntry entry;
+        if (std::string why = ReadEntry(key, value, entry); !why.empty()) {
+            load.problem = why;
+            return load;
+        }
+        data[code] = std::move(entry);
+    }
+    load.data = std::move(data);
+    return load;
+}
+
+RatedDataLoad LoadRatedData(const std::string& path) {
+    RatedDataLoad load;
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return load;
+    if (ec) {
+        load.error = ec;
+        return load;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        load.problem = "not a regular file";
+        return load;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        load.error = std::error_code(errno ? errno : EIO, std::generic_category());
+        return load;
+    }
+    return ParseRatedData(text.str());
+}
+
+std::error_code SaveRatedData(const std::string& path, const RatedData& data) {
+    const std::string text = RatedDataText(data);
+    ReplacementFile file(FileBehindLinks(path), UsualFileMode());
+    int err = file.Create();
+    if (err == 0) err = file.Write(text.data(), text.size());
+    if (err == 0) err = file.Commit();
+    if (err != 0) return std::error_code(err, std::generic_category());
+    SyncFolder(FolderOf(FileBehindLinks(path)));
+    return {};
+}
+
+void PutRated(RatedData& data, int code, std::string_view record_model, const RatedValues& values) {
+    if (!values.XLIN && !values.PE && !values.LE) {
+        data.erase(code);
+        return;
+    }
+    data[code] = RatedEntry{RatedModelOf(record_model), values};
+}
+
+RatedLookup LookUpRated(const RatedData& data, int code, std::string_view record_model) {
+    RatedLookup look;
+    const auto it = data.find(code);
+    if (it == data.end()) return look;
+    look.entry_model = it->second.model;
+    if (it->second.model == RatedModelOf(record_model)) {
+        look.match = RatedMatch::Current;
+        look.values = it->second.values;
+    } else {
+        look.match = RatedMatch::Stale;
+    }
+    return look;
+}
+
+}  // namespace tvk

@@ -1,0 +1,86 @@
+// Rated driver data the archive's record has no room for: the one-way
+// linear excursion XLIN (mm), the thermal power PE (W) and the voice-coil
+// inductance LE (mH), kept in a side file beside the archive, named after
+// it ("ALTOP.extra.json"), one entry a driver code.
+//
+// Each entry remembers the model of the driver it was written for: when
+// the record under that code now holds another driver, the entry is stale
+// and its values are not used.
+//
+// The file is written whole (a temporary beside it, synced, renamed into
+// place).  The caller holds the archive's whole-range lock around reading,
+// changing and writing it, as for any change of the archive.
+//
+// The file:
+//   {
+//     "3": {"model": "WOOFER 25 CM", "XLIN": 6.5, "PE": 100, "LE": 1.2},
+//     "12": {"model": "MIDBASS", "XLIN": 3}
+//   }
+// codes in increasing order; a value that is not known is left out.
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "domain/box_response.h"
+
+namespace tvk {
+
+struct RatedEntry {
+    std::string model;  // UTF-8, without trailing blanks
+    RatedValues values;
+};
+
+// Entries by driver code, 1 to 999.
+using RatedData = std::map<int, RatedEntry>;
+
+// The side file of the archive at `archive_path`: the same path with
+// ".extra.json" added.
+[[nodiscard]] std::string RatedDataPath(const std::string& archive_path);
+
+// A record's model (20 code-page-437 characters) as the side file keeps
+// it: UTF-8, trailing blanks and NULs dropped.
+[[nodiscard]] std::string RatedModelOf(std::string_view record_model);
+
+struct RatedDataLoad {
+    RatedData data;
+    std::error_code error;  // the file exists but could not be read
+    std::string problem;    // what is wrong with its content; empty when none
+    bool ok() const { return !error && problem.empty(); }
+};
+
+// Reads the side file; a missing file is an empty one.  Content that is
+// not a rated-data file (not JSON, a code out of 1 to 999, a value that is
+// not a number above 0) is reported in `problem` and gives no entries.
+[[nodiscard]] RatedDataLoad LoadRatedData(const std::string& path);
+
+// The text of the side file.
+[[nodiscard]] std::string RatedDataText(const RatedData& data);
+// Reads that text back; `problem` as LoadRatedData.
+[[nodiscard]] RatedDataLoad ParseRatedData(std::string_view text);
+
+// Writes the side file whole; the error of the write, if any, with the
+// file as it was.
+[[nodiscard]] std::error_code SaveRatedData(const std::string& path, const RatedData& data);
+
+// Sets the entry of `code` for the driver whose record's model is
+// `record_model`, replacing any entry it had; with no value known the
+// entry is removed (the file keeps no empty entries).
+void PutRated(RatedData& data, int code, std::string_view record_model, const RatedValues& values);
+
+// What the side file says of the driver under `code`, whose record's model
+// is `record_model` (as stored in the record).
+enum class RatedMatch {
+    None,     // no entry
+    Current,  // written for this model: its values apply
+    Stale,    // written for another model: ignored
+};
+struct RatedLookup {
+    RatedMatch match = RatedMatch::None;
+    RatedValues values;        // the entry's, when current; none otherwise
+    std::string entry_model;   // the model the entry was written for
+};
+[[nodiscard]] RatedLookup LookUpRated(const RatedData& data, int code, std::string_view record_model);
+
+}  // namespace tvk

@@ -1,0 +1,32 @@
+// The outside of a box: inner and outer height, width and depth for the
+// net volume the design needs, in a chosen proportion and wall thickness,
+// and whether the port tube fits inside.
+#pragma once
+#include <array>
+#include <optional>
+
+namespace tvk {
+
+struct BoxShape {
+    double wall_mm = 18;                          // panel thickness
+    std::array<double, 3> ratio{1.618, 1, 0.618};  // height : width : depth
+};
+
+struct BoxContents {
+    double VB = 0;             // net air volume the design asks for, dmc
+    double DT = 0, LT = 0;     // port tube, mm (0 for a closed box)
+    double driver_volume = 0;  // room the driver takes inside, dmc
+};
+
+struct BoxDimensions {
+    double volume = 0;                 // VB + the tube's pi/4 DT^2 LT + the driver, dmc
+    std::array<double, 3> BOX_INNER{};  // [H, W, D], mm
+    std::array<double, 3> BOX_OUTER{};  // inner + two walls each, mm
+    bool PORT_FITS = true;             // LT + DT within the largest inner dimension
+};
+
+// None unless VB and every ratio are finite and above 0, and the wall, the
+// tube and the driver volume finite and not negative.
+[[nodiscard]] std::optional<BoxDimensions> DimensionsOf(const BoxContents& contents, const BoxShape& shape);
+
+}  // namespace tvk

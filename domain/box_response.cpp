@@ -1,0 +1,110 @@
+#include "domain/box_response.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "domain/frequency_grid.h"
+
+namespace tvk {
+
+double LevelDb(const BoxResponse& box, double f) { return 20 * std::log10(std::abs(box.transfer(f))); }
+
+double SplAtPmaxDb(const BoxResponse& box, double f) {
+    return box.SPLA + 10 * std::log10(box.PMAX) + LevelDb(box, f);
+}
+
+GroupDelayPeak PeakGroupDelay(const BoxResponse& box) {
+    const CurvePoint p = HighestPoint(box.group_delay_s, kGroupDelayFrom, kGroupDelayTo);
+    return {p.value * 1000, p.f};
+}
+
+ImpedanceFeatures ImpedanceFeaturesOf(const BoxResponse& box) {
+    const Curve magnitude = [&](double f) { return std::abs(box.impedance(f)); };
+    ImpedanceFeatures z;
+    for (const CurvePoint& p : LocalPeaks(magnitude, kImpedanceFrom, kImpedanceTo)) z.Z_PEAKS.push_back({p.f, p.value});
+    if (!z.Z_PEAKS.empty()) {
+        const CurvePoint low = LowestPoint(magnitude, z.Z_PEAKS.back().f, kImpedanceTo);
+        z.Z_MIN = ImpedancePoint{low.f, low.value};
+    }
+    return z;
+}
+
+std::optional<PortSpeedPeak> PeakPortSpeed(const BoxResponse& box) {
+    if (!box.port_speed || !(box.FLM < kAnalysisTop)) return std::nullopt;
+    const CurvePoint p = HighestPoint(box.port_speed, std::max(box.FLM, 1.0), kAnalysisTop);
+    return PortSpeedPeak{p.value, p.f, p.value > kPortNoiseSpeed};
+}
+
+std::optional<MaxSplLimits> MaxSplLimitsOf(const BoxResponse& box) {
+    if (!box.rated.XLIN || !(box.FLM < kAnalysisTop)) return std::nullopt;
+    const double xlin = *box.rated.XLIN;
+    const CurvePoint x = HighestPoint(box.excursion_mm, std::max(box.FLM, 1.0), kAnalysisTop);
+    const double ratio = xlin / x.value;
+    return MaxSplLimits{x.value, x.f, box.PMAX * ratio * ratio, x.value > xlin};
+}
+
+std::optional<double> ExcursionLimitedPower(const BoxResponse& box, double f) {
+    if (!box.rated.XLIN) return std::nullopt;
+    const double ratio = *box.rated.XLIN / box.excursion_mm(f);
+    return box.PMAX * ratio * ratio;
+}
+
+std::optional<double> MaxSplDb(const BoxResponse& box, double f) {
+    const std::optional<double> px = ExcursionLimitedPower(box, f);
+    if (!px) return std::nullopt;
+    double power = std::min(box.PMAX, *px);
+    if (box.rated.PE) power = std::min(power, *box.rated.PE);
+    return box.SPLA + 10 * std::log10(power) + LevelDb(box, f);
+}
+
+namespace {
+
+bool Finite(double x) { return std::isfinite(x); }
+bool Finite(const std::optional<double>& x) { return !x || std::isfinite(*x); }
+
+bool Finite(const CurveSample& s) {
+    return Finite(s.f) && Finite(s.level_db) && Finite(s.spl_db) && Finite(s.excursion_mm) &&
+           Finite(s.group_delay_ms) && Finite(s.impedance_ohm) && Finite(s.impedance_deg) &&
+           Finite(s.port_speed_ms) && Finite(s.max_spl_db);
+}
+
+}  // namespace
+
+bool AllFinite(const GroupDelayPeak& g) { return Finite(g.GD_PEAK) && Finite(g.GD_PEAK_F); }
+
+bool AllFinite(const ImpedanceFeatures& z) {
+    for (const ImpedancePoint& p : z.Z_PEAKS)
+        if (!Finite(p.f) || !Finite(p.ohm)) return false;
+    return !z.Z_MIN || (Finite(z.Z_MIN->f) && Finite(z.Z_MIN->ohm));
+}
+
+bool AllFinite(const std::optional<PortSpeedPeak>& p) {
+    return !p || (Finite(p->VP_MAX) && Finite(p->VP_MAX_F));
+}
+
+bool AllFinite(const std::optional<MaxSplLimits>& m) {
+    return !m || (Finite(m->XMAX) && Finite(m->XMAX_F) && Finite(m->P_XLIN));
+}
+
+std::optional<std::vector<CurveSample>> CurveSamples(const BoxResponse& box, double from, double to) {
+    std::vector<CurveSample> rows;
+    for (double f : OctaveGrid(from, to)) {
+        CurveSample s;
+        s.f = f;
+        s.level_db = LevelDb(box, f);
+        s.spl_db = SplAtPmaxDb(box, f);
+        s.excursion_mm = box.excursion_mm(f);
+        s.group_delay_ms = box.group_delay_s(f) * 1000;
+        const std::complex<double> z = box.impedance(f);
+        s.impedance_ohm = std::abs(z);
+        s.impedance_deg = std::arg(z) * 180 / std::numbers::pi;
+        if (box.port_speed) s.port_speed_ms = box.port_speed(f);
+        s.max_spl_db = MaxSplDb(box, f);
+        if (!Finite(s)) return std::nullopt;
+        rows.push_back(s);
+    }
+    return rows;
+}
+
+}  // namespace tvk
