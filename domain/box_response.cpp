@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "domain/frequency_grid.h"
+#include "domain/octave_grid.h"
 
 namespace tvk {
 

@@ -107,7 +107,7 @@ struct CurveSample {
     std::optional<double> port_speed_ms;  // boxes with a port
     std::optional<double> max_spl_db;     // with XLIN
 };
-// At 48 points an octave from `from` to `to` (domain/frequency_grid.h);
+// At 48 points an octave from `from` to `to` (domain/octave_grid.h);
 // none when a value would not be a finite number (values far outside any
 // real driver's), so that a table never holds infinity or NaN.
 [[nodiscard]] std::optional<std::vector<CurveSample>> CurveSamples(const BoxResponse& box, double from, double to);

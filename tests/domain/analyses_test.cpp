@@ -12,7 +12,7 @@
 #include "domain/closed_box.h"
 #include "domain/closed_box_analyses.h"
 #include "domain/excursion_scale.h"
-#include "domain/frequency_grid.h"
+#include "domain/octave_grid.h"
 #include "domain/high_pass.h"
 #include "domain/series_resistance.h"
 #include "domain/vented_box.h"

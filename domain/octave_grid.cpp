@@ -1,4 +1,4 @@
-#include "domain/frequency_grid.h"
+#include "domain/octave_grid.h"
 
 #include <cmath>
 
