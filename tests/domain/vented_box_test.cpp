@@ -28,7 +28,7 @@ float Db(float h) { return 20.0f * std::log10(h); }
 // The reflex woofer with RA in series: its level and its total Q.
 struct WithResistance {
     explicit WithResistance(float RA)
-        : s(ApplyAddedResistance(d, RA, kPlace)), QT(ParallelQ(d.QMS, s.QE, kPlace)) {}
+        : s(SeriesResistanceOf(d, RA, kPlace)), QT(ParallelQ(d.QMS, s.QE, kPlace)) {}
     Driver d = reference::ReflexWoofer();
     SeriesResistance s;
     float QT;
