@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "programs/tvkclose/closed_box_design.h"
 #include "programs/tvkclose/design_steps.h"
@@ -77,6 +78,59 @@ TEST(ClosedCommand, ARangeGivesTheSingleRuns) {
     }
 }
 
+// A range is counted in the decimals typed: every step is the value typed
+// alone, and TO is the last step when the steps meet it.
+TEST(ClosedCommand, ARangeStepsInTheDecimalsTyped) {
+    testing::TempDir dir;
+    MemoryRecordFile unused;
+    SampleArchive(dir, unused);
+    const Outcome ranged = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", "--vb", "20:30:0.1", "--json"});
+    ASSERT_EQ(ranged.status, 0) << ranged.err;
+    const std::vector<std::string> rows = JsonLines(ranged.out);
+    ASSERT_EQ(rows.size(), 101u);
+    for (size_t i = 0; i < rows.size(); i += 25) {
+        const std::string typed = std::to_string(200 + i).insert(2, ".");
+        const Outcome single = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", "--vb", typed, "--json"});
+        EXPECT_EQ(single.out, rows[i] + "\n") << typed;
+    }
+    EXPECT_EQ(JsonBits(rows.back(), "VB"), Bits(30.0f));
+
+    // Each VB of the table is written as typed: 11.9, never 11.900001.
+    const Outcome table = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", "--vb", "5:50:0.1"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    std::istringstream lines(table.out);
+    std::string line;
+    std::getline(lines, line);  // the driver
+    std::getline(lines, line);  // the names
+    for (int tenths = 50; tenths <= 500; ++tenths) {
+        ASSERT_TRUE(std::getline(lines, line)) << tenths;
+        std::istringstream cells(line);
+        std::string pmax, flm, vb;
+        cells >> pmax >> flm >> vb;
+        const std::string typed = std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+        EXPECT_EQ(vb, typed);
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+// A driver that lacks what the design divides by is named with what it lacks.
+TEST(ClosedCommand, ADriverWithoutItsQualityFactorsIsNamedWithWhatItLacks) {
+    testing::TempDir dir;
+    MemoryRecordFile unused;
+    SampleArchive(dir, unused);
+    testing::WriteFile(dir / "bare.csv", "code,model,DE,CMS,FS,RE,MS\n7,BARE,168,0.75,32,5.8,33\n");
+    ASSERT_EQ(Tarvek(dir, {"import", dir / "bare.csv"}).status, 0);
+    for (const char* command : {"closed", "reflex"}) {
+        std::vector<std::string> args = {command, "7", "--pmax", "50", "--flm", "30"};
+        args.insert(args.end(), {"--vb", "40"});
+        if (std::string(command) == "reflex") args.insert(args.end(), {"--fb", "40", "--ql", "7"});
+        const Outcome o = Tarvek(dir, args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "tarvek " + std::string(command) +
+                             ": driver 7 has no QMS or QES: import it with --derive, or give them\n");
+    }
+}
+
 TEST(ClosedCommand, RefusalsAndFailures) {
     testing::TempDir dir;
     MemoryRecordFile unused;
@@ -93,6 +147,8 @@ TEST(ClosedCommand, RefusalsAndFailures) {
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "-5"}, 1, "a root or logarithm of a value out of its range (error 5)"},
         {{"closed", "9", "--pmax", "50", "--flm", "30", "--vb", "40"}, 1, "no driver with code 9"},
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "1:2:0"}, 2, "--vb: STEP must lead from FROM to TO"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "2:1:0.5"}, 2, "--vb: STEP must lead from FROM to TO"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "1:100001:1"}, 2, "--vb: more than 100000 steps"},
         {{"closed", "1", "--pmax", "50 W", "--flm", "30", "--vb", "40"}, 2, "--pmax: \"50 W\" is not a number"},
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "10:x:1"}, 2, "--vb: TO \"x\" is not a number"},
         {{"closed", "1", "--pmax", "50", "--flm", "30"}, 2, "give the box by --fc or by --vb"},
