@@ -5,9 +5,12 @@
 
 #include <memory>
 #include <sstream>
+#include <streambuf>
 
 #include "programs/tvkclose/closed_box_design.h"
 #include "programs/tvkclose/design_steps.h"
+#include "programs/tarvek_cli/closed_command.h"
+#include "programs/tarvek_cli/value_range.h"
 #include "tests/tarvek_cli/design_fixture.h"
 
 namespace tvk::cli::test {
@@ -111,6 +114,66 @@ TEST(ClosedCommand, ARangeStepsInTheDecimalsTyped) {
         EXPECT_EQ(vb, typed);
     }
     EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+// The forms of a range: exponents, a step down, a range of one value; the
+// count is exact, TO included when the steps meet it.
+TEST(ValueRange, CountsAndValuesInTheDecimalsTyped) {
+    struct Case {
+        const char* text;
+        long count;
+        float first, last;
+    };
+    const Case cases[] = {
+        {"20:30:0.1", 101, 20.0f, 30.0f},
+        {"1e1:2e1:5", 3, 10.0f, 20.0f},
+        {"0.3:0.1:-0.1", 3, 0.3f, 0.1f},
+        {"-1:1:0.25", 9, -1.0f, 1.0f},
+        {"7:7:3", 1, 7.0f, 7.0f},
+        {"10:20:3", 4, 10.0f, 19.0f},  // 20 is not met
+        {"0.000001:0.000003:0.000001", 3, 0.000001f, 0.000003f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ValueRange r;
+        std::string reason;
+        ASSERT_TRUE(r.Read("--vb", c.text, reason)) << reason;
+        EXPECT_TRUE(r.ranged());
+        EXPECT_EQ(r.count(), c.count);
+        EXPECT_EQ(r.At(0), c.first);
+        EXPECT_EQ(r.At(r.count() - 1), c.last);
+    }
+    ValueRange r;
+    std::string reason;
+    EXPECT_FALSE(r.Read("--vb", "1:2:0.000000000000000001", reason));
+    EXPECT_TRUE(r.Read("--vb", "1:100000:1", reason)) << reason;  // 100,000 designs: the most a range gives
+    EXPECT_FALSE(r.Read("--vb", "0:100000:1", reason));
+    EXPECT_EQ(reason, "--vb: more than 100000 steps");
+}
+
+// A stream that takes no byte: its failure stays for the caller to see.
+TEST(ClosedCommand, AFailedOutputIsLeftFailed) {
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+        std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    };
+    testing::TempDir dir;
+    MemoryRecordFile unused;
+    SampleArchive(dir, unused);
+    for (bool json : {false, true}) {
+        Refusing refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        ClosedOptions o;
+        o.archive = dir / "ARCHIVE";
+        o.code = 2;
+        o.pmax = "80";
+        o.flm = "30";
+        o.vb = "10:20:1";
+        o.json = json;
+        RunClosed(o, out, err);
+        EXPECT_TRUE(out.bad()) << json;
+    }
 }
 
 // A driver that lacks what the design divides by is named with what it lacks.
