@@ -1,7 +1,6 @@
 #include "programs/tvkreflx/alignment.h"
 
 #include "design/reflex_procedure.h"
-
 #include "programs/tvkreflx/places.h"
 #include "programs/tvkreflx/result_panel.h"
 #include "toolkit/prompt_line.h"
