@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -138,11 +137,13 @@ float ValueRange::At(long i) const {
     if (!ranged_) return single_;
     // The value as decimal text, read as the same value typed alone would be.
     char text[48];
-    const int n = std::snprintf(text, sizeof text, "%llde%d", static_cast<long long>(from_ + int64_t(i) * step_),
-                                exponent_);
+    char* end = std::to_chars(text, text + 24, from_ + int64_t(i) * step_).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, exponent_).ptr;
+    const size_t n = size_t(end - text);
     float v = 0;
     std::string unused;
-    ReadSingle(std::string_view(text, size_t(n)), v, unused);  // within FROM and TO: always a number
+    ReadSingle(std::string_view(text, n), v, unused);  // within FROM and TO: always a number
     return v;
 }
 
