@@ -1,15 +1,21 @@
 // Cost of the tarvek command on a full archive: the export of 999 drivers
 // as CSV and JSON, their import (the check of every row alone, and the
 // whole import with the archive replaced and synced), and a closed-box
-// volume range of 1000 steps.
+// volume range of 1000 and 100,000 steps: its time, and the peak memory of
+// the command running it.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 
 #include "archive/driver_record.h"
 #include "programs/tarvek_cli/closed_command.h"
@@ -85,7 +91,26 @@ void BM_Import999(benchmark::State& state) {
 }
 BENCHMARK(BM_Import999)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"json", "dry_run"})->Unit(benchmark::kMillisecond);
 
-void BM_ClosedVolumeRange1000(benchmark::State& state) {
+// An output that keeps nothing: the rows are counted and dropped, so that
+// what is measured is the design and its formatting, not a growing string.
+class DroppedOutput : public std::streambuf {
+public:
+    size_t bytes = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        bytes += size_t(n);
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        ++bytes;
+        return traits_type::not_eof(c);
+    }
+};
+
+// A volume range of state.range(0) steps, 1 litre apart, written as text
+// or (state.range(1)) JSON.
+void BM_ClosedVolumeRange(benchmark::State& state) {
     Folder folder;
     std::string error;
     WriteSampleArchive(folder / "ALTOP", 10, error);
@@ -94,15 +119,78 @@ void BM_ClosedVolumeRange1000(benchmark::State& state) {
     o.code = 3;
     o.pmax = "100";
     o.flm = "30";
-    o.vb = "10:1009:1";
-    o.json = state.range(0) == 1;
+    o.vb = "10:" + std::to_string(9 + state.range(0)) + ":1";
+    o.json = state.range(1) == 1;
+    size_t bytes = 0;
     for (auto _ : state) {
-        std::ostringstream out, err;
+        DroppedOutput sink;
+        std::ostream out(&sink);
+        std::ostringstream err;
         if (RunClosed(o, out, err) != 0) state.SkipWithError(err.str().c_str());
-        benchmark::DoNotOptimize(out.str());
+        bytes = sink.bytes;
     }
+    state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_ClosedVolumeRange1000)->Arg(0)->Arg(1)->ArgName("json")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClosedVolumeRange)
+    ->ArgsProduct({{1000, 100000}, {0, 1}})
+    ->ArgNames({"steps", "json"})
+    ->Unit(benchmark::kMillisecond);
+
+// The largest resident set of a traced child stopped at its exit, from
+// /proc: the peak of the command's own memory (ru_maxrss would also count
+// the copy of this program that the child was before it started the
+// command).
+long PeakResidentKb(pid_t child) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// The peak memory of the tarvek command itself (beside this program, in
+// build/bin) running a volume range of state.range(0) steps into
+// /dev/null, in kilobytes.  Measured once, not timed.
+void BM_ClosedVolumeRangePeakMemory(benchmark::State& state) {
+    Folder folder;
+    std::string error;
+    WriteSampleArchive(folder / "ALTOP", 10, error);
+    const std::filesystem::path tarvek = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                                         "bin" / "tarvek";
+    const std::string archive = folder / "ALTOP";
+    const std::string range = "10:" + std::to_string(9 + state.range(0)) + ":1";
+    long peak_kb = 0;
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+            const char* json = state.range(1) == 1 ? "--json" : nullptr;
+            ::execl(tarvek.c_str(), "tarvek", "closed", "3", "--archive", archive.c_str(), "--pmax", "100", "--flm",
+                    "30", "--vb", range.c_str(), json, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);  // stopped at the start of the command
+        ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+        ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
+        for (;;) {
+            ::waitpid(child, &status, 0);
+            if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+            if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) peak_kb = PeakResidentKb(child);
+            ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("tarvek closed failed");
+    }
+    state.counters["peak_kB"] = double(peak_kb);
+}
+BENCHMARK(BM_ClosedVolumeRangePeakMemory)
+    ->ArgsProduct({{1000, 100000}, {0, 1}})
+    ->ArgNames({"steps", "json"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tvk::cli

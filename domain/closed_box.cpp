@@ -38,7 +38,7 @@ LargestExcursion LargestHighPassExcursion(float fr, float q, float FLM, float X0
 }
 
 ClosedBox ApplyAddedResistance(ClosedBox b, const Driver& d, int place) {
-    const SeriesResistance s = ApplyAddedResistance(d, b.RA, place);
+    const SeriesResistance s = SeriesResistanceOf(d, b.RA, place);
     b.RTOT = s.RTOT;
     b.SPLA = s.SPLA;
     b.QE = s.QE;

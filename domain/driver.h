@@ -31,11 +31,33 @@ struct DriverRecord {
     float V = 0;        // coil voltage that balances PO, V
 };
 
+// What a clearing of the current driver leaves as it was.  Each program
+// clears the driver in its own way: the closed-box designer and an empty
+// archive slot keep nothing, the archive keeps the current code, and the
+// reflex designer keeps the code and the static force-factor weighing.
+struct KeptOnClearing {
+    bool code = false;
+    bool force_weighing = false;  // PO and V
+};
+
+// Every stored value to 0 and the model to 20 blanks, less what `kept`
+// names.  The values derived from the record are not touched.
+inline void ClearDriver(DriverRecord& d, KeptOnClearing kept = {}) {
+    const DriverRecord before = d;
+    d = DriverRecord{};
+    d.model.assign(kModelLength, ' ');
+    if (kept.code) d.code = before.code;
+    if (kept.force_weighing) {
+        d.PO = before.PO;
+        d.V = before.V;
+    }
+}
+
 // A driver that marks its archive slot as free: code 0, a model of 20
 // blanks and every value 0 (the form a deleted driver leaves behind).
 inline DriverRecord EmptyDriverRecord() {
     DriverRecord d;
-    d.model.assign(kModelLength, ' ');
+    ClearDriver(d);
     return d;
 }
 
@@ -47,13 +69,11 @@ struct Driver : DriverRecord {
 };
 
 // Every record field and derived value to 0 and the model to 20 blanks, as
-// the designers do when no driver is chosen.  MAStep is the user's last
-// entry, not a driver quantity, and is kept.
+// the closed-box designer does when no driver is chosen.  MAStep is the
+// user's last entry, not a driver quantity, and is kept.
 inline void ResetDriver(Driver& d) {
-    const float step = d.MAStep;
-    d = Driver{};
-    static_cast<DriverRecord&>(d) = EmptyDriverRecord();
-    d.MAStep = step;
+    ClearDriver(d);
+    d.SD = d.MSKG = d.P283 = 0;
 }
 
 // Pi as every program computes it once at start: 4 * atan(1) in single

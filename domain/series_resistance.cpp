@@ -5,7 +5,7 @@
 
 namespace tvk {
 
-SeriesResistance ApplyAddedResistance(const Driver& d, float RA, int place) {
+SeriesResistance SeriesResistanceOf(const Driver& d, float RA, int place) {
     SeriesResistance s;
     s.RTOT = Add(d.RE, RA, place);
     const float pressure = Div(Mul(d.P283, d.RE, place), s.RTOT, place);

@@ -14,7 +14,7 @@ struct SeriesResistance {
 
 // In this order: RTOT = RE + RA; SPLA = 20 log10((P283 RE / RTOT) 50000),
 // the pressure with RA over 20 uPa; QE = QES RTOT / RE.
-[[nodiscard]] SeriesResistance ApplyAddedResistance(const Driver& d, float RA, int place);
+[[nodiscard]] SeriesResistance SeriesResistanceOf(const Driver& d, float RA, int place);
 
 // QE = QES RTOT / RE.
 [[nodiscard]] float SeriesElectricalQ(float QES, float RTOT, float RE, int place);

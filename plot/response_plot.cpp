@@ -14,10 +14,6 @@ constexpr int kFrameLeft = 60, kFrameTop = 20, kFrameRight = 639, kFrameBottom =
 constexpr int kGridStep = 16;           // pixel rows between level grid lines: 5 dB
 constexpr float kPixelsPerDb = 3.2f;
 constexpr float kBaseFrequency = 20.0f; // the axis starts at 20 Hz
-constexpr float kMapWidth = 578.0f;     // pixels for the mapped range 10 Hz to 40 kHz
-constexpr float kMapRightEdge = 639.0f; // the offset is taken from the right edge
-constexpr int kCurveStep = 2;
-constexpr float kRowsPerDecade = 64.0f; // 20 dB at 3.2 pixels per dB
 
 // Level labels: three characters at column 3, one every 16 pixel rows from
 // 110 dB down to 60 dB; 105 dB reads " dB".
@@ -35,37 +31,7 @@ constexpr std::string_view kFrequencyLabels =
 constexpr int kTitleRow = 1;
 constexpr int kTextColumns = 80;
 
-float Log10Of(float x) { return std::log(x) / std::log(10.0f); }
-
 }  // namespace
-
-float PlotScales::X(float f) const { return scale * Log10Of(f) + offset; }
-
-float PlotScales::Frequency(float x) const { return std::pow(10.0f, (x - offset) / scale); }
-
-PlotScales FrequencyAxis() {
-    // The mapping puts 10 Hz (half the base) to 40 kHz (2000 times the
-    // base) on 578 pixels; the offset is figured against the right edge 639.
-    PlotScales s;
-    float fmin = 0.5f * kBaseFrequency;
-    float fmax = 2000.0f * kBaseFrequency;
-    float ln10 = std::log(10.0f);
-    s.scale = (ln10 / std::log(fmax / fmin)) * kMapWidth;
-    s.offset = 60.0f - ((ln10 * std::log(fmin)) / (std::log(fmax / fmin) * ln10)) * kMapRightEdge;
-    s.x_lo = int(std::floor(s.X(kBaseFrequency)));
-    s.x_hi = int(std::floor(s.X(10.0f * kBaseFrequency)));
-    return s;
-}
-
-void SampleCurve(const PlotScales& s, CurveValue h, float reference_row, SampleObserver observer, int place) {
-    const float ln10 = std::log(10.0f);
-    for (int x = s.x_lo; x <= s.x_hi; x += kCurveStep) {
-        float f = std::pow(10.0f, (float(x) - s.offset) / s.scale);
-        float value = h(f);
-        float y = Fin(reference_row - (Ln(value, place) * kRowsPerDecade) / ln10, place);
-        observer(x, f, y);
-    }
-}
 
 int TitleColumn(int length) {
     float centre = float(kTextColumns - length) * 0.5f;
@@ -94,7 +60,8 @@ PlotScales ResponsePlot::OpenPlot(std::string_view title, float reference_level,
     for (int y = kFrameTop + kGridStep; y <= kFrameBottom; y += kGridStep)
         DrawLine(screen_, kFrameLeft, y, kFrameRight, y);
 
-    PlotScales s = FrequencyAxis();
+    PlotScales s;
+    static_cast<FrequencyGrid&>(s) = GraphFrequencyGrid();
     const float fmax = 2000.0f * kBaseFrequency;
 
     // Grid lines at 20, 50, 100 Hz and on through the decades: the line of

@@ -10,23 +10,15 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "plot/function_ref.h"
+#include "domain/frequency_grid.h"
 #include "plot/picture_store.h"
 
 namespace tvk {
 
-// The scales of an opened plot.
-struct PlotScales {
-    float scale = 0;   // pixels per decade of frequency
-    float offset = 0;  // x of 1 Hz: x(f) = scale * log10(f) + offset
-    int x_lo = 0;      // first curve sample, x(20 Hz) rounded down
-    int x_hi = 0;      // last curve sample at most x(200 Hz) rounded down
-    float y0 = 0;      // row of the reference level
-
-    // Position of a frequency on the axis, not rounded.
-    float X(float f) const;
-    // Frequency at position x.
-    float Frequency(float x) const;
+// The scales of an opened plot: the frequency grid and the row of the
+// reference level.
+struct PlotScales : FrequencyGrid {
+    float y0 = 0;  // row of the reference level
 };
 
 // A text printed in place of the label of one level of the level axis
@@ -35,23 +27,6 @@ struct LevelLabel {
     int level;
     std::string_view text;
 };
-
-// A curve's value at a frequency: a magnitude ratio, always positive.
-using CurveValue = FunctionRef<float(float f)>;
-// Sees every sample of a curve: its x, its frequency and its row before the
-// row is clipped to the level window.
-using SampleObserver = FunctionRef<void(int x, float f, float y)>;
-
-// The frequency axis of the graph screen: its scale and offset, and the
-// range of the curve samples (y0 is left 0: it follows from the level axis).
-PlotScales FrequencyAxis();
-
-// The samples of a curve as the graph traces them, without drawing: for x
-// from x_lo to x_hi in steps of 2 pixels, f at x and the row
-// reference_row - 64 log10(h(f)) before clipping, handed to `observer`.  A
-// value that is not positive is a failure (illegal function call) at
-// `place`.
-void SampleCurve(const PlotScales& s, CurveValue h, float reference_row, SampleObserver observer, int place);
 
 // Column at which a title of `length` characters is centred on the 80
 // columns: (80 - length) * 0.5 rounded to a whole column, an exact half

@@ -7,7 +7,7 @@
 #include "domain/closed_box.h"
 #include "plot_file/plot_file.h"
 #include "programs/tarvek_cli/design_driver.h"
-#include "programs/tarvek_cli/reflex_design.h"
+#include "design/reflex_procedure.h"
 
 namespace tvk::cli {
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "design/driver_preparation.h"
 #include "domain/driver_model.h"
 #include "core/checked_math.h"
 #include "programs/tarvek_cli/csv.h"
@@ -48,30 +49,6 @@ size_t Width(const std::string& utf8) {
 }
 
 std::string Cell(const std::string& s, size_t width) { return Padded(s, width, Width(s)); }
-
-struct Derived {
-    std::optional<float> SD, MSKG, P283;
-};
-
-// As the reflex designer refreshes a driver read from the archive: the
-// piston area, the mass in kilograms, and the pressure at 2.83 V from the
-// force factor that the electrical Q and the stored compliance give.  A
-// value the stored ones cannot give is left out.
-Derived DeriveOnReading(const DriverRecord& r) {
-    Derived out;
-    const float pi = ComputePi();
-    Driver d;
-    static_cast<DriverRecord&>(d) = r;
-    try {
-        d.SD = PistonArea(d.DE, pi, 0);
-        out.SD = d.SD;
-        d.MSKG = MassInKilograms(d.MS, 0);
-        out.MSKG = d.MSKG;
-        out.P283 = DeriveForceFactorSensitivityQesRoute(d, pi, 0).P283;
-    } catch (const Failure&) {
-    }
-    return out;
-}
 
 struct ValueInfo {
     const char* unit;
@@ -160,7 +137,7 @@ std::string DriverText(const std::string& rec) {
     for (int i = 0; i < 16; ++i)
         out += Cell(kValueNames[size_t(i)], 7) + Cell(ValueText(rec, i), 14) + Cell(kValueInfo[i].unit, 6) +
                kValueInfo[i].meaning + "\n";
-    const Derived derived = DeriveOnReading(d);
+    const DerivedOnReading derived = DeriveOnReading(d, ComputePi());
     const auto line = [&](const char* name, const std::optional<float>& v, const char* unit, const char* meaning) {
         out += Cell(name, 7) + Cell(v ? ShortestText(*v) : "-", 14) + Cell(unit, 6) + meaning +
                (v ? "" : " (cannot be derived from the stored values)") + "\n";
@@ -176,7 +153,7 @@ std::string DriverJson(const std::string& rec) {
     JsonObject o;
     o.Integer("code", d.code).Text("model", ModelOf(rec));
     for (int i = 0; i < 16; ++i) o.Raw(kValueNames[size_t(i)], ValueText(rec, i));
-    const Derived derived = DeriveOnReading(d);
+    const DerivedOnReading derived = DeriveOnReading(d, ComputePi());
     const auto add = [&](const char* name, const std::optional<float>& v) {
         o.Raw(name, v ? ShortestText(*v) : "null");
     };

@@ -1,12 +1,13 @@
 #include "programs/tarvek_cli/reflex_command.h"
 
 #include "core/failure.h"
+#include "design/driver_preparation.h"
+#include "design/reflex_procedure.h"
 #include "programs/tarvek_cli/closed_design.h"
 #include "programs/tarvek_cli/design_driver.h"
 #include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/json_text.h"
 #include "programs/tarvek_cli/messages.h"
-#include "programs/tarvek_cli/reflex_design.h"
 #include "programs/tarvek_cli/result_text.h"
 
 namespace tvk::cli {
@@ -17,15 +18,6 @@ std::optional<Alignment> AlignmentNamed(const std::string& name) {
     for (Alignment a : {Alignment::QB3, Alignment::B4, Alignment::C4})
         if (AlignmentName(a) == name) return a;
     return std::nullopt;
-}
-
-std::string Refusal(const AlignmentResult& fit, Alignment type) {
-    const std::string head = "the " + std::string(AlignmentName(type)) + " alignment cannot be obtained: ";
-    if (fit.fit == AlignmentFit::QtTooLow)
-        return head + "QTS, RA or QL too low (KQ " + Number(fit.KQ) + " above 4: the driver's QT is below half the " +
-               Number(fit.QTAL) + " the alignment calls for)";
-    return head + "QTS, RA or QL too high (KQ " + Number(fit.KQ) + " below 0.25: the driver's QT is above twice the " +
-           Number(fit.QTAL) + " the alignment calls for)";
 }
 
 ResultSet Results(const ReflexInputs& in, const ReflexResult& r) {
@@ -89,24 +81,24 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
 
     StoredDriver stored;
     if (!ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, stored, err)) return 1;
+    if (const auto refused = RefusedReflexInputs(in, stored.record)) {
+        err << "tarvek reflex: " << refused->Message() << "\n";
+        return 1;
+    }
     const float pi = ComputePi();
-    ReflexResult r;
-    Driver d;
-    try {
-        d = ReflexDriver(stored.record, pi);
-        if (const std::string refused = RefusedReflexInputs(in, d); !refused.empty()) {
-            err << "tarvek reflex: " << refused << "\n";
-            return 1;
-        }
-        r = DesignReflexBox(d, in, pi);
-    } catch (const Failure& f) {
-        err << "tarvek reflex: cannot be computed: " << FailureText(f.number) << "\n";
+    const Designed<Driver> driver = PrepareDriver(stored.record, Designer::ReflexBox, pi, in.alignment.has_value());
+    if (!driver.ok()) {
+        err << "tarvek reflex: " << driver.refusal().Message() << "\n";
         return 1;
     }
-    if (in.alignment && r.fit.fit != AlignmentFit::Obtained) {
-        err << "tarvek reflex: " << Refusal(r.fit, *in.alignment) << "\n";
+    const Driver& d = driver.design();
+    const Designed<ReflexResult> designed = DesignReflexBox(d, in, pi);
+    if (!designed.ok()) {
+        const Refusal& why = designed.refusal();
+        err << "tarvek reflex: " << (why.failure ? "cannot be computed: " : "") << why.Message() << "\n";
         return 1;
     }
+    const ReflexResult& r = designed.design();
 
     const ResultSet results = Results(in, r);
     if (o.json) {

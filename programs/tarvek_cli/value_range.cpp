@@ -1,21 +1,87 @@
 #include "programs/tarvek_cli/value_range.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string_view>
 
 #include "programs/tarvek_cli/number_text.h"
 
 namespace tvk::cli {
 
-bool ReadValues(const std::string& option, const std::string& text, std::vector<float>& values, std::string& reason) {
-    values.clear();
+namespace {
+
+// Significant digits a range's numbers may have, so that every step is an
+// exact 64-bit count of the least decimal unit.
+constexpr int kMostDigits = 17;
+constexpr int64_t kLargestUnits = 1'000'000'000'000'000'000;  // 10^18
+// The least decimal unit a range may step in: below it a value between
+// FROM and TO could fall under the archive's smallest magnitude.
+constexpr int kLeastExponent = -38;
+
+// A decimal number as digits and a power of ten: "-12.5e1" is -125 x 10^0.
+struct Decimal {
+    int64_t digits = 0;
+    int exponent = 0;
+};
+
+// The text has already been read as a number: an optional sign, digits
+// with at most one point, an optional exponent, blanks around.
+std::optional<Decimal> ReadDecimal(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    bool negative = false;
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    Decimal d;
+    int significant = 0;
+    bool point = false;
+    for (; i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.'); ++i) {
+        if (s[i] == '.') {
+            point = true;
+            continue;
+        }
+        if (significant == 0 && s[i] == '0') {
+            if (point) --d.exponent;
+            continue;
+        }
+        if (++significant > kMostDigits) return std::nullopt;
+        d.digits = d.digits * 10 + (s[i] - '0');
+        if (point) --d.exponent;
+    }
+    if (i < s.size()) {  // the exponent
+        int e = 0;
+        const auto r = std::from_chars(s.data() + i + 1 + (s[i + 1] == '+'), s.data() + s.size(), e);
+        if (r.ec != std::errc()) return std::nullopt;
+        d.exponent += e;
+    }
+    if (negative) d.digits = -d.digits;
+    if (d.digits == 0) d.exponent = 0;
+    return d;
+}
+
+// `d` in units of 10^exponent, or none when it does not fit.
+std::optional<int64_t> InUnits(const Decimal& d, int exponent) {
+    __int128 v = d.digits;
+    for (int e = d.exponent; e > exponent; --e) {
+        v *= 10;
+        if (v > kLargestUnits || v < -kLargestUnits) return std::nullopt;
+    }
+    return int64_t(v);
+}
+
+}  // namespace
+
+bool ValueRange::Read(const std::string& option, const std::string& text, std::string& reason) {
     const auto first = text.find(':');
     if (first == std::string::npos) {
-        float v = 0;
-        if (!ReadSingle(text, v, reason)) {
+        if (!ReadSingle(text, single_, reason)) {
             reason = option + ": \"" + text + "\" is " + reason;
             return false;
         }
-        values.push_back(v);
+        ranged_ = false;
+        count_ = 1;
         return true;
     }
     const auto second = text.find(':', first + 1);
@@ -26,25 +92,59 @@ bool ReadValues(const std::string& option, const std::string& text, std::vector<
     const std::string parts[3] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
                                   text.substr(second + 1)};
     const char* names[3] = {"FROM", "TO", "STEP"};
-    float v[3];
+    Decimal d[3];
     for (int i = 0; i < 3; ++i) {
-        if (!ReadSingle(parts[i], v[i], reason)) {
+        float unused = 0;
+        if (!ReadSingle(parts[i], unused, reason)) {
             reason = option + ": " + names[i] + " \"" + parts[i] + "\" is " + reason;
             return false;
         }
+        const std::optional<Decimal> read = ReadDecimal(parts[i]);
+        if (!read) {
+            reason = option + ": " + names[i] + " \"" + parts[i] + "\" has more digits than a range can step exactly";
+            return false;
+        }
+        d[i] = *read;
     }
-    const double from = v[0], to = v[1], step = v[2];
-    if (step == 0 || (to - from) / step < 0) {
+    exponent_ = std::min({d[0].exponent, d[1].exponent, d[2].exponent});
+    if (exponent_ < kLeastExponent) {
+        reason = option + ": a range steps in decimals of at least 1e-38";
+        return false;
+    }
+    const std::optional<int64_t> from = InUnits(d[0], exponent_), to = InUnits(d[1], exponent_),
+                                 step = InUnits(d[2], exponent_);
+    if (!from || !to || !step) {
+        reason = option + ": FROM, TO and STEP lie too far apart in their decimals to be stepped exactly";
+        return false;
+    }
+    if (*step == 0 || (*to - *from) / *step < 0 || (*to != *from && (*to - *from > 0) != (*step > 0))) {
         reason = option + ": STEP must lead from FROM to TO";
         return false;
     }
-    const double count = std::floor((to - from) / step + 1e-6) + 1;
-    if (count > double(kMostSteps)) {
+    const int64_t steps = (*to - *from) / *step;  // whole steps from FROM, TO included when it is met exactly
+    if (steps >= kMostSteps) {
         reason = option + ": more than " + std::to_string(kMostSteps) + " steps";
         return false;
     }
-    for (long i = 0; i < long(count); ++i) values.push_back(float(from + double(i) * step));
+    from_ = *from;
+    step_ = *step;
+    count_ = long(steps) + 1;
+    ranged_ = true;
     return true;
+}
+
+float ValueRange::At(long i) const {
+    if (!ranged_) return single_;
+    // The value as decimal text, read as the same value typed alone would be.
+    char text[48];
+    char* end = std::to_chars(text, text + 24, from_ + int64_t(i) * step_).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, exponent_).ptr;
+    const size_t n = size_t(end - text);
+    float v = 0;
+    std::string unused;
+    ReadSingle(std::string_view(text, n), v, unused);  // within FROM and TO: always a number
+    return v;
 }
 
 }  // namespace tvk::cli

@@ -1,18 +1,34 @@
 // A design input given as one value or as a range FROM:TO:STEP, one design
-// a step.
+// a step.  The steps are counted in the decimals typed: 20:30:0.1 is 20.0,
+// 20.1, ... 30.0 exactly, and each value is read as if typed alone.
 #pragma once
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tvk::cli {
 
-// How many steps a range may have.
+// How many designs a range may give.
 constexpr long kMostSteps = 100000;
 
-// The values of `text`: one number, or FROM, FROM + STEP, ... up to TO
-// (inclusive, within a millionth of a step), each the single nearest to
-// FROM + i * STEP, so that a step gives what the same value typed alone
-// gives.  False with a reason naming the option.
-bool ReadValues(const std::string& option, const std::string& text, std::vector<float>& values, std::string& reason);
+class ValueRange {
+public:
+    // One value, or the range; false with a reason naming the option (bad
+    // usage).
+    bool Read(const std::string& option, const std::string& text, std::string& reason);
+
+    [[nodiscard]] bool ranged() const { return ranged_; }
+    [[nodiscard]] long count() const { return count_; }
+    // The single of FROM + i * STEP, worked out in decimal and rounded once,
+    // as the command reads that value typed alone.
+    [[nodiscard]] float At(long i) const;
+
+private:
+    bool ranged_ = false;
+    long count_ = 0;
+    float single_ = 0;
+    // The range in units of 10^exponent_: exact integers.
+    int64_t from_ = 0, step_ = 0;
+    int exponent_ = 0;
+};
 
 }  // namespace tvk::cli

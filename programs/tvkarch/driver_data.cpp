@@ -5,8 +5,7 @@
 namespace tvk {
 
 void ClearDriverData(Arch& a) {
-    for (float DriverRecord::*value : kRecordValues) a.d.*value = 0;
-    a.d.model.assign(kModelLength, ' ');
+    ClearDriver(a.d, {.code = true});
     a.d.ZM = a.d.Z12 = a.d.F1 = a.d.F2 = a.d.FM = 0;
 }
 

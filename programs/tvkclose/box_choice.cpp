@@ -1,4 +1,6 @@
 // The box choice: the project fields, then the box computed and shown.
+#include "design/closed_procedure.h"
+#include "design/input_rules.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"
@@ -12,33 +14,25 @@ namespace tvk {
 
 namespace {
 
-constexpr float kHighestFlm = 20000.0f;
-
-// Takes a numeric field's text: an accepted value is stored and written
-// again in its pattern; returns whether it was accepted.
+// Takes a numeric field's text: a value that the input's rule takes (any
+// value, for an input the field does not refuse) is stored and written
+// again in its pattern; returns whether it was taken.
 bool TakeNumber(ClosedBoxDesign& w, BoxField field, float ClosedBox::*value, const std::string& text,
-                bool (*accepted)(float)) {
+                ClosedInput input) {
     const float v = Val(text);
-    if (!accepted(v)) return false;
+    const InputRule& rule = RuleOf(input);
+    if (rule.field_refuses && !rule.Takes(v, w.driver)) return false;
     w.box.*value = v;
     ShowBoxFieldValue(w.p.console, w.box, field);
     return true;
 }
 
-bool NotZero(float v) { return v != 0.0f; }
-bool FlmInRange(float v) { return v <= kHighestFlm; }
-bool Any(float) { return true; }
+constexpr ClosedPlaces kBoxPlaces{close_places::kAddedResistance, close_places::kSizeByFrequency,
+                                  close_places::kSizeByVolume, close_places::kExcursion, close_places::kBoxQ};
 
 // The box for the inputs as they stand, shown in the upper area.
 void ComputeAndShowBox(ClosedBoxDesign& w) {
-    ClosedBox b = w.box;
-    if (b.SizingChoice == Sizing::ByFrequency) {
-        b = SizeByFrequency(b, w.driver, close_places::kSizeByFrequency);
-    } else {
-        b = SizeByVolume(b, w.driver, close_places::kSizeByVolume);
-    }
-    b = ComputeExcursion(b, w.driver, w.pi, close_places::kExcursion);
-    w.box = ComputeBoxQ(b, w.driver, close_places::kBoxQ);
+    w.box = ComputeClosedBox(w.box, w.driver, w.pi, kBoxPlaces);
     ClearPromptLine(w.p);
     ClearUpperArea(w.p.console);
     ShowBoxResults(w.p.console, w.driver, w.box);
@@ -75,11 +69,11 @@ Step ChooseBox(ClosedBoxDesign& w) {
         bool taken = true;
         switch (field) {
             case BoxField::PMAX:
-                taken = TakeNumber(w, field, &ClosedBox::PMAX, r.text, NotZero);
+                taken = TakeNumber(w, field, &ClosedBox::PMAX, r.text, ClosedInput::PMAX);
                 if (taken) field = BoxField::FLM;
                 break;
             case BoxField::FLM:
-                taken = TakeNumber(w, field, &ClosedBox::FLM, r.text, FlmInRange);
+                taken = TakeNumber(w, field, &ClosedBox::FLM, r.text, ClosedInput::FLM);
                 if (taken) field = BoxField::SizingChoice;
                 break;
             case BoxField::SizingChoice:
@@ -91,13 +85,12 @@ Step ChooseBox(ClosedBoxDesign& w) {
                 break;
             case BoxField::FC:
             case BoxField::VB:
-                taken = TakeNumber(w, field, field == BoxField::FC ? &ClosedBox::FC : &ClosedBox::VB, r.text,
-                                   NotZero);
+                taken = field == BoxField::FC ? TakeNumber(w, field, &ClosedBox::FC, r.text, ClosedInput::FC)
+                                              : TakeNumber(w, field, &ClosedBox::VB, r.text, ClosedInput::VB);
                 if (taken) field = BoxField::RA;
                 break;
             case BoxField::RA:
-                TakeNumber(w, field, &ClosedBox::RA, r.text, Any);
-                b = ApplyAddedResistance(b, w.driver, close_places::kAddedResistance);
+                TakeNumber(w, field, &ClosedBox::RA, r.text, ClosedInput::RA);
                 ComputeAndShowBox(w);
                 return Step::Menu;
         }

@@ -1,6 +1,6 @@
 // The driver choice: the code field, the record read, the confirmation;
 // then the values the design works with.
-#include "domain/driver_model.h"
+#include "design/driver_preparation.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"
 #include "programs/tvkclose/places.h"
@@ -16,8 +16,7 @@ Step ChooseDriver(ClosedBoxDesign& w) {
     // The panel keeps the values as read; the design works with the
     // compliance, volume, force factor and level that follow from the
     // mass, the resonance and the electrical Q.
-    w.driver = DeriveAreaComplianceVolumeFromMass(w.driver, w.pi, close_places::kDeriveDriver);
-    w.driver = DeriveForceFactorSensitivityQesRoute(w.driver, w.pi, close_places::kDeriveDriver);
+    w.driver = PrepareClosedBoxDriver(w.driver, w.pi, close_places::kDeriveDriver);
     return Step::BoxChoice;
 }
 

@@ -1,5 +1,6 @@
 #include "programs/tvkreflx/alignment.h"
 
+#include "design/reflex_procedure.h"
 #include "programs/tvkreflx/places.h"
 #include "programs/tvkreflx/result_panel.h"
 #include "toolkit/prompt_line.h"
@@ -8,17 +9,15 @@ namespace tvk {
 
 namespace {
 
-constexpr std::string_view kNotObtainable = "RISPOSTA NON OTTENIBILE !!";
-constexpr std::string_view kTooLow = "QTS,RA e/o QL troppo bassi";
-constexpr std::string_view kTooHigh = "QTS,RA e/o QL troppo alti";
 constexpr std::string_view kGoOn = "per proseguire premi <RETURN>";
 
 }  // namespace
 
 void ComputeRaDependents(ReflexDesign& w) {
     constexpr int place = reflex_places::kRaDependents;
-    w.series = ApplyAddedResistance(w.driver, w.project.RA, place);
-    w.QT = ParallelQ(w.driver.QMS, w.series.QE, place);
+    const ReflexSeries s = ReflexSeriesOf(w.driver, w.project.RA, place);
+    w.series = s.series;
+    w.QT = s.QT;
 }
 
 AlignmentFit TryAlignment(ReflexDesign& w, Alignment type) {
@@ -51,7 +50,7 @@ bool ComputeAlignment(ReflexDesign& w, Alignment type) {
     con.SetAttr(kNormal);
     con.PrintAt(15, 27, kNotObtainable);
     con.Beep();
-    con.PrintAt(18, 27, fit == AlignmentFit::QtTooLow ? kTooLow : kTooHigh);
+    con.PrintAt(18, 27, AlignmentHint(fit));
     WaitForEnter(w.p, kGoOn);
     return false;
 }

@@ -1,5 +1,6 @@
 // The alignment menu, the variants menu with the moving-mass variation and
 // the stored graph, and the graph and output menu.
+#include "design/input_rules.h"
 #include "domain/driver_model.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/box_data.h"
@@ -18,7 +19,6 @@ namespace tvk {
 namespace {
 
 constexpr std::string_view kGoOn = "per proseguire premi <RETURN>";
-constexpr float kDefaultQL = 5.0f;
 
 enum AlignmentChoice { kChooseQB3 = 1, kChooseB4 = 2, kChooseC4 = 3, kToVariants = 4, kNewProject = 5 };
 enum VariantsChoice { kVariantSet = 1, kBoxChoice = 2, kMassVariation = 3, kGraphsAndPrint = 4, kStoredGraph = 5,
@@ -32,8 +32,8 @@ Flow RunAlignmentMenu(ReflexDesign& w) {
         // A new design starts from the default box losses and port.
         if (w.state == DesignState::None) {
             w.GraphFlag = false;
-            w.box.QL = kDefaultQL;
-            w.box.DT = DefaultPortDiameter(w.driver.DE, reflex_places::kDefaultPort);
+            w.box.QL = RuleOf(ReflexInput::QL).default_value(w.driver, reflex_places::kDefaultPort);
+            w.box.DT = RuleOf(ReflexInput::DT).default_value(w.driver, reflex_places::kDefaultPort);
         }
         DrawMenu(w, kAlignmentMenu);
         for (;;) {

@@ -1,20 +1,15 @@
 #include "programs/tvkreflx/port_length.h"
 
+#include "design/reflex_procedure.h"
 #include "programs/tvkreflx/places.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
 
-namespace {
-
-constexpr std::string_view kNotRealizable = " IRR. ";
-
-}  // namespace
-
 void UpdatePortLength(ReflexDesign& w) {
     const PortLength port = ComputePortLength(w.box.DT, w.box.FB, w.box.VB, reflex_places::kPortLength);
     w.box.LT = port.LT;
-    w.LTText = port.realizable ? NumText(port.LT) : std::string(kNotRealizable);
+    w.LTText = port.realizable ? NumText(port.LT) : std::string(kNotRealizablePort);
 }
 
 }  // namespace tvk

@@ -1,7 +1,8 @@
 // The driver choice and the project inputs.
 #include <array>
 
-#include "domain/driver_model.h"
+#include "design/driver_preparation.h"
+#include "design/input_rules.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/flows.h"
 #include "programs/tvkreflx/places.h"
@@ -14,8 +15,6 @@
 namespace tvk {
 
 namespace {
-
-constexpr float kHighestFLM = 20000.0f;
 
 // A field of the input panel: its label, where the panel writes its value,
 // the field it is edited in, and the pattern in which the accepted value is
@@ -50,29 +49,12 @@ std::string PanelValue(const InputField& f, std::string_view pattern, float v, i
     return UsingInRoomFilled(pattern, v, RoomBefore(column, next_label));
 }
 
-// Whether the accepted value of a field is refused: a power of 0, a
-// programme limit above 20 kHz.  A negative power and a resistance that
-// leaves no positive total series resistance have no physical meaning and
-// would only fail later in the excursion and level: they are refused too.
-bool Refused(const ReflexDesign& w, InputIndex field, float v) {
-    switch (field) {
-        case kPMAX: return v <= 0.0f;
-        case kFLM: return v > kHighestFLM;
-        case kRA: return !(w.driver.RE + v > 0.0f);
-    }
-    return false;
-}
+// The rule of each field of the panel.
+constexpr ReflexInput kRules[] = {ReflexInput::PMAX, ReflexInput::FLM, ReflexInput::RA};
 
 }  // namespace
 
-void ClearDriverData(Driver& d) {
-    for (float DriverRecord::*v : {&DriverRecord::RE, &DriverRecord::FS, &DriverRecord::QMS, &DriverRecord::QES,
-                                   &DriverRecord::QTS, &DriverRecord::VAS, &DriverRecord::MA, &DriverRecord::CMS,
-                                   &DriverRecord::MS, &DriverRecord::BL, &DriverRecord::DE, &DriverRecord::SPL,
-                                   &DriverRecord::PA, &DriverRecord::XC})
-        d.*v = 0.0f;
-    d.model = std::string(kModelLength, ' ');
-}
+void ClearDriverData(Driver& d) { ClearDriver(d, {.code = true, .force_weighing = true}); }
 
 void ShowInputPanel(ReflexDesign& w) {
     Console& con = w.p.console;
@@ -99,11 +81,7 @@ Flow ChooseDriver(ReflexDesign& w) {
     if (!ChooseDriverByCode(w.p, w.archive, w.driver, how)) return Flow::Leave;
     // The design works with the force factor and the level that follow
     // from the electrical Q, whatever the record holds for them.
-    Driver& d = w.driver;
-    constexpr int place = reflex_places::kDeriveDriver;
-    d.MSKG = MassInKilograms(d.MS, place);
-    d.SD = PistonArea(d.DE, w.pi, place);
-    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, place);
+    w.driver = PrepareReflexBoxDriver(w.driver, w.pi, reflex_places::kDeriveDriver);
     return Flow::ProjectInputs;
 }
 
@@ -127,7 +105,7 @@ Flow EditProjectInputs(ReflexDesign& w) {
         }
         const float v = Val(r.text);
         w.project.*f.value = v;
-        if (Refused(w, InputIndex(i), v)) {
+        if (!RuleOf(kRules[i]).Takes(v, w.driver)) {
             p.console.Beep();
             continue;
         }

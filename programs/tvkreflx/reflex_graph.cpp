@@ -2,9 +2,8 @@
 
 #include <array>
 
-#include "domain/excursion_scale.h"
+#include "design/reflex_procedure.h"
 #include "domain/high_pass.h"
-#include "domain/series_resistance.h"
 #include "domain/vented_box_curves.h"
 #include "programs/tvkreflx/places.h"
 
@@ -35,19 +34,8 @@ bool HasClosedBox(int type) { return type == kGraphClosed || type == kGraphFourC
 
 // The excursion scale at full power against the stiffness of a cone of the
 // driver's mass resonating at F.
-float ExcursionScaleAt(const ReflexDesign& w, float F) {
-    constexpr int place = reflex_places::kExcursionScale;
-    const float stiffness = Stiffness(w.pi, F, w.driver.MSKG, place);
-    const PeakForce force = PeakForceAt(w.project.PMAX, w.driver.BL, w.series.RTOT, place);
-    return ExcursionScale(force.FPK, stiffness, place);
-}
-
-// The closed box of volume VB with the same driver and RA in series.
-SealedBox ComparisonBox(const ReflexDesign& w) {
-    constexpr int place = reflex_places::kClosedBox;
-    const Driver& d = w.driver;
-    const float QE = SeriesElectricalQ(d.QES, w.series.RTOT, d.RE, place);
-    return SealedBoxOfVolume(d.VAS, d.FS, ParallelQ(d.QMS, QE, place), w.box.VB, place);
+float ExcursionScaleOf(const ReflexDesign& w, float F) {
+    return ExcursionScaleAt(w.driver, w.project.PMAX, w.series.RTOT, F, w.pi, reflex_places::kExcursionScale);
 }
 
 }  // namespace
@@ -75,25 +63,26 @@ void DrawGraph(ReflexDesign& w, int type) {
     plot.TraceCurve([&](float f) { return ReflexResponse(box, f, reflex_places::kReflexResponse); }, scales.y0);
 
     if (HasExcursion(type)) {
-        const float X0 = ExcursionScaleAt(w, w.driver.FS);
+        const float X0 = ExcursionScaleOf(w, w.driver.FS);
         w.ExcursionFlag = true;
         w.project.FLM = SearchedMusicLimit(w.project.FLM);
-        ExcursionSearch search(w.project.FLM, scales.X(w.project.FLM));
         plot.TraceCurve([&](float f) { return ReflexExcursion(box, f, X0, reflex_places::kReflexExcursion); },
-                        kExcursionRow, [&](int x, float f, float y) { search.Sample(x, f, y); });
-        const std::optional<ExcursionPeak> peak = search.Finish(reflex_places::kExcursionSearch);
+                        kExcursionRow);
+        // The peak along the same samples as the curve just drawn.
+        const std::optional<ExcursionPeak> peak = SearchLargestExcursion(
+            box, X0, w.project.FLM, reflex_places::kReflexExcursion, reflex_places::kExcursionSearch);
         if (peak) w.excursion = *peak;
         else w.ExcursionFlag = false;  // FLM beyond the last sample: nothing to report
     }
     if (HasClosedBox(type)) {
-        w.closed = ComparisonBox(w);
+        w.closed = ClosedBoxOfSameVolume(w.driver, w.series.RTOT, w.box.VB, reflex_places::kClosedBox);
         const float FC = w.closed.FC, QTC = w.closed.QTC;
         plot.TraceCurve([&](float f) { return HighPassMagnitude(f, FC, QTC, reflex_places::kClosedResponse); },
                         scales.y0);
     }
     if (type == kGraphFourCurves) {
         const float FC = w.closed.FC, QTC = w.closed.QTC;
-        const float X0 = ExcursionScaleAt(w, FC);
+        const float X0 = ExcursionScaleOf(w, FC);
         plot.TraceCurve([&](float f) { return ClosedExcursion(FC, QTC, f, X0, reflex_places::kClosedExcursion); },
                         kExcursionRow);
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "design/input_rules.h"
 #include "programs/tvkreflx/result_panel.h"
 #include "toolkit/number_format.h"
 #include "toolkit/prompt_line.h"
@@ -11,37 +12,20 @@ namespace tvk {
 
 namespace {
 
-constexpr float kLeastQL = 2.0f;       // QL must lie above it
-constexpr float kHighestFB = 200.0f;   // Hz
-constexpr float kLeastDtShare = 10.0f; // DT^2 at least DE^2 / 10
-
 enum VariantField { kQL = 0, kVB = 1, kFB = 2, kDT = 3 };
 
 struct FormField {
     int row;
     float VentedBox::*value;
-    std::string_view refusal;  // the hint after a refusal; empty: beep only
+    ReflexInput input;  // its rule: the range, and the hint after a refusal (empty: beep only)
 };
 
 constexpr std::array<FormField, 4> kFields{{
-    {kResultRowQL, &VentedBox::QL, " QL TROPPO BASSO ! "},
-    {kResultRowVB, &VentedBox::VB, ""},
-    {kResultRowFB, &VentedBox::FB, " FREQ. FB FUORI GAMMA ! "},
-    {kResultRowDT, &VentedBox::DT, " DIAMETRO TROPPO PICCOLO ! "},
+    {kResultRowQL, &VentedBox::QL, ReflexInput::QL},
+    {kResultRowVB, &VentedBox::VB, ReflexInput::VB},
+    {kResultRowFB, &VentedBox::FB, ReflexInput::FB},
+    {kResultRowDT, &VentedBox::DT, ReflexInput::DT},
 }};
-
-// Whether the value typed in a field is refused.  The diameter must leave
-// the port at least a tenth of the cone's area; a negative diameter is no
-// diameter at all and is refused as too small.
-bool Refused(const ReflexDesign& w, VariantField field, float v) {
-    switch (field) {
-        case kQL: return v <= kLeastQL;
-        case kVB: return v <= 0.0f;
-        case kFB: return v <= 0.0f || v > kHighestFB;
-        case kDT: return v < 0.0f || v * v < w.driver.DE * w.driver.DE / kLeastDtShare;
-    }
-    return false;
-}
 
 constexpr int kFieldWidth = 6;
 
@@ -96,9 +80,10 @@ void VariantForm(ReflexDesign& w) {
         }
         const float v = AcceptedValue(r.text, shown, value);
         value = v;
-        if (Refused(w, VariantField(i), v)) {
+        const InputRule& rule = RuleOf(f.input);
+        if (!rule.Takes(v, w.driver)) {
             p.console.Beep();
-            if (!f.refusal.empty()) ShowHint(p, f.refusal);
+            if (!rule.hint.empty()) ShowHint(p, rule.hint);
             continue;
         }
         p.console.SetAttr(kNormal);
@@ -106,7 +91,7 @@ void VariantForm(ReflexDesign& w) {
         // other values have the row to themselves up to the panel's edge.
         p.console.PrintAt(f.row, kResultValueColumn,
                           i == kDT ? UsingInRoom("###.##", v, kResultValueRoom) : UsingInRoomFilled("###.##", v, kResultValueRoom));
-        if (!f.refusal.empty()) ShowHint(p, kFieldHint);
+        if (!rule.hint.empty()) ShowHint(p, kFieldHint);
         ++i;
     }
 

@@ -1,5 +1,6 @@
 // The closed-box examples to the last bit: the box sized by resonance with
-// an added resistance, and by volume without one.
+// an added resistance, and by volume without one; the boxes nothing
+// refuses, the excursion's two cases and the driver data that fail.
 #include "domain/closed_box.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,93 @@ TEST(ClosedBoxExample, EmptyBoxByVolumeIsTheSealedBox) {
     EXPECT_EQ(s.ALFA, b.ALFA);
     EXPECT_EQ(s.FC, b.FC);
     EXPECT_EQ(s.QTC, b.Q[0]);
+}
+
+// FC at or below the driver's own resonance: nothing refuses it.
+TEST(ClosedBoxExample, ResonanceAtOrBelowTheDriversGivesHugeOrNegativeBoxes) {
+    // FC equal to FS: ALFA 0 stands as 1E-11 and the box is VAS * 1E11.
+    const ClosedBox same = Designed(Sizing::ByFrequency, 30, 0);
+    EXPECT_EQ(same.ALFA, 1E-11f);
+    EXPECT_NEAR(same.VB / 5E12f, 1.0f, 1e-5f);
+    // FC below FS: the volumes come out negative.
+    const ClosedBox below = Designed(Sizing::ByFrequency, 20, 0);
+    EXPECT_NEAR(below.VB, -90.0f, 0.05f);
+    EXPECT_LT(below.VBF, 0.0f);
+}
+
+// The excursion alone, for a chosen resonance and Q.
+ClosedBox Excursion(float fc, float q, float flm) {
+    const Driver d = reference::ClosedBoxWoofer();
+    ClosedBox b;
+    b.PMAX = 50;
+    b.FLM = flm;
+    b.SizingChoice = Sizing::ByFrequency;
+    b.FC = fc;
+    b.RA = 0.5f;
+    b = ApplyAddedResistance(b, d, kPlace);
+    b.FCF = fc;
+    b.Q = {q, q};
+    return ComputeExcursion(b, d, ComputePi(), kPlace);
+}
+
+TEST(ClosedBoxExcursion, AtItsPeakOrAtTheLowestProgrammeFrequency) {
+    // Q of exactly 1/sqrt(2) as computed has no peak: taken at FLM.
+    const ClosedBox flat = Excursion(80, 1.0f / std::sqrt(2.0f), 25);
+    EXPECT_EQ(flat.FXM, 25.0f);
+    // FLM 0 with no peak: the excursion is X0 itself, at 0 Hz.
+    const ClosedBox zero = Excursion(80, 0.5f, 0);
+    EXPECT_EQ(zero.FXM, 0.0f);
+    EXPECT_EQ(zero.XMAX, zero.X0);
+    // A peak below FLM: reported at FLM, and smaller than the peak itself.
+    const ClosedBox peaked = Excursion(80, 1.2f, 0);
+    const ClosedBox above = Excursion(80, 1.2f, 70);
+    EXPECT_GT(peaked.FXM, 0.0f);
+    EXPECT_LT(peaked.FXM, 70.0f);
+    EXPECT_EQ(above.FXM, 70.0f);
+    EXPECT_LT(above.XMAX, peaked.XMAX);
+}
+
+TEST(ClosedBoxExample, ImpossibleDriverDataStopsWithTheFailureNumber) {
+    struct Case {
+        const char* what;
+        float Driver::*field;
+        Sizing sizing;
+        int number;
+    };
+    const Case cases[] = {
+        {"RE 0", &Driver::RE, Sizing::ByFrequency, kIllegalFunctionCall},  // no pressure: log of 0
+        {"QMS 0", &Driver::QMS, Sizing::ByFrequency, kDivisionByZero},
+        {"FS 0", &Driver::FS, Sizing::ByVolume, kDivisionByZero},
+        {"P283 0", &Driver::P283, Sizing::ByFrequency, kIllegalFunctionCall},  // log of 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Driver d = reference::ClosedBoxWoofer();
+        d.*c.field = 0;
+        ClosedBox b;
+        b.PMAX = 50;
+        b.FLM = 25;
+        b.SizingChoice = c.sizing;
+        b.FC = b.VB = 80;
+        b.RA = 0.5f;
+        try {
+            b = ApplyAddedResistance(b, d, kPlace);
+            b = c.sizing == Sizing::ByFrequency ? SizeByFrequency(b, d, kPlace) : SizeByVolume(b, d, kPlace);
+            b = ComputeExcursion(b, d, ComputePi(), kPlace);
+            (void)ComputeBoxQ(b, d, kPlace);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number, c.number);
+            EXPECT_EQ(f.place, kPlace);
+        }
+    }
+    // A negative volume smaller than VAS: the square root of a negative number.
+    try {
+        (void)Designed(Sizing::ByVolume, -20, 0);
+        ADD_FAILURE() << "negative box: no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.number, kIllegalFunctionCall);
+    }
 }
 
 TEST(HighPass, ResonancePassbandAndSlope) {

@@ -28,7 +28,7 @@ float Db(float h) { return 20.0f * std::log10(h); }
 // The reflex woofer with RA in series: its level and its total Q.
 struct WithResistance {
     explicit WithResistance(float RA)
-        : s(ApplyAddedResistance(d, RA, kPlace)), QT(ParallelQ(d.QMS, s.QE, kPlace)) {}
+        : s(SeriesResistanceOf(d, RA, kPlace)), QT(ParallelQ(d.QMS, s.QE, kPlace)) {}
     Driver d = reference::ReflexWoofer();
     SeriesResistance s;
     float QT;
@@ -106,6 +106,26 @@ TEST(AlignmentExample, RefusalsAndTheRaisedQlOfC4) {
     EXPECT_EQ(AlignmentName(Alignment::C4), "C4");
 }
 
+// The window of KQ holds its bounds: QT set so that QTAL / QT is exactly 2
+// or 1/2, and one step beyond.
+TEST(AlignmentExample, KqWindowIncludesItsBounds) {
+    const Driver d = reference::ReflexWoofer();
+    const float QTAL = 1.0f / (2.6109662f - 1.0f / 5.0f);
+    const struct {
+        float QT;
+        AlignmentFit fit;
+    } cases[] = {
+        {QTAL * 0.5f, AlignmentFit::Obtained},
+        {QTAL * 2.0f, AlignmentFit::Obtained},
+        {std::nextafter(QTAL * 0.5f, 0.0f), AlignmentFit::QtTooLow},
+        {std::nextafter(QTAL * 2.0f, 1.0f), AlignmentFit::QtTooHigh},
+    };
+    for (const auto& c : cases) {
+        const AlignmentResult r = FitAlignment(Alignment::B4, 5, c.QT, d.FS, d.VAS, kPlace);
+        EXPECT_EQ(r.fit, c.fit) << "QT " << c.QT << " KQ " << r.KQ;
+    }
+}
+
 TEST(PortTube, DefaultDiameterRoundsDown) {
     EXPECT_EQ(DefaultPortDiameter(100, kPlace), 41.0f);  // INT(40.82) + 1
     EXPECT_EQ(DefaultPortDiameter(200, kPlace), 82.0f);  // INT(81.65) + 1
@@ -122,6 +142,7 @@ TEST(PortTube, LengthRoundsDownAndTheShortestTubeIs18mm) {
         {80, 50, 100, -7, false},              // INT(-7.53) + 1: down to minus infinity
         {40, 40, 2362.0f / 51.5f, 18, true},   // INT(17.5) + 1
         {40, 40, 2362.0f / 50.5f, 17, false},
+        {40, 40, 2, 1148, true},               // 1181 - 34 is whole: the + 1 still applies
     };
     for (const auto& c : cases) {
         const PortLength p = ComputePortLength(c.DT, c.FB, c.VB, kPlace);

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <streambuf>
 
 #include "programs/tvkclose/closed_box_design.h"
 #include "programs/tvkclose/design_steps.h"
+#include "programs/tarvek_cli/closed_command.h"
+#include "programs/tarvek_cli/value_range.h"
 #include "tests/tarvek_cli/design_fixture.h"
 
 namespace tvk::cli::test {
@@ -77,6 +81,119 @@ TEST(ClosedCommand, ARangeGivesTheSingleRuns) {
     }
 }
 
+// A range is counted in the decimals typed: every step is the value typed
+// alone, and TO is the last step when the steps meet it.
+TEST(ClosedCommand, ARangeStepsInTheDecimalsTyped) {
+    testing::TempDir dir;
+    MemoryRecordFile unused;
+    SampleArchive(dir, unused);
+    const Outcome ranged = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", "--vb", "20:30:0.1", "--json"});
+    ASSERT_EQ(ranged.status, 0) << ranged.err;
+    const std::vector<std::string> rows = JsonLines(ranged.out);
+    ASSERT_EQ(rows.size(), 101u);
+    for (size_t i = 0; i < rows.size(); i += 25) {
+        const std::string typed = std::to_string(200 + i).insert(2, ".");
+        const Outcome single = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", "--vb", typed, "--json"});
+        EXPECT_EQ(single.out, rows[i] + "\n") << typed;
+    }
+    EXPECT_EQ(JsonBits(rows.back(), "VB"), Bits(30.0f));
+
+    // Each VB of the table is written as typed: 11.9, never 11.900001.
+    const Outcome table = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", "--vb", "5:50:0.1"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    std::istringstream lines(table.out);
+    std::string line;
+    std::getline(lines, line);  // the driver
+    std::getline(lines, line);  // the names
+    for (int tenths = 50; tenths <= 500; ++tenths) {
+        ASSERT_TRUE(std::getline(lines, line)) << tenths;
+        std::istringstream cells(line);
+        std::string pmax, flm, vb;
+        cells >> pmax >> flm >> vb;
+        const std::string typed = std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+        EXPECT_EQ(vb, typed);
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+// The forms of a range: exponents, a step down, a range of one value; the
+// count is exact, TO included when the steps meet it.
+TEST(ValueRange, CountsAndValuesInTheDecimalsTyped) {
+    struct Case {
+        const char* text;
+        long count;
+        float first, last;
+    };
+    const Case cases[] = {
+        {"20:30:0.1", 101, 20.0f, 30.0f},
+        {"1e1:2e1:5", 3, 10.0f, 20.0f},
+        {"0.3:0.1:-0.1", 3, 0.3f, 0.1f},
+        {"-1:1:0.25", 9, -1.0f, 1.0f},
+        {"7:7:3", 1, 7.0f, 7.0f},
+        {"10:20:3", 4, 10.0f, 19.0f},  // 20 is not met
+        {"0.000001:0.000003:0.000001", 3, 0.000001f, 0.000003f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ValueRange r;
+        std::string reason;
+        ASSERT_TRUE(r.Read("--vb", c.text, reason)) << reason;
+        EXPECT_TRUE(r.ranged());
+        EXPECT_EQ(r.count(), c.count);
+        EXPECT_EQ(r.At(0), c.first);
+        EXPECT_EQ(r.At(r.count() - 1), c.last);
+    }
+    ValueRange r;
+    std::string reason;
+    EXPECT_FALSE(r.Read("--vb", "1:2:0.000000000000000001", reason));
+    EXPECT_TRUE(r.Read("--vb", "1:100000:1", reason)) << reason;  // 100,000 designs: the most a range gives
+    EXPECT_FALSE(r.Read("--vb", "0:100000:1", reason));
+    EXPECT_EQ(reason, "--vb: more than 100000 steps");
+}
+
+// A stream that takes no byte: its failure stays for the caller to see.
+TEST(ClosedCommand, AFailedOutputIsLeftFailed) {
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+        std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    };
+    testing::TempDir dir;
+    MemoryRecordFile unused;
+    SampleArchive(dir, unused);
+    for (bool json : {false, true}) {
+        Refusing refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        ClosedOptions o;
+        o.archive = dir / "ARCHIVE";
+        o.code = 2;
+        o.pmax = "80";
+        o.flm = "30";
+        o.vb = "10:20:1";
+        o.json = json;
+        RunClosed(o, out, err);
+        EXPECT_TRUE(out.bad()) << json;
+    }
+}
+
+// A driver that lacks what the design divides by is named with what it lacks.
+TEST(ClosedCommand, ADriverWithoutItsQualityFactorsIsNamedWithWhatItLacks) {
+    testing::TempDir dir;
+    MemoryRecordFile unused;
+    SampleArchive(dir, unused);
+    testing::WriteFile(dir / "bare.csv", "code,model,DE,CMS,FS,RE,MS\n7,BARE,168,0.75,32,5.8,33\n");
+    ASSERT_EQ(Tarvek(dir, {"import", dir / "bare.csv"}).status, 0);
+    for (const char* command : {"closed", "reflex"}) {
+        std::vector<std::string> args = {command, "7", "--pmax", "50", "--flm", "30"};
+        args.insert(args.end(), {"--vb", "40"});
+        if (std::string(command) == "reflex") args.insert(args.end(), {"--fb", "40", "--ql", "7"});
+        const Outcome o = Tarvek(dir, args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "tarvek " + std::string(command) +
+                             ": driver 7 has no QMS or QES: import it with --derive, or give them\n");
+    }
+}
+
 TEST(ClosedCommand, RefusalsAndFailures) {
     testing::TempDir dir;
     MemoryRecordFile unused;
@@ -93,6 +210,8 @@ TEST(ClosedCommand, RefusalsAndFailures) {
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "-5"}, 1, "a root or logarithm of a value out of its range (error 5)"},
         {{"closed", "9", "--pmax", "50", "--flm", "30", "--vb", "40"}, 1, "no driver with code 9"},
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "1:2:0"}, 2, "--vb: STEP must lead from FROM to TO"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "2:1:0.5"}, 2, "--vb: STEP must lead from FROM to TO"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "1:100001:1"}, 2, "--vb: more than 100000 steps"},
         {{"closed", "1", "--pmax", "50 W", "--flm", "30", "--vb", "40"}, 2, "--pmax: \"50 W\" is not a number"},
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "10:x:1"}, 2, "--vb: TO \"x\" is not a number"},
         {{"closed", "1", "--pmax", "50", "--flm", "30"}, 2, "give the box by --fc or by --vb"},

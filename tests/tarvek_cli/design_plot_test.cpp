@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "domain/high_pass.h"
-#include "programs/tarvek_cli/closed_design.h"
+#include "design/closed_procedure.h"
+#include "design/driver_preparation.h"
+#include "design/reflex_procedure.h"
 #include "programs/tarvek_cli/design_plot.h"
-#include "programs/tarvek_cli/reflex_design.h"
 #include "tests/tarvek_cli/design_fixture.h"
 
 namespace tvk::cli::test {
@@ -29,13 +30,13 @@ StoredDriver Sample(int code) {
 TEST(DesignPlot, ClosedBoxCurvesAreItsResponses) {
     const float pi = ComputePi();
     const StoredDriver s = Sample(3);
-    const Driver d = DesignDriver(s.record, pi);
+    const Driver d = PrepareClosedBoxDriver(DriverOf(s.record), pi, 0);
     ClosedInputs in;
     in.PMAX = 100;
     in.FLM = 30;
     in.VB = 50;
     in.RA = 0.5f;
-    const ClosedBox b = DesignClosedBox(d, in, pi);
+    const ClosedBox b = DesignClosedBox(d, in, pi).design();
     const PlotRequest plot = ClosedBoxPlot({}, 3, s, b);
     ASSERT_EQ(plot.curves.size(), 2u);
     for (int i = 0; i < 2; ++i)
@@ -49,12 +50,12 @@ TEST(DesignPlot, ClosedBoxCurvesAreItsResponses) {
 TEST(DesignPlot, ReflexCurvesMeetTheDesignsFigures) {
     const float pi = ComputePi();
     const StoredDriver s = Sample(3);
-    const Driver d = ReflexDriver(s.record, pi);
+    const Driver d = PrepareReflexBoxDriver(DriverOf(s.record), pi, 0);
     ReflexInputs in;
     in.PMAX = 100;
     in.FLM = 40;  // the excursion's hump above the tuning lies above FLM
     in.alignment = Alignment::B4;
-    const ReflexResult r = DesignReflexBox(d, in, pi);
+    const ReflexResult r = DesignReflexBox(d, in, pi).design();
     ASSERT_TRUE(r.excursion);
     const PlotRequest plot = ReflexBoxPlot({}, 3, s, d, in, r);
     ASSERT_EQ(plot.curves.size(), 4u);

@@ -1,0 +1,71 @@
+#include "design/input_rules.h"
+
+#include <array>
+
+#include "domain/vented_box.h"
+
+namespace tvk {
+
+namespace {
+
+constexpr float kHighestFlm = 20000.0f;   // Hz
+constexpr float kLeastQL = 2.0f;          // QL must lie above it
+constexpr float kHighestFB = 200.0f;      // Hz
+constexpr float kLeastDtShare = 10.0f;    // DT^2 at least DE^2 / 10
+
+bool NotZero(float v, const DriverRecord&) { return v != 0.0f; }
+bool AboveZero(float v, const DriverRecord&) { return v > 0.0f; }
+bool FlmInRange(float v, const DriverRecord&) { return v <= kHighestFlm; }
+// A resistance that leaves no positive total series resistance has no
+// physical meaning: the level and the excursion divide by it.
+bool TotalResistanceAboveZero(float v, const DriverRecord& d) { return d.RE + v > 0.0f; }
+bool QlAboveLeast(float v, const DriverRecord&) { return v > kLeastQL; }
+bool FbInRange(float v, const DriverRecord&) { return v > 0.0f && v <= kHighestFB; }
+// The port must leave at least a tenth of the cone's area; a negative
+// diameter is no diameter at all and is refused as too small.
+bool PortWideEnough(float v, const DriverRecord& d) { return !(v < 0.0f || v * v < d.DE * d.DE / kLeastDtShare); }
+
+float StartingQL(const DriverRecord&, int) { return kStartingQL; }
+float NewDesignPort(const DriverRecord& d, int place) { return DefaultPortDiameter(d.DE, place); }
+
+constexpr InputRule kPmaxNotZero{"PMAX", "--pmax", "not 0", "the installed power may not be 0", "", "", true, NotZero};
+constexpr InputRule kFlm{"FLM", "--flm", "at most 20000 Hz",
+                         "the lowest music frequency may not be above 20000 Hz", "", "", true, FlmInRange};
+constexpr InputRule kClosedRa{"RA", "--ra", "RE + RA above 0", "RE + RA must be above 0", "", "0", false,
+                              TotalResistanceAboveZero};
+
+constexpr std::array<InputRule, 5> kClosedRules{{
+    kPmaxNotZero,
+    kFlm,
+    {"FC", "--fc", "not 0", "the box resonance may not be 0", "", "", true, NotZero},
+    {"VB", "--vb", "not 0", "the box volume may not be 0", "", "", true, NotZero},
+    kClosedRa,
+}};
+
+constexpr std::array<InputRule, 7> kReflexRules{{
+    {"PMAX", "--pmax", "above 0", "the installed power must be above 0", "", "", true, AboveZero},
+    kFlm,
+    {"RA", "--ra", "RE + RA above 0", "RE + RA must be above 0", "", "0", true, TotalResistanceAboveZero},
+    {"QL", "--ql", "above 2", "QL must be above 2 (QL too low)", " QL TROPPO BASSO ! ", "5", true, QlAboveLeast,
+     StartingQL},
+    {"VB", "--vb", "above 0", "the box volume must be above 0", "", "", true, AboveZero},
+    {"FB", "--fb", "above 0, at most 200 Hz", "the tuning frequency must lie above 0 and at most 200 Hz",
+     " FREQ. FB FUORI GAMMA ! ", "", true, FbInRange},
+    {"DT", "--dt", "at least 0 and DT^2 at least DE^2 / 10",
+     "the port diameter is too small (below 0, or DT^2 below DE^2 / 10)", " DIAMETRO TROPPO PICCOLO ! ",
+     "INT(sqrt(DE^2 / 6)) + 1 mm", true, PortWideEnough, NewDesignPort},
+}};
+
+}  // namespace
+
+std::span<const InputRule> ClosedInputRules() { return kClosedRules; }
+std::span<const InputRule> ReflexInputRules() { return kReflexRules; }
+const InputRule& RuleOf(ClosedInput input) { return kClosedRules[size_t(input)]; }
+const InputRule& RuleOf(ReflexInput input) { return kReflexRules[size_t(input)]; }
+
+std::optional<Refusal> Check(const InputRule& rule, float v, const DriverRecord& d) {
+    if (rule.Takes(v, d)) return std::nullopt;
+    return rule.Refused();
+}
+
+}  // namespace tvk
