@@ -52,7 +52,7 @@ ClosedBoxValues ClosedValues(double fc, double q, double qmc = 8) {
 struct ReflexExample {
     ReflexExample() {
         d.SD = 0.033f;
-        const SeriesResistance s = ApplyAddedResistance(d, 0, 0);
+        const SeriesResistance s = SeriesResistanceOf(d, 0, 0);
         QT = ParallelQ(d.QMS, s.QE, 0);
         fit = FitAlignment(Alignment::B4, 5, QT, d.FS, d.VAS, 0);
         VentedBox box;

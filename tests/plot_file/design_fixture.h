@@ -75,7 +75,7 @@ inline GraphDesign ClosedExample(const ClosedBoxValues& v = ClosedExampleValues(
 inline GraphDesign ReflexExample(Alignment type = Alignment::B4, float QL = 5, double PMAX = 100) {
     Driver dr = reference::ReflexWoofer();
     dr.SD = 0.033f;
-    const SeriesResistance s = ApplyAddedResistance(dr, 0, 0);
+    const SeriesResistance s = SeriesResistanceOf(dr, 0, 0);
     const float QT = ParallelQ(dr.QMS, s.QE, 0);
     const AlignmentResult fit = FitAlignment(type, QL, QT, dr.FS, dr.VAS, 0);
     VentedBox box;

@@ -1,7 +1,7 @@
 // The rated-data side file: written whole and read back entry for entry, a
 // missing file as an empty one, content that is not a side file refused,
 // an entry written for another model reported as stale.
-#include "design/rated_data.h"
+#include "archive/rated_data.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

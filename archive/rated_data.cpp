@@ -1,4 +1,4 @@
-#include "design/rated_data.h"
+#include "archive/rated_data.h"
 
 #include <cerrno>
 #include <cmath>
