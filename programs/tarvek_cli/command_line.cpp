@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/render_command.h"
+#include "programs/tarvek_cli/samples_command.h"
 #include "programs/tarvek_cli/whole_file.h"
 
 namespace tvk::cli {
@@ -110,6 +112,20 @@ void AddCodeArgument(CLI::App* sub, int& code) {
         },
         "", "driver code");
     sub->add_option("CODE", code, "the driver's code")->required()->check(number)->check(CLI::Range(1, 999));
+}
+
+Command AddSamples(CLI::App& app, Context& c) {
+    CLI::App* sub =
+        AddCommand(app, c, "samples", "a new archive holding the five sample drivers (an existing one is never touched)");
+    auto o = std::make_shared<SamplesOptions>();
+    sub->add_flag("--if-missing", o->if_missing, "an archive already there is no refusal: it is left as it is");
+    return {sub, [&c, o] {
+                o->settings = Settings::FromEnvironment();  // the printer, for telling where printouts go
+                o->settings.archive_path = c.archive;
+                std::error_code ec;
+                o->folder = std::filesystem::current_path(ec).string();
+                return RunSamples(*o, c.out, c.err);
+            }};
 }
 
 Command AddDrivers(CLI::App& app, Context& c) {
@@ -269,7 +285,7 @@ Command AddReflex(CLI::App& app, Context& c) {
 
 // The commands in the order --help lists them.
 constexpr Command (*kCommands[])(CLI::App&, Context&) = {
-    AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex,
+    AddSamples, AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex,
 };
 
 // Parses the command line; the exit status when that ends the run (help,
