@@ -77,6 +77,7 @@ struct Context {
     int wait_ms;
     std::ostream& out;
     std::ostream& err;
+    const Settings& settings;  // the rest of the environment's settings
 };
 
 // A command's run once its options are parsed: the exit status.
@@ -120,7 +121,7 @@ Command AddSamples(CLI::App& app, Context& c) {
     auto o = std::make_shared<SamplesOptions>();
     sub->add_flag("--if-missing", o->if_missing, "an archive already there is no refusal: it is left as it is");
     return {sub, [&c, o] {
-                o->settings = Settings::FromEnvironment();  // the printer, for telling where printouts go
+                o->settings = c.settings;  // the printer, for telling where printouts go
                 o->settings.archive_path = c.archive;
                 std::error_code ec;
                 o->folder = std::filesystem::current_path(ec).string();
@@ -330,7 +331,7 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     app.set_version_flag("--version", kVersionText);
     app.require_subcommand(0, 1);
 
-    Context c{settings.archive_path, settings.lock_wait_ms, out, err};
+    Context c{settings.archive_path, settings.lock_wait_ms, out, err, settings};
     // Before any command, or with none: with none, the archive the suite
     // starts on.
     AddArchiveOption(&app, c);
