@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/render_command.h"
+#include "programs/tarvek_cli/samples_command.h"
 #include "programs/tarvek_cli/whole_file.h"
 
 namespace tvk::cli {
@@ -73,9 +75,9 @@ bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std:
 struct Context {
     std::string archive;
     int wait_ms;
-    std::string page_size;  // TARVEK_PAGE, else a4
     std::ostream& out;
     std::ostream& err;
+    const Settings& settings;  // the rest of the environment's settings
 };
 
 // A command's run once its options are parsed: the exit status.
@@ -111,6 +113,20 @@ void AddCodeArgument(CLI::App* sub, int& code) {
         },
         "", "driver code");
     sub->add_option("CODE", code, "the driver's code")->required()->check(number)->check(CLI::Range(1, 999));
+}
+
+Command AddSamples(CLI::App& app, Context& c) {
+    CLI::App* sub =
+        AddCommand(app, c, "samples", "a new archive holding the five sample drivers (an existing one is never touched)");
+    auto o = std::make_shared<SamplesOptions>();
+    sub->add_flag("--if-missing", o->if_missing, "an archive already there is no refusal: it is left as it is");
+    return {sub, [&c, o] {
+                o->settings = c.settings;  // the printer, for telling where printouts go
+                o->settings.archive_path = c.archive;
+                std::error_code ec;
+                o->folder = std::filesystem::current_path(ec).string();
+                return RunSamples(*o, c.out, c.err);
+            }};
 }
 
 Command AddDrivers(CLI::App& app, Context& c) {
@@ -184,7 +200,7 @@ Command AddRender(CLI::App& app, Context& c) {
         std::string job, rendered, page;
     };
     auto o = std::make_shared<Options>();
-    o->page = c.page_size;
+    o->page = c.settings.page_size;
     sub->add_option("JOBFILE", o->job, "the printer file (the default printer writes PRN beside the archive)")
         ->required();
     sub->add_option("OUTPUT", o->rendered, "the pages to write: a .pdf or .txt file")->required();
@@ -271,7 +287,7 @@ Command AddReflex(CLI::App& app, Context& c) {
 
 // The commands in the order --help lists them.
 constexpr Command (*kCommands[])(CLI::App&, Context&) = {
-    AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex,
+    AddSamples, AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex,
 };
 
 // Parses the command line; the exit status when that ends the run (help,
@@ -316,7 +332,7 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     app.set_version_flag("--version", kVersionText);
     app.require_subcommand(0, 1);
 
-    Context c{settings.archive_path, settings.lock_wait_ms, settings.page_size, out, err};
+    Context c{settings.archive_path, settings.lock_wait_ms, out, err, settings};
     // Before any command, or with none: with none, the archive the suite
     // starts on.
     AddArchiveOption(&app, c);
