@@ -3,11 +3,13 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/files/standard_descriptors.h"
 #include "platform/settings.h"
 #include "platform/terminal/own_folder.h"
 #include "programs/tarvek_cli/command_line.h"
 
 int main(int argc, char** argv) {
+    if (!tvk::HoldStandardDescriptors()) return 1;
     std::vector<std::string> args(argv, argv + argc);
     const tvk::Settings settings = tvk::Settings::FromEnvironment();
     // The folder is found before anything else can change the working folder.
