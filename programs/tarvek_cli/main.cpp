@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/files/live_temporaries.h"
 #include "platform/files/standard_descriptors.h"
 #include "platform/settings.h"
 #include "platform/terminal/own_folder.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv) {
     if (!tvk::HoldStandardDescriptors()) return 1;
+    // A stop signal removes the files being written; a file-size limit fails the write.
+    tvk::RemoveTemporariesOnStopSignals();
     std::vector<std::string> args(argv, argv + argc);
     const tvk::Settings settings = tvk::Settings::FromEnvironment();
     // The folder is found before anything else can change the working folder.
