@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "archive/archive_file.h"
+#include "screens/trapped_archive.h"
 #include "domain/driver.h"
 #include "tests/support/memory/test_platform.h"
 #include "platform/terminal/device_factory.h"
@@ -42,7 +42,7 @@ struct Program {
     std::unique_ptr<RecordFile> file;
     ErrorTrap trap{tp.platform, kArchTrap};
     Driver current;
-    ArchiveFile archive{*file, trap};
+    TrappedArchive archive{*file, trap};
 };
 
 struct SharedArchive : ::testing::Test {
@@ -192,7 +192,7 @@ TEST_F(SharedArchive, ASaveWaitingForAWholeRewriteLandsInTheNewFile) {
     Driver current;
     current.code = 4;
     current.model = "WAITED";
-    ArchiveFile waiting{*slow, trap};
+    TrappedArchive waiting{*slow, trap};
     waiting.Open(settings, 1);
     (void)waiting.Read(4, 1);
     auto rewriter = MakeFileRecordFile(kShortWaitMs);

@@ -128,6 +128,10 @@ TEST_F(WholeArchiveOnDisk, StaleTemporariesAreSweptAtTheNextReplacement) {
     for (const std::string& f : {stale, held, recent, other}) WriteFile(f, "left");
     const utimbuf long_ago{1000000000, 1000000000};
     for (const std::string& f : {stale, held, other}) ::utime(f.c_str(), &long_ago);
+    // Written after this process started (the file system's clock is
+    // coarser than the process's, so a moment later is set by hand).
+    const utimbuf later{::time(nullptr) + 60, ::time(nullptr) + 60};
+    ::utime(recent.c_str(), &later);
     FileDescriptor holder = FileDescriptor::Open(held.c_str(), O_RDWR);
     struct flock fl {};
     fl.l_type = F_WRLCK;
