@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/failure.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/stop_signal.h"
@@ -68,7 +69,7 @@ public:
     }
 
     int Reopen() override {
-        if (fd_ < 0) return kDiskNotReady;
+        if (!fd_) return kDiskNotReady;
         if (NamesOpenFile()) return 0;
         const std::string path = path_;
         return OpenAs(path, writable_);
@@ -77,7 +78,7 @@ public:
     int Read(long n, uint8_t out[kRecordSize], bool& past_end) override {
         off_t offset;
         if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kDiskNotReady;
+        if (!fd_) return kDiskNotReady;
         const bool lock = !held_ || !held_range_.Covers(offset, kRecordSize);
         if (lock) {
             if (int e = SetLock(F_RDLCK, {offset, kRecordSize})) return e;
@@ -92,15 +93,15 @@ public:
     int Put(long n, const uint8_t in[kRecordSize]) override { return WriteRecord(n, in, false); }
 
     int Sync() override {
-        if (fd_ < 0) return kDiskNotReady;
-        while (sync_(fd_) != 0) {
+        if (!fd_) return kDiskNotReady;
+        while (sync_(fd_.get()) != 0) {
             if (errno == EINTR) continue;
             return Failed(errno);
         }
         return 0;
     }
 
-    bool StillNamed() const override { return fd_ >= 0 && NamesOpenFile(); }
+    bool StillNamed() const override { return fd_.valid() && NamesOpenFile(); }
 
     std::error_code Cause() const override { return cause_; }
 
@@ -108,7 +109,7 @@ public:
         off_t start;
         if (int e = Offset(first, start)) return e;
         if (count < 0 || count > LONG_MAX / kRecordSize - first) return kBadRecordNumber;
-        if (fd_ < 0) return kDiskNotReady;
+        if (!fd_) return kDiskNotReady;
         UnlockRecords();
         const Range range{start, off_t(count) * kRecordSize};
         // A program that rewrites the whole archive puts the new file in
@@ -139,22 +140,20 @@ public:
 
     int Close() override {
         held_ = false;
-        if (fd_ < 0) return 0;
-        const int fd = fd_;
-        fd_ = -1;
         // The descriptor is released whatever close reports; an error there
         // means data written earlier did not reach the disk.
-        return ::close(fd) == 0 || errno == EINTR ? 0 : Failed(errno);
+        const std::error_code e = fd_.Close();
+        return e ? Failed(e.value()) : 0;
     }
 
-    bool IsOpen() const override { return fd_ >= 0; }
+    bool IsOpen() const override { return fd_.valid(); }
 
 private:
     // Writes record n, taking its lock unless the range held covers it.
     int WriteRecord(long n, const uint8_t in[kRecordSize], bool durable) {
         off_t offset;
         if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kDiskNotReady;
+        if (!fd_) return kDiskNotReady;
         if (held_ && held_range_.Covers(offset, kRecordSize)) {
             if (!held_exclusive_) return kDeviceIoError;  // a shared lock does not allow writing
             return PutRecord(offset, in, durable);
@@ -192,16 +191,11 @@ private:
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Failed(kDeviceIoError, 0);
         const int flags = (writable ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-        int fd;
-        do fd = ::open(path.c_str(), flags, 0644);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0) return errno == EISDIR ? Failed(kDeviceIoError, 0) : Failed(errno);
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return Failed(kDeviceIoError, 0);
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        fd_ = fd;
+        FileDescriptor fd = FileDescriptor::Open(path.c_str(), flags, 0644);
+        if (!fd) return errno == EISDIR ? Failed(kDeviceIoError, 0) : Failed(errno);
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Failed(kDeviceIoError, 0);
+        ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+        fd_ = std::move(fd);
         path_ = path;
         writable_ = writable;
         dev_ = st.st_dev;
@@ -221,7 +215,7 @@ private:
         fl.l_start = range.start;
         fl.l_len = range.length;
         for (;;) {
-            if (lock_(fd_, &fl) == 0) return 0;
+            if (lock_(fd_.get(), &fl) == 0) return 0;
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EACCES) return Failed(errno);
             if (g_stop_signal || SteadyClock::now() >= deadline) return Failed(kDiskNotReady, 0);
@@ -233,7 +227,7 @@ private:
     int GetAll(off_t offset, uint8_t out[kRecordSize], bool& past_end) {
         size_t got = 0;
         while (got < size_t(kRecordSize)) {
-            ssize_t r = ::pread(fd_, out + got, kRecordSize - got, offset + off_t(got));
+            ssize_t r = ::pread(fd_.get(), out + got, kRecordSize - got, offset + off_t(got));
             if (r < 0) {
                 if (errno == EINTR) continue;
                 return Failed(errno);
@@ -250,7 +244,7 @@ private:
     // caller holds its lock.
     int PutRecord(off_t offset, const uint8_t in[kRecordSize], bool durable) {
         struct stat before {};
-        if (::fstat(fd_, &before) != 0) return Failed(errno);
+        if (::fstat(fd_.get(), &before) != 0) return Failed(errno);
 
         // A torn last record (a file whose length is not a whole number of
         // records) that this write leaves behind inside the file becomes an
@@ -281,11 +275,11 @@ private:
     int PutAll(off_t offset, const uint8_t* bytes, off_t old_size) {
         size_t put = 0;
         while (put < size_t(kRecordSize)) {
-            ssize_t w = ::pwrite(fd_, bytes + put, kRecordSize - put, offset + off_t(put));
+            ssize_t w = ::pwrite(fd_.get(), bytes + put, kRecordSize - put, offset + off_t(put));
             if (w < 0) {
                 if (errno == EINTR) continue;
                 const int err = errno;
-                if (put > 0 && offset + off_t(kRecordSize) > old_size) (void)::ftruncate(fd_, old_size);
+                if (put > 0 && offset + off_t(kRecordSize) > old_size) (void)::ftruncate(fd_.get(), old_size);
                 return Failed(err);
             }
             put += size_t(w);
@@ -304,7 +298,7 @@ private:
     DataSync sync_;
     RangeLock lock_;
     std::error_code cause_;
-    int fd_ = -1;
+    FileDescriptor fd_;
     std::string path_;
     bool writable_ = false;
     dev_t dev_ = 0;
