@@ -91,13 +91,13 @@ TEST(Tvkinit, LeavingAtTheQuestionTouchesNothing) {
 
 // The count is read with a point for the decimals under any locale.
 TEST(Tvkinit, CountIsReadTheSameUnderAnItalianLocale) {
-    char folder[] = "/tmp/tvk-locale-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string made = std::string("localedef -i it_IT -f UTF-8 ") + folder + "/it_IT.UTF-8 >/dev/null 2>&1";
+    const testing::TempFolder locales("tvk-locale");
+    const std::string folder = locales.path();
+    const std::string made = "localedef -i it_IT -f UTF-8 " + folder + "/it_IT.UTF-8 >/dev/null 2>&1";
     const bool have = std::system(made.c_str()) == 0;
     const char* old_path = std::getenv("LOCPATH");
     const std::string saved_path = old_path ? old_path : "";
-    setenv("LOCPATH", folder, 1);
+    setenv("LOCPATH", folder.c_str(), 1);
     const std::string saved_numeric = std::setlocale(LC_NUMERIC, nullptr);
     const bool italian = have && std::setlocale(LC_NUMERIC, "it_IT.UTF-8") != nullptr;
     std::optional<float> count, fraction;
@@ -108,7 +108,6 @@ TEST(Tvkinit, CountIsReadTheSameUnderAnItalianLocale) {
     std::setlocale(LC_NUMERIC, saved_numeric.c_str());
     if (old_path) setenv("LOCPATH", saved_path.c_str(), 1);
     else unsetenv("LOCPATH");
-    std::system((std::string("rm -rf ") + folder).c_str());
     if (!italian) GTEST_SKIP() << "no Italian locale can be made here (localedef)";
     EXPECT_EQ(count, 150.0f);
     EXPECT_EQ(fraction, 5.5f);
