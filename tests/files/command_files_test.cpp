@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/files/file_descriptor.h"
 #include "platform/files/live_temporaries.h"
 #include "platform/files/replacement_file.h"
 #include "tests/archive/os_fixtures.h"
@@ -96,6 +98,26 @@ TEST_F(CommandFiles, NoLockSupportIsNamed) {
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("keeps no record locks"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("No locks available"), std::string::npos) << o.err;
+}
+
+// An archive held past the lock's deadline: the message tells the time
+// really waited, not the deadline.
+TEST_F(CommandFiles, ALockWaitTellsTheTimeWaited) {
+    FileDescriptor holder = FileDescriptor::Open((dir / "ALTOP").c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(holder.get(), F_OFD_SETLK, &fl), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome o = Tarvek(dir.path(), {"drivers"}, {"TARVEK_LOCK_TIMEOUT=0.3"});
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_EQ(o.status, 1);
+    const std::string said = "stayed locked for ";
+    const size_t at = o.err.find(said);
+    ASSERT_NE(at, std::string::npos) << o.err;
+    const long waited = std::stol(o.err.substr(at + said.size()));
+    EXPECT_GE(waited, 300) << o.err;
+    EXPECT_LE(waited, took.count()) << o.err;
 }
 
 // What a writer killed with SIGKILL left goes at the command's next write
