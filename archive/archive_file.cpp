@@ -79,4 +79,11 @@ std::error_code ArchiveFile::Save(long n, const DriverRecord& d, SaveOver over) 
     return {};
 }
 
+std::error_code ArchiveFile::Flush() {
+    int e = file_.Sync();
+    if (e == 0 && !file_.StillNamed()) e = kDiskNotReady;
+    (void)file_.UnlockRecords();  // closing lets go of it in any case
+    return FailureCode(e);
+}
+
 }  // namespace tvk

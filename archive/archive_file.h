@@ -58,6 +58,18 @@ public:
     // before returning, whatever happened.
     std::error_code Save(long n, const DriverRecord& d, SaveOver over);
 
+    // A program that rewrites many records in one go (the initializer)
+    // holds the whole archive with the lock a whole-archive replacement
+    // takes, puts the records without waiting for the disk each time, and
+    // then makes them durable together.  Hold waits for a replacement under
+    // way and lands in the file it puts in place.
+    std::error_code Hold() { return FailureCode(file_.LockRecords(1, 0, RecordLock::Exclusive)); }
+    std::error_code Put(long n, const uint8_t bytes[kRecordSize]) { return FailureCode(file_.Put(n, bytes)); }
+    // Syncs what was put, then checks that the path still names the file
+    // written (a file put in its place by hand meanwhile: not ready, 71).
+    // The hold is let go in either case.
+    std::error_code Flush();
+
 private:
     RecordFile& file_;
     // The record last read or saved, as it was on the disk.

@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/failure.h"
-#include "platform/record_file.h"
+#include "archive/archive_file.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -46,9 +45,9 @@ std::string_view FailureText(int number) {
 }
 
 // Ends the run on a failure of the open archive, closing it first.
-[[noreturn]] void Fail(Platform& p, int number) {
+[[noreturn]] void Fail(Platform& p, std::error_code e) {
     p.archive.Close();
-    Stop(p, number);
+    Stop(p, FailureNumberOf(e));
 }
 
 // Keys that leave the program at its question: Esc, Ctrl-C and Ctrl-D (the
@@ -147,27 +146,25 @@ int RunTvkinit(Platform& p) {
     if (!count) return kLeft;  // the archive is not touched
     const float n = *count;
 
-    RecordFile& file = p.archive;
-    if (int e = file.Open(p.settings.archive_path)) Stop(p, e);
+    ArchiveFile file(p.archive);
+    if (std::error_code e = file.Open(p.settings.archive_path)) Stop(p, FailureNumberOf(e));
     // The whole archive is held for the run, by the lock a whole-archive
     // import takes: nobody saves a record or puts a new file in place
     // meanwhile (an import already under way is waited for, and its new
     // file is the one emptied).
-    if (int e = file.LockRecords(1, 0, RecordLock::Exclusive)) Fail(p, e);
+    if (std::error_code e = file.Hold()) Fail(p, e);
     const uint8_t empty[kRecordSize] = {};
     // The count runs in single precision, as the typed number was read.
-    // The records go to the disk together once all are written.
+    // The records go to the disk together once all are written; a file put
+    // in the archive's place all the same (renamed by hand) has not been
+    // emptied, and the run fails rather than report it done.
     for (float k = 1.0f; k <= n; k += 1.0f) {
-        if (int e = file.Put(long(k), empty)) Fail(p, e);
+        if (std::error_code e = file.Put(long(k), empty)) Fail(p, e);
         con.PrintAt(kCountRow, kCountColumn, "record : " + NumItem(k));
         con.Present();
     }
-    if (int e = file.Sync()) Fail(p, e);
-    // A file put in the archive's place all the same (renamed by hand) has
-    // not been emptied: the run fails rather than report it done.
-    if (!file.StillNamed()) Fail(p, kDiskNotReady);
-    (void)file.UnlockRecords();  // closing lets go of it in any case
-    if (int e = file.Close()) Stop(p, e);
+    if (std::error_code e = file.Flush()) Fail(p, e);
+    if (std::error_code e = file.Close()) Stop(p, FailureNumberOf(e));
     return 0;
 }
 

@@ -94,10 +94,26 @@ TEST_F(CommandFiles, AFileSizeLimitFailsTheWrite) {
 
 // A file system without locks: the command says so, not "cannot be read".
 TEST_F(CommandFiles, NoLockSupportIsNamed) {
-    const Outcome o = Tarvek(dir.path(), {"drivers"}, {std::string("LD_PRELOAD=") + TVK_NO_LOCKS_SHIM});
+    // (A build with the address checker wants its library first: told not to mind.)
+    const Outcome o = Tarvek(dir.path(), {"drivers"},
+                             {std::string("LD_PRELOAD=") + TVK_NO_LOCKS_SHIM,
+                              "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("keeps no record locks"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("No locks available"), std::string::npos) << o.err;
+}
+
+// Every command that reads the archive refuses a file longer than an
+// archive can be, however large, without reading it into memory.
+TEST_F(CommandFiles, AFileLongerThanAnArchiveIsRefused) {
+    ASSERT_EQ(::truncate((dir / "ALTOP").c_str(), off_t(8) << 30), 0);  // 8 GB, sparse
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"drivers"}, {"show", "1"}, {"export"}, {"closed", "1", "--pmax", "100", "--flm", "30", "--vb", "20"}}) {
+        SCOPED_TRACE(args[0]);
+        const Outcome o = Tarvek(dir.path(), args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find("more than the 999 records"), std::string::npos) << o.err;
+    }
 }
 
 // An archive held past the lock's deadline: the message tells the time
