@@ -52,7 +52,7 @@ std::error_code CreateArchiveFile(const std::string& path, const std::string& by
     const std::string target = FileBehindLinks(path);
     ReplacementFile file(target, 0644 & UsualFileMode());
     if (std::error_code e = PutInPlace(file, bytes, Placing::CreateOnly)) return e;
-    return SystemCode(SyncFolder(FolderOf(target)));
+    return SyncFolder(FolderOf(target));
 }
 
 WholeArchive::WholeArchive(std::unique_ptr<RecordFile> file) : file_(std::move(file)) {}
@@ -136,7 +136,7 @@ std::error_code WholeArchive::Replace(const std::string& bytes) {
     // No archive was there: the new one is linked into place, which fails
     // if another program created one meanwhile.
     if (std::error_code e = PutInPlace(file, bytes, image_.exists ? Placing::Replace : Placing::CreateOnly)) return e;
-    if (std::error_code e = SystemCode(SyncFolder(FolderOf(target_)))) return e;
+    if (std::error_code e = SyncFolder(FolderOf(target_))) return e;
     image_.bytes = bytes;
     image_.exists = true;
     return {};

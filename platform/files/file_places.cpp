@@ -35,10 +35,10 @@ std::string FileBehindLinks(const std::string& path) {
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-int SyncFolder(const std::string& folder) {
+std::error_code SyncFolder(const std::string& folder) {
     const FileDescriptor fd = FileDescriptor::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (!fd) return errno;
-    return ::fsync(fd.get()) == 0 || errno == EINVAL ? 0 : errno;
+    if (!fd || (::fsync(fd.get()) != 0 && errno != EINVAL)) return {errno, std::generic_category()};
+    return {};
 }
 
 }  // namespace tvk
