@@ -69,7 +69,7 @@ public:
     }
 
     int Reopen() override {
-        if (!fd_) return kDiskNotReady;
+        if (!fd_) return Failed(kDiskNotReady, 0);
         if (NamesOpenFile()) return 0;
         const std::string path = path_;
         return OpenAs(path, writable_);
@@ -77,8 +77,8 @@ public:
 
     int Read(long n, uint8_t out[kRecordSize], bool& past_end) override {
         off_t offset;
-        if (int e = Offset(n, offset)) return e;
-        if (!fd_) return kDiskNotReady;
+        if (int e = Offset(n, offset)) return Failed(e, 0);
+        if (!fd_) return Failed(kDiskNotReady, 0);
         const bool lock = !held_ || !held_range_.Covers(offset, kRecordSize);
         if (lock) {
             if (int e = SetLock(F_RDLCK, {offset, kRecordSize})) return e;
@@ -93,7 +93,7 @@ public:
     int Put(long n, const uint8_t in[kRecordSize]) override { return WriteRecord(n, in, false); }
 
     int Sync() override {
-        if (!fd_) return kDiskNotReady;
+        if (!fd_) return Failed(kDiskNotReady, 0);
         while (sync_(fd_.get()) != 0) {
             if (errno == EINTR) continue;
             return Failed(errno);
@@ -107,9 +107,9 @@ public:
 
     int LockRecords(long first, long count, RecordLock kind) override {
         off_t start;
-        if (int e = Offset(first, start)) return e;
-        if (count < 0 || count > LONG_MAX / kRecordSize - first) return kBadRecordNumber;
-        if (!fd_) return kDiskNotReady;
+        if (int e = Offset(first, start)) return Failed(e, 0);
+        if (count < 0 || count > LONG_MAX / kRecordSize - first) return Failed(kBadRecordNumber, 0);
+        if (!fd_) return Failed(kDiskNotReady, 0);
         UnlockRecords();
         const Range range{start, off_t(count) * kRecordSize};
         // A program that rewrites the whole archive puts the new file in
@@ -152,10 +152,10 @@ private:
     // Writes record n, taking its lock unless the range held covers it.
     int WriteRecord(long n, const uint8_t in[kRecordSize], bool durable) {
         off_t offset;
-        if (int e = Offset(n, offset)) return e;
-        if (!fd_) return kDiskNotReady;
+        if (int e = Offset(n, offset)) return Failed(e, 0);
+        if (!fd_) return Failed(kDiskNotReady, 0);
         if (held_ && held_range_.Covers(offset, kRecordSize)) {
-            if (!held_exclusive_) return kDeviceIoError;  // a shared lock does not allow writing
+            if (!held_exclusive_) return Failed(kDeviceIoError, 0);  // a shared lock does not allow writing
             return PutRecord(offset, in, durable);
         }
         if (int e = SetLock(F_WRLCK, {offset, kRecordSize})) return e;
