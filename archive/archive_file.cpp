@@ -6,71 +6,84 @@
 
 namespace tvk {
 
-void ArchiveFile::Open(const Settings& settings, int place) {
-    trap_.Run(place, [&] { return file_.Open(settings.archive_path); });
+namespace {
+
+class SaveRefusalCategoryImpl : public std::error_category {
+public:
+    const char* name() const noexcept override { return "tvk-save"; }
+    std::string message(int) const override { return "the record was changed by another program"; }
+};
+
+// The record bytes of `d`, or the failure that keeps it from the file.
+std::error_code Encoded(const DriverRecord& d, uint8_t bytes[kRecordSize]) {
+    try {
+        EncodeRecord(d, bytes, 0);
+    } catch (const Failure& f) {
+        return FailureCode(f.number);
+    }
+    return {};
 }
 
-void ArchiveFile::OpenForReading(const Settings& settings, int place) {
-    trap_.Run(place, [&] { return file_.OpenForReading(settings.archive_path); });
+}  // namespace
+
+const std::error_category& SaveRefusalCategory() {
+    static const SaveRefusalCategoryImpl category;
+    return category;
 }
 
-void ArchiveFile::Close(int place) {
-    trap_.Run(place, [&] { return file_.Close(); });
-}
-
-RecordRead ArchiveFile::Read(long n, int place) {
-    if (n < 1) throw Failure{kBadRecordNumber, place};
+std::error_code ArchiveFile::Read(long n, RecordRead& got) {
+    if (n < 1) return FailureCode(kBadRecordNumber);
     uint8_t bytes[kRecordSize];
-    // A file put in the archive's place since it was opened (a whole
-    // archive imported meanwhile) is the one to read.
     bool past_end = false;
-    trap_.Run(place, [&] {
-        const int e = file_.IsOpen() ? file_.Reopen() : 0;
-        return e != 0 ? e : file_.Read(n, bytes, past_end);
-    });
+    int e = file_.IsOpen() ? file_.Reopen() : 0;
+    if (e == 0) e = file_.Read(n, bytes, past_end);
+    if (e != 0) return FailureCode(e);
     loaded_number_ = n;
     std::memcpy(loaded_, bytes, kRecordSize);
-    return RecordRead{DecodeRecord(bytes), StoredCode(bytes) == n, past_end};
+    got = RecordRead{DecodeRecord(bytes), StoredCode(bytes) == n, past_end};
+    return {};
 }
 
-void ArchiveFile::Write(long n, const DriverRecord& d, int place) {
-    if (n < 1) throw Failure{kBadRecordNumber, place};
+std::error_code ArchiveFile::Write(long n, const DriverRecord& d) {
+    if (n < 1) return FailureCode(kBadRecordNumber);
     // Encoding first: a value that the record cannot hold stops here and
     // nothing reaches the file.
     uint8_t bytes[kRecordSize];
-    EncodeRecord(d, bytes, place);
-    trap_.Run(place, [&] { return file_.Write(n, bytes); });
+    if (std::error_code e = Encoded(d, bytes)) return e;
+    return FailureCode(file_.Write(n, bytes));
 }
 
-bool ArchiveFile::Save(long n, const DriverRecord& d, SaveOver over, int place) {
-    if (n < 1) throw Failure{kBadRecordNumber, place};
+std::error_code ArchiveFile::Save(long n, const DriverRecord& d, SaveOver over) {
+    if (n < 1) return FailureCode(kBadRecordNumber);
     uint8_t bytes[kRecordSize];
-    EncodeRecord(d, bytes, place);
-    for (;;) {
-        // The lock is let go before any message is shown: a user who walks
-        // away from a message must not hold up the other programs.
-        bool unchanged = true;
-        int e = file_.Reopen();
-        if (e == 0) e = file_.LockRecords(n, 1, RecordLock::Exclusive);
+    if (std::error_code e = Encoded(d, bytes)) return e;
+    bool unchanged = true;
+    int e = file_.Reopen();
+    if (e == 0) e = file_.LockRecords(n, 1, RecordLock::Exclusive);
+    if (e == 0) {
+        uint8_t stored[kRecordSize];
+        bool past_end = false;
+        e = file_.Read(n, stored, past_end);
         if (e == 0) {
-            uint8_t stored[kRecordSize];
-            bool past_end = false;
-            e = file_.Read(n, stored, past_end);
-            if (e == 0) {
-                unchanged = over == SaveOver::FreeCode
-                                ? StoredCode(stored) != n
-                                : loaded_number_ == n && std::memcmp(stored, loaded_, kRecordSize) == 0;
-            }
-            if (e == 0 && unchanged) e = file_.Write(n, bytes);
-            (void)file_.UnlockRecords();  // a lock that stays ends with the file at the latest
+            unchanged = over == SaveOver::FreeCode
+                            ? StoredCode(stored) != n
+                            : loaded_number_ == n && std::memcmp(stored, loaded_, kRecordSize) == 0;
         }
-        if (e == 0 && !unchanged) return false;
-        if (e == 0) break;
-        trap_.Device(e, place);
+        if (e == 0 && unchanged) e = file_.Write(n, bytes);
+        (void)file_.UnlockRecords();  // a lock that stays ends with the file at the latest
     }
+    if (e != 0) return FailureCode(e);
+    if (!unchanged) return SaveRefusal::kChangedMeanwhile;
     loaded_number_ = n;
     std::memcpy(loaded_, bytes, kRecordSize);
-    return true;
+    return {};
+}
+
+std::error_code ArchiveFile::Flush() {
+    int e = file_.Sync();
+    if (e == 0 && !file_.StillNamed()) e = kDiskNotReady;
+    (void)file_.UnlockRecords();  // closing lets go of it in any case
+    return FailureCode(e);
 }
 
 }  // namespace tvk

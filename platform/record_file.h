@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace tvk {
 
@@ -53,6 +54,20 @@ public:
     virtual int LockRecords(long first, long count, RecordLock kind) = 0;
     // Lets go of the range held by LockRecords (none held: nothing to do).
     virtual int UnlockRecords() = 0;
+
+    // Writes record n as Write does without waiting for the disk, for a
+    // program that writes many records in one go and then calls Sync.
+    virtual int Put(long n, const uint8_t in[kRecordSize]) { return Write(n, in); }
+    // Makes every record written so far durable.
+    virtual int Sync() { return 0; }
+    // Whether the path the file was opened by still names the open file
+    // (false once another file was put in its place or it was renamed away).
+    virtual bool StillNamed() const { return IsOpen(); }
+    // The system's own error behind the last failure returned (empty when
+    // there was none, or a lock that stayed held), so that a message can
+    // name the real cause: a file system that keeps no locks, say.
+    virtual std::error_code Cause() const { return {}; }
+
     virtual int Close() = 0;
     virtual bool IsOpen() const = 0;
 };

@@ -28,7 +28,7 @@ bool AskCode(Platform& p, Driver& d, long& code) {
 
 }  // namespace
 
-bool ChooseDriverByCode(Platform& p, ArchiveFile& archive, Driver& d, const DriverChoice& how) {
+bool ChooseDriverByCode(Platform& p, TrappedArchive& archive, Driver& d, const DriverChoice& how) {
     for (;;) {
         ShowHint(p, kEscHint);
         long code = 0;

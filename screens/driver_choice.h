@@ -2,7 +2,7 @@
 // the driver panel's header, the record read from the archive, and the
 // driver confirmed on its panel.
 #pragma once
-#include "archive/archive_file.h"
+#include "screens/trapped_archive.h"
 #include "domain/driver.h"
 #include "platform/platform.h"
 #include "screens/driver_panel.h"
@@ -21,6 +21,6 @@ struct DriverChoice {
 // " codice inesistente - premi <RETURN> "; a driver refused with "n" is
 // emptied and its panel shown again.  An archive that could not be opened
 // at start is tried again at the read.  False after Esc in the code field.
-bool ChooseDriverByCode(Platform& p, ArchiveFile& archive, Driver& d, const DriverChoice& how);
+bool ChooseDriverByCode(Platform& p, TrappedArchive& archive, Driver& d, const DriverChoice& how);
 
 }  // namespace tvk

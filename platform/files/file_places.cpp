@@ -1,5 +1,7 @@
 #include "platform/files/file_places.h"
 
+#include "platform/files/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,12 +35,10 @@ std::string FileBehindLinks(const std::string& path) {
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-int SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return err;
+std::error_code SyncFolder(const std::string& folder) {
+    const FileDescriptor fd = FileDescriptor::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!fd || (::fsync(fd.get()) != 0 && errno != EINVAL)) return {errno, std::generic_category()};
+    return {};
 }
 
 }  // namespace tvk

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <system_error>
 
 namespace tvk {
 
@@ -17,8 +18,8 @@ mode_t UsualFileMode();
 // The file `path` names, symbolic links followed (`path` itself when there
 // is none yet).
 std::string FileBehindLinks(const std::string& path);
-// Makes a rename in `folder` durable; 0 or the errno (a file system that
-// cannot sync a folder is no failure).
-int SyncFolder(const std::string& folder);
+// Makes a rename in `folder` durable; the system's error when it fails (a
+// file system that cannot sync a folder is no failure).
+std::error_code SyncFolder(const std::string& folder);
 
 }  // namespace tvk

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/files/file_places.h"
+#include "platform/files/live_temporaries.h"
 
 namespace tvk {
 
@@ -38,19 +39,22 @@ ReplacementFile::ReplacementFile(std::string target, mode_t mode) : target_(std:
 
 int ReplacementFile::Create() {
     Discard();
+    SweepStaleTemporaries(FolderOf(target_));
     // Hidden beside the target, so that a listing of the folder meanwhile
     // shows only finished files.
     const std::string stem = FolderOf(target_) + "/." + NameOf(target_) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = stem + RandomSuffix() + ".tmp";
-        int fd;
-        do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-        while (fd < 0 && errno == EINTR);
-        if (fd >= 0) {
-            fd_ = fd;
+        fd_ = FileDescriptor::Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd_) {
             temp_ = name;
-            if (::fchmod(fd_, mode_) != 0) {
-                const int err = errno;
+            slot_ = RememberTemporary(temp_);
+            // Held while it is written: a sweep by another process leaves it.
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            (void)::fcntl(fd_.get(), F_OFD_SETLK, &fl);
+            if (const int err = GiveOwnerAndMode()) {
                 Discard();
                 return err;
             }
@@ -61,12 +65,23 @@ int ReplacementFile::Create() {
     return EEXIST;
 }
 
+// The owner first: a change of owner by an unprivileged process clears the
+// set-user and set-group bits that the mode then gives back.
+int ReplacementFile::GiveOwnerAndMode() {
+    if (keep_owner_ && ::fchown(fd_.get(), owner_, group_) != 0) {
+        if (errno != EPERM) return errno;
+        // The group alone, when the process belongs to it.
+        if (::fchown(fd_.get(), uid_t(-1), group_) != 0 && errno != EPERM) return errno;
+    }
+    return ::fchmod(fd_.get(), mode_) == 0 ? 0 : errno;
+}
+
 int ReplacementFile::Write(const void* data, size_t size) {
-    if (fd_ < 0) return EBADF;
+    if (!fd_) return EBADF;
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         if (Stopped()) return ECANCELED;
-        ssize_t w = ::write(fd_, p, size);
+        ssize_t w = ::write(fd_.get(), p, size);
         if (w < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -79,12 +94,12 @@ int ReplacementFile::Write(const void* data, size_t size) {
 }
 
 int ReplacementFile::Commit(Placing placing) {
-    if (fd_ < 0) return EBADF;
+    if (!fd_) return EBADF;
     int err = Stopped() ? ECANCELED : 0;
-    while (err == 0 && ::fsync(fd_) != 0)
+    while (err == 0 && ::fsync(fd_.get()) != 0)
         if (errno != EINTR) err = errno;
-    if (::close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;
-    fd_ = -1;
+    // Put in place while still open and held, so that no sweep by another
+    // process takes it for a stale one in between.
     if (err == 0) {
         if (placing == Placing::Replace) {
             if (std::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
@@ -93,15 +108,17 @@ int ReplacementFile::Commit(Placing placing) {
             err = errno;
         }
     }
+    if (const std::error_code closed = fd_.Close(); closed && err == 0) err = closed.value();
     Discard();
     return err;
 }
 
 void ReplacementFile::Discard() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    (void)fd_.Close();
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    ForgetTemporary(slot_);
+    slot_ = -1;
 }
 
 }  // namespace tvk

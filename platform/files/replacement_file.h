@@ -5,12 +5,16 @@
 // is created exclusively, never through a symbolic link, so nothing planted
 // under a guessed name can be written through.  It is flushed to the disk
 // before it takes the target's place and removed on every way that does
-// not end there (a failed write, a stop request, an exception).
+// not end there (a failed write, a stop request, an exception, and in a
+// command a stop signal).  Creating one first sweeps the folder of the
+// temporary files that a process killed meanwhile left behind.
 #pragma once
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+
+#include "platform/files/file_descriptor.h"
 
 namespace tvk {
 
@@ -24,6 +28,14 @@ class ReplacementFile {
 public:
     // `mode`: the new file's permissions, as given (the umask is not applied).
     explicit ReplacementFile(std::string target, mode_t mode);
+    // The new file is to have this owner and group, as the file it replaces
+    // has: each is given as far as the process may give it (an owner only a
+    // privileged process may set stays the process's own).  Before Create.
+    void KeepOwner(uid_t owner, gid_t group) {
+        owner_ = owner;
+        group_ = group;
+        keep_owner_ = true;
+    }
     ~ReplacementFile() { Discard(); }
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -42,16 +54,19 @@ public:
     // Removes the temporary file, if any.
     void Discard();
 
-    const std::string& temp_path() const { return temp_; }
-
 private:
     bool Stopped() const { return stop_ && *stop_; }
+    int GiveOwnerAndMode();
 
     std::string target_;
     mode_t mode_;
+    bool keep_owner_ = false;
+    uid_t owner_ = 0;
+    gid_t group_ = 0;
     const volatile int* stop_ = nullptr;
     std::string temp_;
-    int fd_ = -1;
+    int slot_ = -1;  // in the table of live temporaries
+    FileDescriptor fd_;
 };
 
 }  // namespace tvk

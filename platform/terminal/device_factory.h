@@ -2,6 +2,8 @@
 // record file, the printer and the graphics screen.  Each is defined in its
 // own source file.
 #pragma once
+#include <fcntl.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,8 +23,11 @@ class TerminalSession;  // the curses session the graphics screen draws on
 std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms = Settings{}.lock_wait_ms);
 // The same with the call that makes a descriptor's written data durable in
 // place of fdatasync (0, or -1 with errno set), for a test to watch it.
+// `lock` stands in for fcntl(fd, F_OFD_SETLK, fl) in the same way (empty:
+// the real one), for a test of a file system that keeps no locks.
 using DataSync = std::function<int(int fd)>;
-std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms, DataSync sync);
+using RangeLock = std::function<int(int fd, struct flock* fl)>;
+std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms, DataSync sync, RangeLock lock = {});
 // The printer named by the settings (a path, or "|command").
 std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s);
 // The graphics screen of the terminal; `png_path` receives every kept

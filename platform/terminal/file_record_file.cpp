@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "core/failure.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/stop_signal.h"
@@ -55,7 +57,8 @@ struct Range {
 
 class FileRecordFile : public RecordFile {
 public:
-    FileRecordFile(int lock_wait_ms, DataSync sync) : lock_wait_ms_(lock_wait_ms), sync_(std::move(sync)) {}
+    FileRecordFile(int lock_wait_ms, DataSync sync, RangeLock lock)
+        : lock_wait_ms_(lock_wait_ms), sync_(std::move(sync)), lock_(std::move(lock)) {}
     ~FileRecordFile() override { Close(); }
 
     int Open(const std::string& path) override { return OpenAs(path, true); }
@@ -66,7 +69,7 @@ public:
     }
 
     int Reopen() override {
-        if (fd_ < 0) return kDiskNotReady;
+        if (!fd_) return Failed(kDiskNotReady, 0);
         if (NamesOpenFile()) return 0;
         const std::string path = path_;
         return OpenAs(path, writable_);
@@ -74,8 +77,8 @@ public:
 
     int Read(long n, uint8_t out[kRecordSize], bool& past_end) override {
         off_t offset;
-        if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kDiskNotReady;
+        if (int e = Offset(n, offset)) return Failed(e, 0);
+        if (!fd_) return Failed(kDiskNotReady, 0);
         const bool lock = !held_ || !held_range_.Covers(offset, kRecordSize);
         if (lock) {
             if (int e = SetLock(F_RDLCK, {offset, kRecordSize})) return e;
@@ -85,36 +88,41 @@ public:
         return e;
     }
 
-    int Write(long n, const uint8_t in[kRecordSize]) override {
-        off_t offset;
-        if (int e = Offset(n, offset)) return e;
-        if (fd_ < 0) return kDiskNotReady;
-        if (held_ && held_range_.Covers(offset, kRecordSize)) {
-            if (!held_exclusive_) return kDeviceIoError;  // a shared lock does not allow writing
-            return PutRecord(offset, in);
+    int Write(long n, const uint8_t in[kRecordSize]) override { return WriteRecord(n, in, true); }
+
+    int Put(long n, const uint8_t in[kRecordSize]) override { return WriteRecord(n, in, false); }
+
+    int Sync() override {
+        if (!fd_) return Failed(kDiskNotReady, 0);
+        while (sync_(fd_.get()) != 0) {
+            if (errno == EINTR) continue;
+            return Failed(errno);
         }
-        if (int e = SetLock(F_WRLCK, {offset, kRecordSize})) return e;
-        const int e = PutRecord(offset, in);
-        SetLock(F_UNLCK, {offset, kRecordSize});
-        return e;
+        return 0;
     }
+
+    bool StillNamed() const override { return fd_.valid() && NamesOpenFile(); }
+
+    std::error_code Cause() const override { return cause_; }
 
     int LockRecords(long first, long count, RecordLock kind) override {
         off_t start;
-        if (int e = Offset(first, start)) return e;
-        if (count < 0 || count > LONG_MAX / kRecordSize - first) return kBadRecordNumber;
-        if (fd_ < 0) return kDiskNotReady;
+        if (int e = Offset(first, start)) return Failed(e, 0);
+        if (count < 0 || count > LONG_MAX / kRecordSize - first) return Failed(kBadRecordNumber, 0);
+        if (!fd_) return Failed(kDiskNotReady, 0);
         UnlockRecords();
         const Range range{start, off_t(count) * kRecordSize};
         // A program that rewrites the whole archive puts the new file in
         // place while it holds the lock: a lock obtained after that is a
         // lock on a file nobody will read again, so it is taken anew on the
-        // file the path names now.
-        for (int tries = 0;; ++tries) {
-            if (int e = SetLock(kind == RecordLock::Exclusive ? F_WRLCK : F_RDLCK, range)) return e;
+        // file the path names now.  However often the file is replaced
+        // meanwhile, the wait goes on to the one deadline of the call.
+        const SteadyClock::time_point deadline = DeadlineIn(lock_wait_ms_);
+        for (;;) {
+            if (int e = SetLock(kind == RecordLock::Exclusive ? F_WRLCK : F_RDLCK, range, deadline)) return e;
             if (NamesOpenFile()) break;
             SetLock(F_UNLCK, range);
-            if (tries == 3) return kDiskNotReady;
+            if (SteadyClock::now() >= deadline) return Failed(kDiskNotReady, 0);
             const std::string path = path_;
             if (int e = OpenAs(path, writable_)) return e;
         }
@@ -132,17 +140,37 @@ public:
 
     int Close() override {
         held_ = false;
-        if (fd_ < 0) return 0;
-        const int fd = fd_;
-        fd_ = -1;
         // The descriptor is released whatever close reports; an error there
         // means data written earlier did not reach the disk.
-        return ::close(fd) == 0 || errno == EINTR ? 0 : FailureOf(errno);
+        const std::error_code e = fd_.Close();
+        return e ? Failed(e.value()) : 0;
     }
 
-    bool IsOpen() const override { return fd_ >= 0; }
+    bool IsOpen() const override { return fd_.valid(); }
 
 private:
+    // Writes record n, taking its lock unless the range held covers it.
+    int WriteRecord(long n, const uint8_t in[kRecordSize], bool durable) {
+        off_t offset;
+        if (int e = Offset(n, offset)) return Failed(e, 0);
+        if (!fd_) return Failed(kDiskNotReady, 0);
+        if (held_ && held_range_.Covers(offset, kRecordSize)) {
+            if (!held_exclusive_) return Failed(kDeviceIoError, 0);  // a shared lock does not allow writing
+            return PutRecord(offset, in, durable);
+        }
+        if (int e = SetLock(F_WRLCK, {offset, kRecordSize})) return e;
+        const int e = PutRecord(offset, in, durable);
+        SetLock(F_UNLCK, {offset, kRecordSize});
+        return e;
+    }
+
+    // The failure number of a system error, the error kept as the cause.
+    int Failed(int err) { return Failed(FailureOf(err), err); }
+    int Failed(int number, int err) {
+        cause_ = err ? std::error_code(err, std::generic_category()) : std::error_code();
+        return number;
+    }
+
     // Whether the archive path still names the file that is open.
     bool NamesOpenFile() const {
         struct stat now {};
@@ -161,18 +189,13 @@ private:
     int OpenAs(const std::string& path, bool writable) {
         Close();
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kDeviceIoError;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Failed(kDeviceIoError, 0);
         const int flags = (writable ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-        int fd;
-        do fd = ::open(path.c_str(), flags, 0644);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0) return errno == EISDIR ? kDeviceIoError : FailureOf(errno);
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return kDeviceIoError;
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        fd_ = fd;
+        FileDescriptor fd = FileDescriptor::Open(path.c_str(), flags, 0644);
+        if (!fd) return errno == EISDIR ? Failed(kDeviceIoError, 0) : Failed(errno);
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Failed(kDeviceIoError, 0);
+        ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+        fd_ = std::move(fd);
         path_ = path;
         writable_ = writable;
         dev_ = st.st_dev;
@@ -182,19 +205,20 @@ private:
 
     // Takes (or lets go of) a lock on the range, trying again until the
     // deadline while another program holds a conflicting one.  A stop
-    // signal ends the wait at once.
-    int SetLock(short type, Range range) {
+    // signal ends the wait at once.  A file system that keeps no locks
+    // fails with the device's failure, its cause (ENOLCK) kept.
+    int SetLock(short type, Range range) { return SetLock(type, range, DeadlineIn(lock_wait_ms_)); }
+    int SetLock(short type, Range range, SteadyClock::time_point deadline) {
         struct flock fl {};
         fl.l_type = type;
         fl.l_whence = SEEK_SET;
         fl.l_start = range.start;
         fl.l_len = range.length;
-        const long long deadline = NowMs() + lock_wait_ms_;
         for (;;) {
-            if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
+            if (lock_(fd_.get(), &fl) == 0) return 0;
             if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EACCES) return FailureOf(errno);
-            if (g_stop_signal || NowMs() >= deadline) return kDiskNotReady;
+            if (errno != EAGAIN && errno != EACCES) return Failed(errno);
+            if (g_stop_signal || SteadyClock::now() >= deadline) return Failed(kDiskNotReady, 0);
             const timespec pause{0, 10 * 1000 * 1000};
             ::nanosleep(&pause, nullptr);
         }
@@ -203,10 +227,10 @@ private:
     int GetAll(off_t offset, uint8_t out[kRecordSize], bool& past_end) {
         size_t got = 0;
         while (got < size_t(kRecordSize)) {
-            ssize_t r = ::pread(fd_, out + got, kRecordSize - got, offset + off_t(got));
+            ssize_t r = ::pread(fd_.get(), out + got, kRecordSize - got, offset + off_t(got));
             if (r < 0) {
                 if (errno == EINTR) continue;
-                return FailureOf(errno);
+                return Failed(errno);
             }
             if (r == 0) break;  // end of file
             got += size_t(r);
@@ -216,10 +240,11 @@ private:
         return 0;
     }
 
-    // The record at `offset`, made durable; the caller holds its lock.
-    int PutRecord(off_t offset, const uint8_t in[kRecordSize]) {
+    // The record at `offset`, made durable unless told otherwise; the
+    // caller holds its lock.
+    int PutRecord(off_t offset, const uint8_t in[kRecordSize], bool durable) {
         struct stat before {};
-        if (::fstat(fd_, &before) != 0) return FailureOf(errno);
+        if (::fstat(fd_.get(), &before) != 0) return Failed(errno);
 
         // A torn last record (a file whose length is not a whole number of
         // records) that this write leaves behind inside the file becomes an
@@ -240,11 +265,7 @@ private:
 
         // The record is on the disk before the caller reports it saved; a
         // sync that fails is a save that failed.
-        while (sync_(fd_) != 0) {
-            if (errno == EINTR) continue;
-            return FailureOf(errno);
-        }
-        return 0;
+        return durable ? Sync() : 0;
     }
 
     // One positioned write of a whole record at `offset`; a short write goes
@@ -254,12 +275,12 @@ private:
     int PutAll(off_t offset, const uint8_t* bytes, off_t old_size) {
         size_t put = 0;
         while (put < size_t(kRecordSize)) {
-            ssize_t w = ::pwrite(fd_, bytes + put, kRecordSize - put, offset + off_t(put));
+            ssize_t w = ::pwrite(fd_.get(), bytes + put, kRecordSize - put, offset + off_t(put));
             if (w < 0) {
                 if (errno == EINTR) continue;
                 const int err = errno;
-                if (put > 0 && offset + off_t(kRecordSize) > old_size) (void)::ftruncate(fd_, old_size);
-                return FailureOf(err);
+                if (put > 0 && offset + off_t(kRecordSize) > old_size) (void)::ftruncate(fd_.get(), old_size);
+                return Failed(err);
             }
             put += size_t(w);
         }
@@ -275,7 +296,9 @@ private:
 
     const int lock_wait_ms_;
     DataSync sync_;
-    int fd_ = -1;
+    RangeLock lock_;
+    std::error_code cause_;
+    FileDescriptor fd_;
     std::string path_;
     bool writable_ = false;
     dev_t dev_ = 0;
@@ -289,8 +312,9 @@ private:
 
 std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms) { return MakeFileRecordFile(lock_wait_ms, ::fdatasync); }
 
-std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms, DataSync sync) {
-    return std::make_unique<FileRecordFile>(lock_wait_ms, std::move(sync));
+std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms, DataSync sync, RangeLock lock) {
+    if (!lock) lock = [](int fd, struct flock* fl) { return ::fcntl(fd, F_OFD_SETLK, fl); };
+    return std::make_unique<FileRecordFile>(lock_wait_ms, std::move(sync), std::move(lock));
 }
 
 }  // namespace tvk

@@ -29,14 +29,14 @@ void SleepMs(int ms) {
 
 PrinterDeadline::PrinterDeadline(int seconds) : limit_ms_((long long)seconds * 1000) { Progress(); }
 
-void PrinterDeadline::Progress() { until_ms_ = NowMs() + limit_ms_; }
+void PrinterDeadline::Progress() { until_ = DeadlineIn(limit_ms_); }
 
-bool PrinterDeadline::Passed() const { return NowMs() >= until_ms_; }
+bool PrinterDeadline::Passed() const { return SteadyClock::now() >= until_; }
 
 bool PrinterDeadline::WaitFor(int fd, short events) {
     for (;;) {
         ThrowIfStopRequested();
-        const long long left = until_ms_ - NowMs();
+        const long long left = MsUntil(until_);
         if (left <= 0) return false;
         pollfd p{fd, events, 0};
         const int r = ::poll(&p, 1, int(std::min<long long>(left, kSliceMs)));

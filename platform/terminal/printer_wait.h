@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/terminal/monotonic_clock.h"
+
 namespace tvk {
 
 class PrinterDeadline {
@@ -26,7 +28,7 @@ public:
 
 private:
     long long limit_ms_;
-    long long until_ms_;
+    SteadyClock::time_point until_;
 };
 
 // Writes bytes[from..] to the non-blocking `fd`, waiting while it is full;

@@ -1,30 +1,15 @@
-// The archive file as a whole: read under a shared lock, replaced under an
-// exclusive one by a complete new file renamed into place, so that another
-// program sees either every record of an import or none.
+// The archive file as a whole for the tarvek command: read under a shared
+// lock, replaced under an exclusive one by the archive's own whole-file
+// replacement, its failures told in words that name the file.
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
-#include "platform/record_file.h"
+#include "archive/whole_archive.h"
 
 namespace tvk::cli {
 
-// The archive's bytes, record n at (n - 1) * 86.
-struct ArchiveImage {
-    std::string bytes;
-    bool exists = false;  // false: no file at the path yet
-
-    long Records() const { return long(bytes.size() / kRecordSize); }
-    // Record n (86 NUL bytes beyond the end).
-    std::string Record(long n) const;
-    // True when record n holds the driver whose code is n.
-    bool Used(long n) const;
-    // Puts record n, extending the file with empty records as needed (a
-    // torn last piece inside the new length becomes an empty record).
-    void Put(long n, const uint8_t record[kRecordSize]);
-};
+using ArchiveImage = tvk::ArchiveImage;
 
 // How long a lock held by another program is waited for, unless told.
 constexpr int kLockWaitMilliseconds = 5000;
@@ -43,23 +28,25 @@ public:
     // archive (nothing is created).  A lock held elsewhere is waited for
     // `wait_ms`.  False with a message naming the file.
     bool Open(const std::string& path, bool exclusive, std::string& error, int wait_ms = kLockWaitMilliseconds);
-    const ArchiveImage& image() const { return image_; }
+    const ArchiveImage& image() const { return archive_->image(); }
 
     // Replaces the archive by `bytes`: a new file in the same folder with an
-    // unpredictable name, written whole and synced, then renamed over the
-    // archive (or linked into place when there was none).  Nothing changes
-    // when any step fails.
+    // unpredictable name, of the archive's owner, group and permissions,
+    // written whole and synced, then renamed over the archive (or linked
+    // into place when there was none).  An archive with a second name (a
+    // hard link) is refused.  Nothing changes when any step fails.
     bool Replace(const std::string& bytes, std::string& error);
 
     // Lets go of the lock and the file (as the destructor does).
     void Release();
 
 private:
-    std::string path_;    // as given, for messages
-    std::string target_;  // the file itself (symbolic links followed)
-    std::unique_ptr<RecordFile> file_;
-    mode_t mode_ = 0644;
-    ArchiveImage image_;
+    std::string path_;  // as given, for messages
+    std::unique_ptr<WholeArchive> archive_;
 };
+
+// A failure of the archive at `path` in words; `waited_ms` is how long its
+// lock was waited for.
+std::string ArchiveError(const std::string& path, std::error_code e, long long waited_ms);
 
 }  // namespace tvk::cli

@@ -6,12 +6,17 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/files/live_temporaries.h"
+#include "platform/files/standard_descriptors.h"
 #include "platform/settings.h"
 #include "platform/terminal/own_folder.h"
 #include "programs/tarvek_cli/checked_output.h"
 #include "programs/tarvek_cli/command_line.h"
 
 int main(int argc, char** argv) {
+    if (!tvk::HoldStandardDescriptors()) return 1;
+    // A stop signal removes the files being written; a file-size limit fails the write.
+    tvk::RemoveTemporariesOnStopSignals();
     std::vector<std::string> args(argv, argv + argc);
     const tvk::Settings settings = tvk::Settings::FromEnvironment();
     // The folder is found before anything else can change the working folder.

@@ -6,18 +6,34 @@
 
 #include <cerrno>
 
+#include "platform/files/file_descriptor.h"
 #include "platform/files/file_places.h"
 #include "programs/tarvek_cli/messages.h"
 
 namespace tvk::cli {
+
+namespace {
+
+// Writes all of `bytes` to `fd`; 0 or the errno.
+int WriteAll(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0 ? EIO : errno;
+        done += size_t(n);
+    }
+    return 0;
+}
+
+}  // namespace
 
 bool ReplaceFileBy(const std::string& path, const std::function<int(ReplacementFile& file)>& write,
                    std::string& error) {
     const std::string target = FileBehindLinks(path);
     struct stat st {};
     const bool replaced = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    const mode_t mode = replaced ? st.st_mode & 07777 : UsualFileMode();
-    ReplacementFile file(target, mode);
+    ReplacementFile file(target, replaced ? st.st_mode & 07777 : UsualFileMode());
+    if (replaced) file.KeepOwner(st.st_uid, st.st_gid);
     if (const int err = file.Create()) {
         error = SystemError(FolderOf(target), err);
         return false;
@@ -37,22 +53,17 @@ bool WriteFileWhole(const std::string& path, const std::string& bytes, std::stri
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         // A terminal, a pipe or another device: written straight.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) {
+        FileDescriptor fd = FileDescriptor::Open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (!fd) {
             error = SystemError(path, errno);
             return false;
         }
-        for (size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                error = SystemError(path, n == 0 ? EIO : errno);
-                ::close(fd);
-                return false;
-            }
-            done += size_t(n);
+        int err = WriteAll(fd.get(), bytes);
+        if (const std::error_code closed = fd.Close(); closed && err == 0) err = closed.value();
+        if (err != 0) {
+            error = SystemError(path, err);
+            return false;
         }
-        ::close(fd);
         return true;
     }
     return ReplaceFileBy(

@@ -1,7 +1,8 @@
 // Files the tarvek command writes whole: a new file beside the target,
 // written and synced, then renamed into place, so that the target holds
 // either its old content or the new one.  A symbolic link is kept and the
-// file behind it replaced; a file replaced keeps its permissions.
+// file behind it replaced; a file replaced keeps its owner, group and
+// permissions.
 #pragma once
 #include <functional>
 #include <string>

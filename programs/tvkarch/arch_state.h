@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "archive/archive_file.h"
+#include "screens/trapped_archive.h"
 #include "domain/driver.h"
 #include "platform/platform.h"
 #include "programs/tvkarch/styles.h"
@@ -50,7 +50,7 @@ struct Arch {
     // The current driver.  Its code is the current code: the default of
     // every code field, and the code a write stores.
     ArchDriver d;
-    ArchiveFile archive;
+    TrappedArchive archive;
     float pi = 0;
 
     // The data-sheet form's ties of CMS to the PA/XC measurement and of BL

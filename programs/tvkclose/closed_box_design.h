@@ -2,7 +2,7 @@
 // current driver, the project and its results, the graph and its store,
 // the printer strings, and the devices they are exchanged with.
 #pragma once
-#include "archive/archive_file.h"
+#include "screens/trapped_archive.h"
 #include "domain/closed_box.h"
 #include "domain/driver.h"
 #include "platform/platform.h"
@@ -30,7 +30,7 @@ struct ClosedBoxDesign {
     ErrorTrap trap;
     ScreenFrame frame;
     Driver driver;
-    ArchiveFile archive;
+    TrappedArchive archive;
     PrinterCodes codes;
     PrintOut out;
     ClosedBox box;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/record_file.h"
+#include "archive/archive_file.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -42,6 +42,12 @@ std::string_view FailureText(int number) {
     p.console.PrintAt(kMessageRow, 1, message.substr(0, kLastColumn));
     p.console.Present();
     throw std::runtime_error(message);
+}
+
+// Ends the run on a failure of the open archive, closing it first.
+[[noreturn]] void Fail(Platform& p, std::error_code e) {
+    p.archive.Close();
+    Stop(p, FailureNumberOf(e));
 }
 
 // Keys that leave the program at its question: Esc, Ctrl-C and Ctrl-D (the
@@ -140,19 +146,25 @@ int RunTvkinit(Platform& p) {
     if (!count) return kLeft;  // the archive is not touched
     const float n = *count;
 
-    RecordFile& file = p.archive;
-    if (int e = file.Open(p.settings.archive_path)) Stop(p, e);
+    ArchiveFile file(p.archive);
+    if (std::error_code e = file.Open(p.settings.archive_path)) Stop(p, FailureNumberOf(e));
+    // The whole archive is held for the run, by the lock a whole-archive
+    // import takes: nobody saves a record or puts a new file in place
+    // meanwhile (an import already under way is waited for, and its new
+    // file is the one emptied).
+    if (std::error_code e = file.Hold()) Fail(p, e);
     const uint8_t empty[kRecordSize] = {};
     // The count runs in single precision, as the typed number was read.
+    // The records go to the disk together once all are written; a file put
+    // in the archive's place all the same (renamed by hand) has not been
+    // emptied, and the run fails rather than report it done.
     for (float k = 1.0f; k <= n; k += 1.0f) {
-        if (int e = file.Write(long(k), empty)) {
-            file.Close();
-            Stop(p, e);
-        }
+        if (std::error_code e = file.Put(long(k), empty)) Fail(p, e);
         con.PrintAt(kCountRow, kCountColumn, "record : " + NumItem(k));
         con.Present();
     }
-    if (int e = file.Close()) Stop(p, e);
+    if (std::error_code e = file.Flush()) Fail(p, e);
+    if (std::error_code e = file.Close()) Stop(p, FailureNumberOf(e));
     return 0;
 }
 

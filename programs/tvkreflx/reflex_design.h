@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "archive/archive_file.h"
+#include "screens/trapped_archive.h"
 #include "domain/closed_box.h"
 #include "domain/driver.h"
 #include "domain/excursion_search.h"
@@ -51,7 +51,7 @@ struct ReflexDesign {
     ErrorTrap trap;
     ScreenFrame frame;
     Driver driver;
-    ArchiveFile archive;
+    TrappedArchive archive;
     PrinterCodes codes;
     PrintOut out;
     PictureStore store;

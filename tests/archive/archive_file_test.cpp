@@ -1,4 +1,4 @@
-#include "archive/archive_file.h"
+#include "screens/trapped_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ struct ArchiveFixture : ::testing::Test {
 
     TestPlatform tp;
     ErrorTrap trap;
-    ArchiveFile archive{tp.archive, trap};
+    TrappedArchive archive{tp.archive, trap};
 };
 
 TEST_F(ArchiveFixture, OpenUsesTheArchivePath) {
@@ -174,6 +174,57 @@ TEST_F(ArchiveFixture, FullDiskIsAGeneralFailure) {
         EXPECT_EQ(f.number, kDiskFull);
         EXPECT_EQ(f.place, 12);
     }
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// The archive itself holds no trap: each failure comes back as a code of
+// the suite's failure numbers, and nothing reaches the file.
+TEST(ArchiveStorage, FailuresComeBackAsCodes) {
+    MemoryRecordFile file;
+    file.bytes.assign(10 * kRecordSize, 0);
+    ArchiveFile archive(file);
+    ASSERT_EQ(archive.Open("ALTOP"), std::error_code());
+    RecordRead got{};
+    DriverRecord d{};
+    d.code = 3;
+    EXPECT_EQ(archive.Read(0, got), FailureCode(kBadRecordNumber));
+    EXPECT_EQ(archive.Write(-1, d), FailureCode(kBadRecordNumber));
+    file.FailAfter(0, kDiskNotReady);
+    EXPECT_EQ(archive.Read(3, got), FailureCode(kDiskNotReady));
+    file.FailAfter(0, kDiskFull);
+    EXPECT_EQ(archive.Write(3, d), FailureCode(kDiskFull));
+    d.FS = 3e38f;  // beyond what an MBF single holds (1.7e38)
+    EXPECT_EQ(archive.Write(3, d), FailureCode(kOverflow));
+    EXPECT_EQ(file.bytes, std::vector<uint8_t>(10 * kRecordSize, 0));
+    EXPECT_EQ(FailureNumberOf(FailureCode(kDiskNotReady)), kDiskNotReady);
+    EXPECT_EQ(FailureNumberOf(std::make_error_code(std::errc::no_lock_available)), kDeviceIoError);
+}
+
+// A checked save that finds the record changed since it was read writes
+// nothing and says so; saved again over what is there now, it goes in.
+TEST(ArchiveStorage, ASaveOverAChangedRecordIsRefused) {
+    MemoryRecordFile file;
+    file.bytes.assign(10 * kRecordSize, 0);
+    ArchiveFile archive(file);
+    ASSERT_EQ(archive.Open("ALTOP"), std::error_code());
+    RecordRead got{};
+    ASSERT_EQ(archive.Read(4, got), std::error_code());
+    file.bytes[3 * kRecordSize] = 4;  // another program stored code 4 meanwhile
+    DriverRecord d{};
+    d.code = 4;
+    d.model = "MINE";
+    EXPECT_EQ(archive.Save(4, d, SaveOver::LoadedRecord), SaveRefusal::kChangedMeanwhile);
+    EXPECT_EQ(archive.Save(4, d, SaveOver::FreeCode), SaveRefusal::kChangedMeanwhile);
+    EXPECT_EQ(file.writes, 0);
+    EXPECT_EQ(file.locked, "");
+    ASSERT_EQ(archive.Read(4, got), std::error_code());
+    EXPECT_EQ(archive.Save(4, d, SaveOver::LoadedRecord), std::error_code());
+    EXPECT_EQ(file.writes, 1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "archive/archive_file.h"
+#include "screens/trapped_archive.h"
 #include "domain/driver.h"
 #include "tests/support/memory/test_platform.h"
 #include "platform/terminal/device_factory.h"
@@ -42,7 +42,7 @@ struct Program {
     std::unique_ptr<RecordFile> file;
     ErrorTrap trap{tp.platform, kArchTrap};
     Driver current;
-    ArchiveFile archive{*file, trap};
+    TrappedArchive archive{*file, trap};
 };
 
 struct SharedArchive : ::testing::Test {
@@ -192,7 +192,7 @@ TEST_F(SharedArchive, ASaveWaitingForAWholeRewriteLandsInTheNewFile) {
     Driver current;
     current.code = 4;
     current.model = "WAITED";
-    ArchiveFile waiting{*slow, trap};
+    TrappedArchive waiting{*slow, trap};
     waiting.Open(settings, 1);
     (void)waiting.Read(4, 1);
     auto rewriter = MakeFileRecordFile(kShortWaitMs);
@@ -208,6 +208,87 @@ TEST_F(SharedArchive, ASaveWaitingForAWholeRewriteLandsInTheNewFile) {
     save.join();
     EXPECT_TRUE(saved);
     EXPECT_EQ(StoredModel(4), "WAITED");
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// Imports one after another, each holding the whole range of the file it
+// replaces until the next file is in place and locked: a waiter is sent on
+// to a new file every time, and keeps waiting to its own deadline however
+// often that happens.
+TEST_F(SharedArchive, AWaiterOutlastsAnyNumberOfReplacements) {
+    constexpr int kReplacements = 8;
+    auto current = MakeFileRecordFile(kShortWaitMs);
+    ASSERT_EQ(current->Open(path), 0);
+    ASSERT_EQ(current->LockRecords(1, 0, RecordLock::Exclusive), 0);
+    auto waiter = MakeFileRecordFile(3000);
+    ASSERT_EQ(waiter->Open(path), 0);
+
+    int result = -1;
+    std::chrono::steady_clock::duration waited{};
+    std::thread wait([&] {
+        const auto started = std::chrono::steady_clock::now();
+        result = waiter->LockRecords(1, 0, RecordLock::Exclusive);
+        waited = std::chrono::steady_clock::now() - started;
+    });
+    for (int i = 0; i < kReplacements; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const std::string next = dir / ("ALTOP." + std::to_string(i));
+        testing::WriteFile(next, std::string(20 * kRecordSize, char(i + 1)));
+        auto replacement = MakeFileRecordFile(kShortWaitMs);
+        ASSERT_EQ(replacement->Open(next), 0);
+        ASSERT_EQ(replacement->LockRecords(1, 0, RecordLock::Exclusive), 0);
+        std::filesystem::rename(next, path);
+        current = std::move(replacement);  // the old file's lock goes with it
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    current.reset();
+    wait.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(waited, std::chrono::milliseconds(30 * kReplacements));
+    EXPECT_TRUE(waiter->StillNamed());
+    uint8_t r[kRecordSize];
+    bool past_end = false;
+    ASSERT_EQ(waiter->Read(1, r, past_end), 0);
+    EXPECT_EQ(r[0], uint8_t(kReplacements));
+}
+
+// A file system that keeps no locks: every locked access fails with the
+// diskette failure of the device, and the real cause is kept for messages.
+TEST_F(SharedArchive, NoLockSupportIsADeviceFailureWithItsCause) {
+    auto file = MakeFileRecordFile(kShortWaitMs, ::fdatasync, [](int, struct flock*) {
+        errno = ENOLCK;
+        return -1;
+    });
+    ASSERT_EQ(file->Open(path), 0);
+    EXPECT_EQ(file->Cause(), std::error_code());
+    uint8_t r[kRecordSize] = {};
+    bool past_end = false;
+    EXPECT_EQ(file->Read(1, r, past_end), 57);
+    EXPECT_EQ(file->Cause(), std::error_code(ENOLCK, std::generic_category()));
+    EXPECT_EQ(file->LockRecords(1, 0, RecordLock::Shared), 57);
+    EXPECT_EQ(file->Write(1, r), 57);
+    EXPECT_EQ(file->Cause(), std::error_code(ENOLCK, std::generic_category()));
+}
+
+// A wait that runs out has lasted its whole deadline on the monotonic clock,
+// never a millisecond less.
+TEST_F(SharedArchive, ALockWaitLastsItsWholeDeadline) {
+    auto holder = MakeFileRecordFile(kShortWaitMs);
+    ASSERT_EQ(holder->Open(path), 0);
+    ASSERT_EQ(holder->LockRecords(1, 0, RecordLock::Exclusive), 0);
+    for (int i = 0; i < 5; ++i) {
+        auto other = MakeFileRecordFile(7);
+        ASSERT_EQ(other->Open(path), 0);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(other->LockRecords(3, 1, RecordLock::Shared), 71);
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(7));
+        EXPECT_EQ(other->Cause(), std::error_code());
+    }
 }
 
 }  // namespace

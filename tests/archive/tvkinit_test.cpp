@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "platform/terminal/device_factory.h"
+#include "tests/archive/os_fixtures.h"
 #include "tests/support/memory/test_platform.h"
 
 namespace tvk {
@@ -88,13 +91,13 @@ TEST(Tvkinit, LeavingAtTheQuestionTouchesNothing) {
 
 // The count is read with a point for the decimals under any locale.
 TEST(Tvkinit, CountIsReadTheSameUnderAnItalianLocale) {
-    char folder[] = "/tmp/tvk-locale-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string made = std::string("localedef -i it_IT -f UTF-8 ") + folder + "/it_IT.UTF-8 >/dev/null 2>&1";
+    const testing::TempFolder locales("tvk-locale");
+    const std::string folder = locales.path();
+    const std::string made = "localedef -i it_IT -f UTF-8 " + folder + "/it_IT.UTF-8 >/dev/null 2>&1";
     const bool have = std::system(made.c_str()) == 0;
     const char* old_path = std::getenv("LOCPATH");
     const std::string saved_path = old_path ? old_path : "";
-    setenv("LOCPATH", folder, 1);
+    setenv("LOCPATH", folder.c_str(), 1);
     const std::string saved_numeric = std::setlocale(LC_NUMERIC, nullptr);
     const bool italian = have && std::setlocale(LC_NUMERIC, "it_IT.UTF-8") != nullptr;
     std::optional<float> count, fraction;
@@ -105,7 +108,6 @@ TEST(Tvkinit, CountIsReadTheSameUnderAnItalianLocale) {
     std::setlocale(LC_NUMERIC, saved_numeric.c_str());
     if (old_path) setenv("LOCPATH", saved_path.c_str(), 1);
     else unsetenv("LOCPATH");
-    std::system((std::string("rm -rf ") + folder).c_str());
     if (!italian) GTEST_SKIP() << "no Italian locale can be made here (localedef)";
     EXPECT_EQ(count, 150.0f);
     EXPECT_EQ(fraction, 5.5f);
@@ -128,7 +130,8 @@ TEST(Tvkinit, FileFailuresEndWithAMessage) {
         int number;
         size_t records_written;
     };
-    for (const Case& c : {Case{0, 70, 0}, Case{3, 61, 2}}) {
+    // The open, each of the five records, then the one sync of them all.
+    for (const Case& c : {Case{0, 70, 0}, Case{3, 61, 2}, Case{6, 57, 5}}) {
         SCOPED_TRACE(c.number);
         TestPlatform tp("5{Enter}");
         tp.platform.settings.archive_path = "/media/a/ALTOP";
@@ -143,7 +146,91 @@ TEST(Tvkinit, FileFailuresEndWithAMessage) {
             EXPECT_NE(tp.Row(12).find(message), std::string::npos) << tp.Row(12);
         }
         EXPECT_EQ(tp.archive.writes, int(c.records_written));
+        EXPECT_EQ(tp.archive.syncs, 0);
+        EXPECT_FALSE(tp.archive.open);
     }
+}
+
+// A file put at the archive's path by another hand while the records were
+// written: the emptying did not reach the archive, and is not reported done.
+TEST(Tvkinit, AnArchiveReplacedMeanwhileFailsAsTheDiskette) {
+    TestPlatform tp("3{Enter}");
+    tp.archive.replaced = true;
+    EXPECT_THROW(RunTvkinit(tp.platform), std::runtime_error);
+    EXPECT_NE(tp.Row(12).find("errore 71"), std::string::npos) << tp.Row(12);
+    EXPECT_FALSE(tp.archive.open);
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// TVKINIT on a real archive file beside another program.
+struct TvkinitOnDisk : ::testing::Test {
+    TvkinitOnDisk() { testing::WriteFile(path, std::string(10 * kRecordSize, 'A')); }
+    // Runs TVKINIT answering `count` on `file`.
+    std::string Run(RecordFile& file, const std::string& count) {
+        TestPlatform tp(count + "{Enter}");
+        Platform p{tp.console, tp.keyboard, tp.graphics, tp.printer, file, tp.start, Settings{}};
+        p.settings.archive_path = path;
+        try {
+            return RunUntilStop([&] { return RunTvkinit(p); });
+        } catch (const std::runtime_error& e) {
+            return e.what();
+        }
+    }
+    testing::TempFolder dir;
+    std::string path = dir / "ALTOP";
+};
+
+// The records go to the disk together: one sync for the whole run, after
+// the last of them is written.
+TEST_F(TvkinitOnDisk, SyncsOnceAfterTheLastRecord) {
+    int syncs = 0;
+    size_t size_at_sync = 0;
+    auto file = MakeFileRecordFile(1000, [&](int fd) {
+        ++syncs;
+        size_at_sync = size_t(::lseek(fd, 0, SEEK_END));
+        return ::fdatasync(fd);
+    });
+    EXPECT_EQ(Run(*file, "20"), "end 0");
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(size_at_sync, 20u * kRecordSize);
+    EXPECT_EQ(testing::ReadFile(path), std::string(20 * kRecordSize, '\0'));
+}
+
+// An import holds the whole archive while it puts a new file in place:
+// TVKINIT waits for it and empties the new file, never the one renamed over.
+TEST_F(TvkinitOnDisk, WaitsForAWholeArchiveImportAndEmptiesItsFile) {
+    auto importer = MakeFileRecordFile(1000);
+    ASSERT_EQ(importer->Open(path), 0);
+    ASSERT_EQ(importer->LockRecords(1, 0, RecordLock::Exclusive), 0);
+    std::filesystem::create_hard_link(path, dir / "old");
+    std::string outcome;
+    auto file = MakeFileRecordFile(5000);
+    std::thread init([&] { outcome = Run(*file, "4"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testing::WriteFile(dir / "new", std::string(6 * kRecordSize, 'B'));
+    std::filesystem::rename(dir / "new", path);
+    importer.reset();
+    init.join();
+    EXPECT_EQ(outcome, "end 0");
+    EXPECT_EQ(testing::ReadFile(path), std::string(4 * kRecordSize, '\0') + std::string(2 * kRecordSize, 'B'));
+    EXPECT_EQ(testing::ReadFile(dir / "old"), std::string(10 * kRecordSize, 'A'));
+}
+
+// An archive held by another program past TVKINIT's deadline: the diskette
+// failure, nothing written.
+TEST_F(TvkinitOnDisk, AnArchiveHeldPastTheDeadlineIsNotTouched) {
+    auto holder = MakeFileRecordFile(1000);
+    ASSERT_EQ(holder->Open(path), 0);
+    ASSERT_EQ(holder->LockRecords(5, 1, RecordLock::Shared), 0);
+    auto file = MakeFileRecordFile(50);
+    const std::string outcome = Run(*file, "3");
+    EXPECT_NE(outcome.find("errore 71"), std::string::npos) << outcome;
+    EXPECT_EQ(testing::ReadFile(path), std::string(10 * kRecordSize, 'A'));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "programs/tvkreflx/tvkreflx.h"
 #include "tests/printout/pdf_readback.h"
 #include "tests/support/memory/test_platform.h"
+#include "tests/support/temp_folder.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 namespace tvk {
@@ -110,8 +111,8 @@ TEST(SampleDrivers, ClosedBoxPrintoutReadsBackFromItsPdf) {
     DesignRun r("4{Enter}s{Enter}100{Enter}30{Enter}v{Enter}40{Enter}.5{Enter}1{Enter}{Enter}", RunTvkclose);
     ASSERT_EQ(r.t.printer.jobs.size(), 1u);
     const std::string job = r.t.printer.jobs[0];
-    char tmpl[] = "/tmp/tvk-pdf-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const testing::TempFolder folder("tvk-pdf");
+    const std::string dir = folder.path();
     const auto pages = LayOutPages(job);
     ASSERT_TRUE(WritePagesPdf(pages, dir + "/job.pdf", PageSize::A4));
     const std::string text = PdfText(dir + "/job.pdf");
@@ -119,7 +120,6 @@ TEST(SampleDrivers, ClosedBoxPrintoutReadsBackFromItsPdf) {
     const int lines = ExpectPrintedLinesIn(pages, text);
     EXPECT_GT(lines, 30);  // the driver block and the box report
     EXPECT_NE(text.find("DATI CASSA CHIUSA"), std::string::npos);
-    std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(SampleDrivers, PrintedListingOfFourAndFiveDriversAsPdfPages) {
@@ -128,8 +128,8 @@ TEST(SampleDrivers, PrintedListingOfFourAndFiveDriversAsPdfPages) {
         DesignRun r(std::string("4{Enter}{Enter}") + to + "{Enter}{Enter}2{Enter}{Enter}0{Enter}", RunTvkarch);
         ASSERT_EQ(r.outcome, "handover TVKMENU") << r.prompts;
         ASSERT_EQ(r.t.printer.jobs.size(), 1u);
-        char tmpl[] = "/tmp/tvk-pdf-XXXXXX";
-        const std::string dir = mkdtemp(tmpl);
+        const testing::TempFolder folder("tvk-pdf");
+        const std::string dir = folder.path();
         auto printer = MakePagePrinter(dir + "/list.pdf", "a4");
         printer->Open();
         printer->Write(r.t.printer.jobs[0]);
@@ -141,7 +141,6 @@ TEST(SampleDrivers, PrintedListingOfFourAndFiveDriversAsPdfPages) {
             bool listed = *to == 0 || d.code <= 4;
             EXPECT_EQ(text.find(model) != std::string::npos, listed) << model;
         }
-        std::system(("rm -rf " + dir).c_str());
     }
 }
 

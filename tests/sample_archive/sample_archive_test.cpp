@@ -7,6 +7,7 @@
 
 #include "archive/driver_record.h"
 #include "platform/terminal/device_factory.h"
+#include "tests/support/temp_folder.h"
 #include "tools/sample_archive/output_places.h"
 #include "tools/sample_archive/sample_drivers.h"
 
@@ -37,8 +38,8 @@ TEST(FirstRun, OutputPlacesFollowTheSettings) {
 }
 
 TEST(SampleArchive, ReadsBackWithEveryRecordPresentAndEveryValueFinite) {
-    char tmpl[] = "/tmp/tvk-sample-XXXXXX";
-    std::string path = std::string(mkdtemp(tmpl)) + "/ALTOP";
+    const testing::TempFolder folder("tvk-sample");
+    const std::string path = folder / "ALTOP";
     std::string error;
     ASSERT_TRUE(WriteSampleArchive(path, 100, error)) << error;
 
@@ -79,7 +80,6 @@ TEST(SampleArchive, ReadsBackWithEveryRecordPresentAndEveryValueFinite) {
     std::string kept;
     in >> kept;
     EXPECT_EQ(kept, "mine");
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the old one open: their next read is from the new file.
 #include <gtest/gtest.h>
 
-#include "archive/archive_file.h"
+#include "screens/trapped_archive.h"
 #include "platform/terminal/device_factory.h"
 #include "screens/designer_styles.h"
 #include "tests/tarvek_cli/cli_fixture.h"
@@ -17,7 +17,7 @@ TEST(RunningPrograms, ReadTheDriversAnImportPutInPlace) {
     TestPlatform t;
     ErrorTrap trap(t.platform, kDesignerTrap);
     auto file = MakeFileRecordFile();
-    ArchiveFile archive(*file, trap);
+    TrappedArchive archive(*file, trap);
     Settings settings;
     settings.archive_path = dir / "ARCHIVE";
     archive.OpenForReading(settings, 0);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/standard_descriptors.h"
 #include "platform/settings.h"
 #include "tools/sample_archive/output_places.h"
 #include "tools/sample_archive/sample_drivers.h"
@@ -21,6 +22,7 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!tvk::HoldStandardDescriptors()) return 1;
     if (argc > 2 || (argc == 2 && std::strcmp(argv[1], "--if-missing") != 0 && std::strcmp(argv[1], "--where") != 0)) {
         const bool asked = argc == 2 && std::strcmp(argv[1], "--help") == 0;
         std::fputs(kUsage, asked ? stdout : stderr);

@@ -1,11 +1,9 @@
 #include "tools/sample_archive/sample_drivers.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "archive/driver_record.h"
+#include "archive/whole_archive.h"
 #include "domain/driver_model.h"
 
 namespace tvk {
@@ -62,27 +60,11 @@ bool WriteSampleArchive(const std::string& path, int records, std::string& error
         EncodeRecord(d, rec, 4);
         std::memcpy(&bytes[size_t(d.code - 1) * kRecordSize], rec, kRecordSize);
     }
-    // O_EXCL: an archive that appeared meanwhile is never overwritten.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = path + ": " + std::strerror(errno);
-            close(fd);
-            unlink(path.c_str());
-            return false;
-        }
-        done += size_t(n);
-    }
-    if (fsync(fd) != 0 || close(fd) != 0) {
-        error = path + ": " + std::strerror(errno);
-        unlink(path.c_str());
+    // Written beside, synced and linked into place only where nothing is:
+    // an archive that appeared meanwhile is never overwritten, and a failed
+    // write leaves no half archive behind.
+    if (const std::error_code e = CreateArchiveFile(path, bytes)) {
+        error = path + ": " + e.message();
         return false;
     }
     return true;

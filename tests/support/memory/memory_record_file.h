@@ -62,8 +62,14 @@ public:
         return 0;
     }
     bool IsOpen() const override { return open; }
+    int Sync() override {
+        if (int e = Fault()) return e;
+        ++syncs;
+        return 0;
+    }
+    bool StillNamed() const override { return open && !replaced; }
 
-    // The next `count` opens, reads or writes fail with `number` after `after` more calls succeed.
+    // The next `count` opens, reads, writes or syncs fail with `number` after `after` more calls succeed.
     void FailAfter(int after, int number, int count = 1) {
         fail_after = after;
         fail_number = number;
@@ -75,7 +81,8 @@ public:
     bool open = false;
     bool read_only = false;  // opened by OpenForReading: writes fail with 70
     std::string locked;      // the range held: "exclusive 12+1", "" when none
-    int opens = 0, closes = 0, writes = 0;
+    int opens = 0, closes = 0, writes = 0, syncs = 0;
+    bool replaced = false;   // another file was put at the path meanwhile
 
 private:
     int Fault() {

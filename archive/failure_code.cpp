@@ -1,0 +1,74 @@
+#include "archive/failure_code.h"
+
+#include <cerrno>
+#include <string>
+
+#include "core/failure.h"
+
+namespace tvk {
+
+namespace {
+
+class FailureCategoryImpl : public std::error_category {
+public:
+    const char* name() const noexcept override { return "tvk-failure"; }
+    std::string message(int n) const override {
+        switch (n) {
+            case kFileNotFound: return "file or folder not found";
+            case kDeviceIoError: return "device input/output error";
+            case kDiskFull: return "disk full";
+            case kBadRecordNumber: return "bad record number";
+            case kPermissionDenied: return "the file may not be written";
+            case kDiskNotReady: return "not ready (held by another program)";
+            case kDiskMediaError: return "media error";
+            default: return "failure " + std::to_string(n);
+        }
+    }
+};
+
+class RefusalCategoryImpl : public std::error_category {
+public:
+    const char* name() const noexcept override { return "tvk-archive"; }
+    std::string message(int n) const override {
+        switch (ArchiveRefusal(n)) {
+            case ArchiveRefusal::kTooLarge: return "holds more than the 999 records of an archive";
+            case ArchiveRefusal::kSeveralNames: return "has more than one name (hard links)";
+            case ArchiveRefusal::kCreatedMeanwhile: return "created by another program meanwhile";
+            case ArchiveRefusal::kNotRegular: return "not a regular file";
+        }
+        return "refused";
+    }
+};
+
+}  // namespace
+
+const std::error_category& FailureCategory() {
+    static const FailureCategoryImpl category;
+    return category;
+}
+
+const std::error_category& ArchiveRefusalCategory() {
+    static const RefusalCategoryImpl category;
+    return category;
+}
+
+int FailureNumberOf(std::error_code e) {
+    if (!e) return 0;
+    if (e.category() == FailureCategory()) return e.value();
+    if (e.category() == std::generic_category() || e.category() == std::system_category()) {
+        switch (e.value()) {
+            case ENOENT:
+            case ENOTDIR: return kFileNotFound;
+            case ENOSPC:
+            case EDQUOT:
+            case EFBIG: return kDiskFull;
+            case EACCES:
+            case EPERM:
+            case EROFS: return kPermissionDenied;
+            default: return kDeviceIoError;
+        }
+    }
+    return kDeviceIoError;
+}
+
+}  // namespace tvk
