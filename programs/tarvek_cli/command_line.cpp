@@ -68,7 +68,7 @@ bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std:
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, const Settings& settings, std::ostream& out, std::ostream& err,
-                   const StartSuite& start_suite) {
+                   const StartSuite& start_suite, const Serve& serve) {
     CLI::App app{
         "The TARVEK 2.0 loudspeaker-enclosure suite from the command line: drivers in and out of the "
         "archive, closed and reflex box designs, printouts rendered.  With no command, the suite "
@@ -180,6 +180,10 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
         ->capture_default_str()
         ->type_name("HZ");
 
+    // The workbench reads its own options (and answers its own --help).
+    CLI::App* serving = app.add_subcommand("serve", "the archive and the designers on a web page of this machine");
+    serving->prefix_command()->set_help_flag();
+
     try {
         std::vector<const char*> argv;
         for (const std::string& a : args) argv.push_back(a.c_str());
@@ -202,6 +206,7 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
         return 1;
     }
 
+    if (serving->parsed()) return serve ? serve(serving->remaining(), archive, out, err) : 2;
     ArchiveImage image;
     if (drivers->parsed()) {
         if (!ReadArchive(archive, wait, image, err)) return 1;

@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "platform/terminal/own_folder.h"
 #include "programs/tarvek_cli/command_line.h"
+#include "workbench/serve_command.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
@@ -17,5 +18,5 @@ int main(int argc, char** argv) {
         const int err = tvk::ExecSibling(folder, "TARVEK");
         return "cannot start TARVEK (" + tvk::SiblingPath(folder, "TARVEK") + "): " + std::strerror(err);
     };
-    return tvk::cli::RunCommandLine(args, settings, std::cout, std::cerr, start_suite);
+    return tvk::cli::RunCommandLine(args, settings, std::cout, std::cerr, start_suite, tvk::workbench::RunServe);
 }
