@@ -69,8 +69,12 @@ void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
     // A change names the record as the page loaded it; without that the
     // server cannot tell whether it would overwrite another program's save.
     server.Put(kDriverPath, [&](const httplib::Request& req, httplib::Response& res) {
-        if (!req.has_header("If-Match")) return SendError(res, 428, "If-Match: the ETag of the driver as loaded is needed");
-        SendAnswer(res, bridge.Save(CodeOf(req), req.body, Flag(req, "derive"), req.get_header_value("If-Match")), kJson);
+        // If-None-Match: * asks for a new driver at a free code.
+        const bool insertion = req.get_header_value("If-None-Match") == "*";
+        if (!insertion && !req.has_header("If-Match"))
+            return SendError(res, 428, "If-Match: the ETag of the driver as loaded is needed (If-None-Match: * for a new one)");
+        const std::string expected = insertion ? "" : req.get_header_value("If-Match");
+        SendAnswer(res, bridge.Save(CodeOf(req), req.body, Flag(req, "derive"), expected), kJson);
     });
     server.Delete(kDriverPath, [&](const httplib::Request& req, httplib::Response& res) {
         if (!req.has_header("If-Match")) return SendError(res, 428, "If-Match: the ETag of the driver as loaded is needed");

@@ -121,7 +121,8 @@ SaveResult SaveRecord(const std::string& archive, int lock_wait_ms, int code, co
         file.Reopen();
         file.Read(code, loaded, past_end);
         r.stored = Bytes(loaded);
-        if (RecordTag(r.stored) != expected || !store.Save(code, d, SaveOver::LoadedRecord, 0)) {
+        const SaveOver over = expected.empty() ? SaveOver::FreeCode : SaveOver::LoadedRecord;
+        if ((!expected.empty() && RecordTag(r.stored) != expected) || !store.Save(code, d, over, 0)) {
             r.outcome = SaveOutcome::Changed;
             return r;
         }

@@ -23,9 +23,9 @@ struct SaveResult {
 // so that any change of any byte gives another.
 std::string RecordTag(const std::string& record);
 
-// Stores `d` as record `code` when the record's tag is `expected` (a free
-// record has the tag of what it holds, as its page was shown), through the
-// archive's checked save under the record's exclusive lock.
+// Stores `d` as record `code` when the record's tag is `expected`, through
+// the archive's checked save under the record's exclusive lock; with
+// `expected` empty, only when the code is still free (an insertion).
 SaveResult SaveRecord(const std::string& archive, int lock_wait_ms, int code, const DriverRecord& d,
                       const std::string& expected);
 

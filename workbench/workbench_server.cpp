@@ -1,6 +1,8 @@
 #include "workbench/workbench_server.h"
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <thread>
 
 #include "workbench/access_token.h"
 #include "workbench/command_bridge.h"
@@ -48,6 +50,7 @@ struct WorkbenchServer::Impl {
     GuardSettings guard;
     httplib::Server server;
     int port = 0;
+    std::atomic<bool> stop_asked{false}, started{false}, finished{false};
 
     explicit Impl(ServerSettings s) : settings(std::move(s)), bridge(settings.archive, settings.lock_wait_ms) {}
 
@@ -85,7 +88,7 @@ struct WorkbenchServer::Impl {
     void Setup() {
         server.new_task_queue = [] { return new ConnectionLimit(kMaxConnections); };
         server.set_payload_max_length(kMaxBodyBytes);
-        server.set_read_timeout(kReadTimeoutSeconds, 0);
+        server.set_read_timeout(settings.read_timeout_seconds, 0);
         server.set_write_timeout(kWriteTimeoutSeconds, 0);
         server.set_keep_alive_timeout(kKeepAliveSeconds);
         server.set_default_headers({
@@ -157,7 +160,19 @@ std::string WorkbenchServer::Address() const {
     return "http://" + impl_->guard.hosts.front() + "/?token=" + impl_->guard.token;
 }
 
-void WorkbenchServer::Run() { impl_->server.listen_after_bind(); }
-void WorkbenchServer::Stop() { impl_->server.stop(); }
+void WorkbenchServer::Run() {
+    impl_->started = true;
+    if (!impl_->stop_asked) impl_->server.listen_after_bind();
+    impl_->finished = true;
+}
+
+// A stop asked while Run is only starting waits until the server listens,
+// so that it is never lost.
+void WorkbenchServer::Stop() {
+    Impl& m = *impl_;
+    m.stop_asked = true;
+    while (m.started && !m.finished && !m.server.is_running()) std::this_thread::yield();
+    m.server.stop();
+}
 
 }  // namespace tvk::workbench

@@ -14,6 +14,7 @@ struct ServerSettings {
     // -1: the first free port from kDefaultPort up; 0: any free port.
     int port = -1;
     std::string token;  // "" : a new random one
+    int read_timeout_seconds = 5;  // how long a client may take to send a request
 };
 
 constexpr int kDefaultPort = 8086;
@@ -21,7 +22,7 @@ constexpr int kPortsTried = 100;
 // Bounds on what one client may take of the server.
 constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
 constexpr int kMaxConnections = 64;
-constexpr int kReadTimeoutSeconds = 5, kWriteTimeoutSeconds = 5, kKeepAliveSeconds = 2;
+constexpr int kWriteTimeoutSeconds = 5, kKeepAliveSeconds = 2;
 
 // True for an address of this machine only (127.0.0.0/8, ::1, localhost).
 bool IsLoopback(const std::string& address);
