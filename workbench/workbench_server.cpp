@@ -1,6 +1,7 @@
 #include "workbench/workbench_server.h"
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
 #include <atomic>
 #include <thread>
 
@@ -36,6 +37,20 @@ std::string HostPart(const std::string& address) {
     return address.find(':') != std::string::npos ? "[" + address + "]" : address;
 }
 
+// The library's server, with a longer queue of connections not yet
+// accepted than the library's own 5: a burst of clients (a page's
+// parallel requests, several pages at once) would otherwise be turned away
+// by the kernel and wait for its retransmission, a second or more.
+class Server : public httplib::Server {
+public:
+    void WidenBacklog() {
+        if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, kBacklog);
+    }
+
+private:
+    static constexpr int kBacklog = 256;
+};
+
 }  // namespace
 
 bool IsLoopback(const std::string& address) {
@@ -48,7 +63,7 @@ struct WorkbenchServer::Impl {
     ServerSettings settings;
     CommandBridge bridge;
     GuardSettings guard;
-    httplib::Server server;
+    Server server;
     int port = 0;
     std::atomic<bool> stop_asked{false}, started{false}, finished{false};
 
@@ -91,6 +106,10 @@ struct WorkbenchServer::Impl {
         server.set_read_timeout(settings.read_timeout_seconds, 0);
         server.set_write_timeout(kWriteTimeoutSeconds, 0);
         server.set_keep_alive_timeout(kKeepAliveSeconds);
+        server.set_keep_alive_max_count(kKeepAliveRequests);
+        // A response goes out as its headers and its body: without this the
+        // body would wait for the client to acknowledge the headers.
+        server.set_tcp_nodelay(true);
         server.set_default_headers({
             {"Content-Security-Policy", "default-src 'self'"},
             {"X-Content-Type-Options", "nosniff"},
@@ -145,6 +164,7 @@ bool WorkbenchServer::Bind(std::string& error) {
                                     : "cannot listen on " + m.settings.bind + " port " + std::to_string(m.settings.port);
         return false;
     }
+    m.server.WidenBacklog();
     const std::string port = ":" + std::to_string(m.port);
     m.guard.hosts = {HostPart(m.settings.bind) + port};
     if (IsLoopback(m.settings.bind)) {

@@ -23,6 +23,8 @@ constexpr int kPortsTried = 100;
 constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
 constexpr int kMaxConnections = 64;
 constexpr int kWriteTimeoutSeconds = 5, kKeepAliveSeconds = 2;
+// Requests one connection may carry before the server closes it.
+constexpr int kKeepAliveRequests = 1000;
 
 // True for an address of this machine only (127.0.0.0/8, ::1, localhost).
 bool IsLoopback(const std::string& address);

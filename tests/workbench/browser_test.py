@@ -49,8 +49,9 @@ class Workbench:
             return answer.read().decode()
 
     def stop(self):
+        """SIGTERM, as a service manager stops it: a clean end."""
         self.process.terminate()
-        self.process.wait(timeout=10)
+        return self.process.wait(timeout=10)
 
 
 class BrowserTest(unittest.TestCase):
@@ -70,8 +71,10 @@ class BrowserTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.browser.quit()
-        cls.server.stop()
+        status = cls.server.stop()
         cls.folder.cleanup()
+        if status != 0:
+            raise AssertionError("tarvek serve ended with status %d on SIGTERM" % status)
 
     def wait(self, condition):
         return WebDriverWait(self.browser, WAIT).until(lambda b: condition())
