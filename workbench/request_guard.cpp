@@ -12,7 +12,11 @@ std::string CookieName(int port) { return "tarvek_token_" + std::to_string(port)
 
 GuardAnswer CheckRequest(const GuardSettings& s, const RequestFacts& r) {
     GuardAnswer a;
+    const auto ends_with = [](const std::string& text, const std::string& end) {
+        return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
     const auto named = [&](const std::string& host) {
+        if (!s.any_host_port.empty()) return host == r.host && ends_with(host, s.any_host_port);
         return std::find(s.hosts.begin(), s.hosts.end(), host) != s.hosts.end();
     };
     if (!named(r.host)) {

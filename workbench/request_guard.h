@@ -14,6 +14,10 @@ struct GuardSettings {
     // and "localhost:8086" on a loopback address); any other is a page that
     // reached this port through a name it does not own.
     std::vector<std::string> hosts;
+    // Listening on every address: any Host ending in this ":PORT" names the
+    // server ("" : only those above).  A change must then come from the
+    // origin of the very name the request uses.
+    std::string any_host_port;
 };
 
 // What the guard looks at in a request.

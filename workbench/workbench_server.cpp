@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <atomic>
 #include <thread>
 
@@ -46,12 +47,19 @@ public:
     void WidenBacklog() {
         if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, kBacklog);
     }
+    // A port bound but never served is given back (the library lets go of
+    // it only at the end of serving).
+    ~Server() override {
+        if (!is_running() && svr_sock_ != INVALID_SOCKET) ::close(svr_sock_.exchange(INVALID_SOCKET));
+    }
 
 private:
     static constexpr int kBacklog = 256;
 };
 
 }  // namespace
+
+bool IsWildcard(const std::string& address) { return address == "0.0.0.0" || address == "::" || address.empty(); }
 
 bool IsLoopback(const std::string& address) {
     if (address == "localhost" || address == "::1") return true;
@@ -110,6 +118,13 @@ struct WorkbenchServer::Impl {
         // A response goes out as its headers and its body: without this the
         // body would wait for the client to acknowledge the headers.
         server.set_tcp_nodelay(true);
+        // The port is this server's alone: the library's default would
+        // also let another server of the same user share it, and the
+        // kernel would hand each of them part of the connections.
+        server.set_socket_options([](socket_t sock) {
+            const int on = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        });
         server.set_default_headers({
             {"Content-Security-Policy", "default-src 'self'"},
             {"X-Content-Type-Options", "nosniff"},
@@ -167,9 +182,10 @@ bool WorkbenchServer::Bind(std::string& error) {
     m.server.WidenBacklog();
     const std::string port = ":" + std::to_string(m.port);
     m.guard.hosts = {HostPart(m.settings.bind) + port};
-    if (IsLoopback(m.settings.bind)) {
-        m.guard.hosts.push_back("localhost" + port);
-    }
+    if (IsLoopback(m.settings.bind)) m.guard.hosts.push_back("localhost" + port);
+    // Listening on every address, the server cannot know the names it is
+    // reached by: any name with its port passes, the token still needed.
+    if (IsWildcard(m.settings.bind)) m.guard.any_host_port = port;
     return true;
 }
 

@@ -28,6 +28,8 @@ constexpr int kKeepAliveRequests = 1000;
 
 // True for an address of this machine only (127.0.0.0/8, ::1, localhost).
 bool IsLoopback(const std::string& address);
+// True for the addresses that listen on every interface (0.0.0.0, ::).
+bool IsWildcard(const std::string& address);
 
 class WorkbenchServer {
 public:

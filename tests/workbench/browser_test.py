@@ -19,6 +19,7 @@ from selenium import webdriver
 from selenium.common.exceptions import NoAlertPresentException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 TARVEK, SAMPLE_TOOL, SHOTS = sys.argv[1:4]
@@ -137,7 +138,32 @@ class BrowserTest(unittest.TestCase):
         self.wait(lambda: any(r.text == "QL 10" for r in b.find_elements(By.CSS_SELECTOR, "#results tr")))
         self.shot("workbench-reflex-ql10.png")
 
-    def test_3_a_foreign_page_cannot_change_the_archive(self):
+    def test_3_rows_are_checked_then_imported(self):
+        b = self.browser
+        b.get(self.server.base + "/import")
+        text = self.wait(lambda: b.find_element(By.ID, "text"))
+        text.send_keys("code,model,FS,QTS\n30,FROM THE PAGE,45,0.41\n30,TWICE,1,1\n")
+        b.find_element(By.ID, "check").click()
+        report = lambda: b.find_element(By.ID, "report").text
+        self.wait(lambda: "upload:3: code" in report())
+        self.assertFalse(b.find_element(By.ID, "apply").is_enabled())
+        text.send_keys(Keys.CONTROL, "a")
+        text.send_keys("code,model,FS,QTS\n30,FROM THE PAGE,45,0.41\n")
+        b.find_element(By.ID, "check").click()
+        self.wait(lambda: "would be imported" in report())
+        b.find_element(By.ID, "apply").click()
+        self.wait(lambda: "1 driver imported" in report())
+        self.shot("workbench-import.png")
+        self.assertEqual(json.loads(self.server.call("GET", "/api/drivers/30"))["model"], "FROM THE PAGE")
+
+    def test_4_a_closed_box_from_its_address(self):
+        b = self.browser
+        b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&vb=40")
+        self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#graph svg path.curve")) == 2)
+        self.wait(lambda: any(r.text == "VB 40" for r in b.find_elements(By.CSS_SELECTOR, "#results tr")))
+        self.shot("workbench-closed.png")
+
+    def test_5_a_foreign_page_cannot_change_the_archive(self):
         # The browser holds the cookie; a write that names another origin is
         # refused whatever cookie comes with it.
         b = self.browser

@@ -13,7 +13,7 @@ namespace tvk::workbench::test {
 namespace {
 
 TEST(RequestGuard, AdmitsOnlyTheTokenAtTheBoundAddressAndChangesFromItsOwnPages) {
-    const GuardSettings s{kToken, {"127.0.0.1:8086", "localhost:8086"}};
+    const GuardSettings s{kToken, {"127.0.0.1:8086", "localhost:8086"}, ""};
     const std::string wrong(64, 'b');
     struct Case {
         const char* name;
@@ -39,6 +39,20 @@ TEST(RequestGuard, AdmitsOnlyTheTokenAtTheBoundAddressAndChangesFromItsOwnPages)
         {"a script's change", {"POST", "127.0.0.1:8086", "", "", "", kToken}, true, false},
         {"a script's change with a wrong token", {"POST", "127.0.0.1:8086", "", "", kToken, wrong}, false, false},
     };
+    // Listening on every address: whatever name reaches the port, and
+    // changes only from the origin of that same name.
+    GuardSettings everywhere{kToken, {"0.0.0.0:8086"}, ":8086"};
+    const std::vector<Case> anywhere = {
+        {"any name of the machine", {"GET", "192.168.1.5:8086", "", "", kToken, ""}, true, false},
+        {"that name's own page", {"PUT", "box.lan:8086", "http://box.lan:8086", "", kToken, ""}, true, false},
+        {"another name's page", {"PUT", "box.lan:8086", "http://evil.example:8086", "", kToken, ""}, false, false},
+        {"another port", {"GET", "box.lan:8087", "", "", kToken, ""}, false, false},
+        {"no token", {"GET", "box.lan:8086", "", "", "", ""}, false, false},
+    };
+    for (const Case& c : anywhere) {
+        const GuardAnswer a = CheckRequest(everywhere, c.r);
+        EXPECT_EQ(a.allowed, c.allowed) << c.name << ": " << a.reason;
+    }
     for (const Case& c : cases) {
         const GuardAnswer a = CheckRequest(s, c.r);
         EXPECT_EQ(a.allowed, c.allowed) << c.name << ": " << a.reason;
@@ -162,6 +176,22 @@ TEST_F(Workbench, NoMoreThanTheFixedNumberOfConnectionsAtOnce) {
     EXPECT_EQ(res->status, 200);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     for (int fd : idle) ::close(fd);
+}
+
+TEST_F(Workbench, TheDefaultPortTakenGoesToTheNextOneNeverShared) {
+    ServerSettings s;
+    s.archive = archive;
+    s.token = kToken;
+    WorkbenchServer first(s), second(s);
+    std::string error;
+    ASSERT_TRUE(first.Bind(error)) << error;
+    ASSERT_TRUE(second.Bind(error)) << error;
+    EXPECT_GE(first.port(), kDefaultPort);
+    EXPECT_GT(second.port(), first.port());
+    s.port = first.port();
+    WorkbenchServer third(s);
+    EXPECT_FALSE(third.Bind(error));
+    EXPECT_NE(error.find(std::to_string(first.port())), std::string::npos) << error;
 }
 
 }  // namespace
