@@ -163,7 +163,25 @@ class BrowserTest(unittest.TestCase):
         self.wait(lambda: any(r.text == "VB 40" for r in b.find_elements(By.CSS_SELECTOR, "#results tr")))
         self.shot("workbench-closed.png")
 
-    def test_5_a_foreign_page_cannot_change_the_archive(self):
+    def test_5_a_new_driver_from_its_data_sheet(self):
+        b = self.browser
+        b.get(self.server.base + "/")
+        b.find_element(By.ID, "new-code").send_keys("50")
+        b.find_element(By.ID, "new").click()
+        self.wait(lambda: b.find_element(By.ID, "title").text == "New driver 50")
+        b.find_element(By.ID, "model").send_keys("DAL DATA-SHEET")
+        for name, value in (("FS", "35"), ("QTS", "0.38"), ("QES", "0.42"), ("RE", "6"), ("VAS", "60"), ("DE", "170")):
+            field = b.find_element(By.CSS_SELECTOR, "input[name=%s]" % name)
+            field.clear()
+            field.send_keys(value)
+        b.find_element(By.ID, "save").click()
+        self.wait(lambda: b.find_element(By.ID, "message").text == "saved")
+        stored = json.loads(self.server.call("GET", "/api/drivers/50"))
+        self.assertEqual(stored["model"], "DAL DATA-SHEET")
+        self.assertGreater(stored["CMS"], 0)  # completed as the data-sheet form completes it
+        self.assertEqual(b.find_element(By.CSS_SELECTOR, "input[name=CMS]").get_attribute("value"), str(stored["CMS"]))
+
+    def test_6_a_foreign_page_cannot_change_the_archive(self):
         # The browser holds the cookie; a write that names another origin is
         # refused whatever cookie comes with it.
         b = self.browser

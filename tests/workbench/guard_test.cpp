@@ -178,6 +178,37 @@ TEST_F(Workbench, NoMoreThanTheFixedNumberOfConnectionsAtOnce) {
     for (int fd : idle) ::close(fd);
 }
 
+TEST_F(Workbench, AStopLetsTheRequestUnderWayFinishAndTakesNoNewOne) {
+    // An import whose body is still on its way when the stop comes.
+    const std::string body = "code,model,FS\n40,LATE,30\n";
+    const int fd = Connect(port);
+    const std::string head = "POST /api/import HTTP/1.1\r\nHost: " + host + "\r\nX-Tarvek-Token: " + kToken +
+                             "\r\nContent-Type: text/csv\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    ASSERT_EQ(::send(fd, head.data(), head.size(), 0), ssize_t(head.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::thread stopping([this] { Stop(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(::send(fd, body.data(), body.size(), 0), ssize_t(body.size()));
+    std::string answer;
+    char bytes[4096];
+    for (ssize_t n; (n = ::recv(fd, bytes, sizeof bytes, 0)) > 0;) {
+        answer.append(bytes, size_t(n));
+        if (answer.find("\"done\"") != std::string::npos) break;
+    }
+    ::close(fd);
+    stopping.join();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_NE(CommandOut({"show", "40", "--json"}).find("LATE"), std::string::npos);
+    // The server is gone: a new connection finds nobody.
+    const int late = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_NE(::connect(late, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ::close(late);
+}
+
 TEST_F(Workbench, TheDefaultPortTakenGoesToTheNextOneNeverShared) {
     ServerSettings s;
     s.archive = archive;

@@ -29,8 +29,24 @@ document.addEventListener("DOMContentLoaded", async () => {
     tbody.replaceChildren(...rows, ...more);
   }
 
+  // A free code: an empty form for a new driver, whose missing values the
+  // server may complete as the data-sheet form does.
+  function showNew() {
+    const empty = { code, model: "" };
+    for (const [name] of values) empty[name] = "";
+    show(empty);
+    document.getElementById("title").textContent = "New driver " + code;
+    document.getElementById("derive-choice").hidden = false;
+    deleteButton.disabled = true;
+    tag = null;
+  }
+
   async function load() {
     const answer = await api("GET", "/api/drivers/" + code);
+    if (answer.status === 404 && /^[1-9][0-9]{0,2}$/.test(String(code))) {
+      showNew();
+      return say(message, "no driver with code " + code + " yet: give its values and save", true);
+    }
     if (!answer.ok) {
       saveButton.disabled = deleteButton.disabled = true;
       return say(message, errorOf(answer));
@@ -52,10 +68,15 @@ document.addEventListener("DOMContentLoaded", async () => {
   }
 
   saveButton.addEventListener("click", async () => {
-    const answer = await api("PUT", "/api/drivers/" + code, typed(), { "If-Match": tag });
+    const insertion = tag === null;
+    const derive = insertion && document.getElementById("derive").checked;
+    const answer = await api("PUT", "/api/drivers/" + code + (derive ? "?derive=1" : ""), typed(),
+      insertion ? { "If-None-Match": "*" } : { "If-Match": tag });
     if (!answer.ok) return say(message, errorOf(answer) + (answer.status === 409 ? "\nReload the page to see the record as it is now." : ""));
     tag = answer.headers.get("ETag");
     show(answer.data);
+    document.getElementById("derive-choice").hidden = true;
+    deleteButton.disabled = false;
     say(message, "saved", true);
   });
 

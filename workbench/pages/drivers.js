@@ -40,6 +40,12 @@ document.addEventListener("DOMContentLoaded", async () => {
     draw();
   });
 
+  document.getElementById("new").addEventListener("click", () => {
+    const wanted = document.getElementById("new-code").value.trim();
+    if (/^[1-9][0-9]{0,2}$/.test(wanted)) location.href = "/drivers/" + wanted;
+    else say(message, "a code is a number from 1 to 999");
+  });
+
   const answer = await api("GET", "/api/drivers");
   if (!answer.ok) return say(message, errorOf(answer));
   drivers = answer.data;
