@@ -1,6 +1,8 @@
-# Writes OUTPUT: a C++ table of every file in FOLDER, its bytes as a string
-# literal of hexadecimal escapes (any byte passes unchanged).
+# Writes OUTPUT: a C++ table of every file in FOLDER and of the files made
+# at build time listed in EXTRA, each one's bytes as a string literal of
+# hexadecimal escapes (any byte passes unchanged).
 file(GLOB files ${FOLDER}/*)
+list(APPEND files ${EXTRA})
 list(SORT files)
 set(body "// Generated from the workbench's pages folder; do not edit.\n#include \"workbench/embedded_pages.h\"\n\nnamespace tvk::workbench {\n\nconst std::vector<EmbeddedPage>& EmbeddedPages() {\n    static const std::vector<EmbeddedPage> pages = {\n")
 foreach(f ${files})
