@@ -71,6 +71,29 @@ const Workbench = (() => {
 
   function shown(v) { return v === null || v === undefined ? "-" : String(v); }
 
+  // A design command's JSON as table rows; a nested object (the reflex
+  // design's closed box of the same volume) as rows named after it.
+  function resultRows(result, prefix = "") {
+    const rows = [];
+    for (const [k, v] of Object.entries(result)) {
+      if (v !== null && typeof v === "object" && !Array.isArray(v)) rows.push(...resultRows(v, prefix + k + " "));
+      else rows.push(el("tr", {}, el("th", {}, prefix + k), el("td", { class: typeof v === "number" ? "number" : "" }, shown(v))));
+    }
+    return rows;
+  }
+
+  // An SVG of the server put into the page as a document of its own kind
+  // (never as markup text), so that its curves are part of the page.
+  function placeGraph(target, svgText) {
+    const svg = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
+    if (svg.nodeName !== "svg") return false;
+    target.replaceChildren(document.importNode(svg, true));
+    return true;
+  }
+
+  // The designs kept for comparing, in this browser.
+  const keptKey = "tarvek-kept-designs";
+
   // Marks the page's own entry of the navigation.
   function markNavigation() {
     const here = location.pathname.startsWith("/drivers") ? "/" : location.pathname;
@@ -79,5 +102,5 @@ const Workbench = (() => {
   }
   document.addEventListener("DOMContentLoaded", markNavigation);
 
-  return { el, api, say, errorOf, values, derived, shown };
+  return { el, api, say, errorOf, values, derived, shown, resultRows, placeGraph, keptKey };
 })();

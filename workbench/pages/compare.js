@@ -3,13 +3,12 @@
 "use strict";
 
 document.addEventListener("DOMContentLoaded", async () => {
-  const { el, api, say, errorOf } = Workbench;
-  const key = "tarvek-kept-designs";
+  const { el, api, say, errorOf, resultRows, placeGraph, keptKey } = Workbench;
   const box = document.getElementById("designs");
   const message = document.getElementById("message");
-  const list = JSON.parse(localStorage.getItem(key) || "[]");
+  const list = JSON.parse(localStorage.getItem(keptKey) || "[]");
   document.getElementById("clear").addEventListener("click", () => {
-    localStorage.removeItem(key);
+    localStorage.removeItem(keptKey);
     box.replaceChildren();
     say(message, "forgotten", true);
   });
@@ -23,25 +22,15 @@ document.addEventListener("DOMContentLoaded", async () => {
     box.append(card);
     const [design, plot] = await Promise.all([
       api("POST", "/api/" + d.kind, inputs),
-      fetch("/plot/" + d.kind + ".svg?" + d.query, { credentials: "same-origin" }),
+      fetch("/plot/" + d.kind + ".svg?" + d.query, { credentials: "same-origin", cache: "no-store" }),
     ]);
-    if (!design.ok) { card.append(el("p", { class: "message bad" }, errorOf(design))); continue; }
+    if (!design.ok) {
+      card.append(el("p", { class: "message bad" }, errorOf(design)));
+      continue;
+    }
     const result = Array.isArray(design.data) ? design.data[0] : design.data;
     const graph = el("div", { class: "graph" });
-    if (plot.ok) Designer_place(graph, await plot.text());
-    card.append(graph, el("table", {}, el("tbody", {}, ...rows(result))));
-  }
-
-  function rows(result, prefix = "") {
-    const out = [];
-    for (const [k, v] of Object.entries(result)) {
-      if (v !== null && typeof v === "object") out.push(...rows(v, prefix + k + " "));
-      else out.push(el("tr", {}, el("th", {}, prefix + k), el("td", { class: "number" }, v === null ? "-" : String(v))));
-    }
-    return out;
-  }
-  function Designer_place(target, svgText) {
-    const svg = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
-    if (svg.nodeName === "svg") target.replaceChildren(document.importNode(svg, true));
+    if (plot.ok) placeGraph(graph, await plot.text());
+    card.append(graph, el("table", {}, el("tbody", {}, ...resultRows(result))));
   }
 });

@@ -4,8 +4,7 @@
 "use strict";
 
 const Designer = (() => {
-  const { el, api, say, errorOf, shown } = Workbench;
-  const kept = "tarvek-kept-designs";
+  const { el, api, say, errorOf, resultRows, placeGraph, keptKey } = Workbench;
 
   // The inputs that make the design, as the command's options name them;
   // empty fields are left out (the command's defaults apply).
@@ -26,27 +25,6 @@ const Designer = (() => {
   }
 
   function queryOf(inputs) { return new URLSearchParams(inputs).toString(); }
-
-  // The command's JSON as rows; a nested object (the reflex design's closed
-  // box of the same volume) as rows named after it.
-  function resultRows(result, prefix = "") {
-    const rows = [];
-    for (const [k, v] of Object.entries(result)) {
-      if (v !== null && typeof v === "object" && !Array.isArray(v)) rows.push(...resultRows(v, prefix + k + " "));
-      else rows.push(el("tr", {}, el("th", {}, prefix + k), el("td", { class: "number" }, shown(v))));
-    }
-    return rows;
-  }
-
-  // An SVG of the server, put into the page as a document of its own kind
-  // (never as markup text), so that the curves can be looked at.
-  function placeGraph(target, svgText) {
-    const doc = new DOMParser().parseFromString(svgText, "image/svg+xml");
-    const svg = doc.documentElement;
-    if (svg.nodeName !== "svg") return false;
-    target.replaceChildren(document.importNode(svg, true));
-    return true;
-  }
 
   async function start() {
     const root = document.getElementById("designer");
@@ -107,16 +85,16 @@ const Designer = (() => {
 
     document.getElementById("keep").addEventListener("click", () => {
       const inputs = inputsOf(form, kind);
-      const list = JSON.parse(localStorage.getItem(kept) || "[]");
+      const list = JSON.parse(localStorage.getItem(keptKey) || "[]");
       const name = select.selectedOptions[0] ? select.selectedOptions[0].textContent : "";
       list.push({ kind, query: queryOf(inputs), name });
-      localStorage.setItem(kept, JSON.stringify(list.slice(-12)));
+      localStorage.setItem(keptKey, JSON.stringify(list.slice(-12)));
       say(message, "kept: see Compare", true);
     });
     await refresh();
   }
 
-  return { start, resultRows, placeGraph, kept };
+  return { start };
 })();
 
 document.addEventListener("DOMContentLoaded", Designer.start);
