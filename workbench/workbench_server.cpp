@@ -87,7 +87,14 @@ struct WorkbenchServer::Impl {
                            req.get_header_value("X-Tarvek-Token")};
         const GuardAnswer a = CheckRequest(guard, facts);
         if (!a.allowed) {
-            SendError(res, 403, a.reason);
+            // A page asked for by a person is told so in words; a script
+            // gets the usual JSON.
+            if (IsPage(req.path)) {
+                res.status = 403;
+                res.set_content("Forbidden: " + a.reason + ".\n", "text/plain; charset=utf-8");
+            } else {
+                SendError(res, 403, a.reason);
+            }
             return httplib::Server::HandlerResponse::Handled;
         }
         if (a.set_cookie) {

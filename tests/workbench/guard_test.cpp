@@ -88,6 +88,8 @@ TEST_F(Workbench, HostileRequestsAreRefusedAndChangeNothing) {
     };
     const std::vector<Case> cases = {
         {"no token", "GET", "/api/drivers", {}, 403},
+        {"a page with no token", "GET", "/drivers/3", {}, 403},
+        {"a plot with no token", "GET", "/plot/reflex.svg?code=3&pmax=100&flm=30&align=B4", {}, 403},
         {"a wrong token", "GET", "/api/drivers", {{"X-Tarvek-Token", std::string(64, 'b')}}, 403},
         {"a rebound name", "GET", "/api/drivers", {{"X-Tarvek-Token", kToken}, {"Host", "evil.example:" + std::to_string(port)}}, 403},
         {"a deletion from another site", "DELETE", "/api/drivers/3", {{"Cookie", cookie}, {"Origin", "http://evil.example"}, {"If-Match", tag}}, 403},
