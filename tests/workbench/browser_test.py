@@ -60,14 +60,21 @@ class BrowserTest(unittest.TestCase):
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
         cls.server = Workbench(cls.folder.name)
-        cls.server.call("POST", "/api/import", HOSTILE.encode())
-        options = webdriver.ChromeOptions()
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                         "--window-size=1400,1000", "--user-data-dir=" + os.path.join(cls.folder.name, "profile")):
-            options.add_argument(argument)
-        options.binary_location = "/usr/bin/chromium"
-        cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        os.makedirs(SHOTS, exist_ok=True)
+        try:
+            cls.server.call("POST", "/api/import", HOSTILE.encode())
+            options = webdriver.ChromeOptions()
+            for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                             "--window-size=1400,1000",
+                             "--user-data-dir=" + os.path.join(cls.folder.name, "profile")):
+                options.add_argument(argument)
+            options.binary_location = "/usr/bin/chromium"
+            cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+            os.makedirs(SHOTS, exist_ok=True)
+        except BaseException:
+            # No server is left behind by a start that failed half-way.
+            cls.server.stop()
+            cls.folder.cleanup()
+            raise
 
     @classmethod
     def tearDownClass(cls):
