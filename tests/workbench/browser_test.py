@@ -67,8 +67,9 @@ class BrowserTest(unittest.TestCase):
                              "--window-size=1400,1000",
                              "--user-data-dir=" + os.path.join(cls.folder.name, "profile")):
                 options.add_argument(argument)
-            options.binary_location = "/usr/bin/chromium"
-            cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+            options.binary_location = os.environ.get("TVK_CHROMIUM", "/usr/bin/chromium")
+            driver = os.environ.get("TVK_CHROMEDRIVER", "/usr/bin/chromedriver")
+            cls.browser = webdriver.Chrome(service=Service(driver), options=options)
             os.makedirs(SHOTS, exist_ok=True)
         except BaseException:
             # No server is left behind by a start that failed half-way.
