@@ -286,6 +286,15 @@ Command AddReflex(CLI::App& app, Context& c) {
 }
 
 // The commands in the order --help lists them.
+// The browser workbench reads its own options (and answers its own
+// --help): the arguments after its name are handed on unparsed, with the
+// archive named before them as its default.
+Command AddServe(CLI::App& app, Context& c, const Serve& serve) {
+    CLI::App* sub = app.add_subcommand("serve", "the archive and the designers on a web page of this machine");
+    sub->prefix_command()->set_help_flag();
+    return {sub, [&c, sub, serve] { return serve ? serve(sub->remaining(), c.archive, c.out, c.err) : 2; }};
+}
+
 constexpr Command (*kCommands[])(CLI::App&, Context&) = {
     AddSamples, AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex,
 };
@@ -322,7 +331,7 @@ int StartTheSuite(const Context& c, const Settings& settings, const StartSuite& 
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, const Settings& settings, std::ostream& out, std::ostream& err,
-                   const StartSuite& start_suite) {
+                   const StartSuite& start_suite, const Serve& serve) {
     CLI::App app{
         "The TARVEK " TVK_SUITE_VERSION
         " loudspeaker-enclosure suite from the command line: drivers in and out of the "
@@ -338,6 +347,7 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     AddArchiveOption(&app, c);
     std::vector<Command> commands;
     for (auto add : kCommands) commands.push_back(add(app, c));
+    commands.push_back(AddServe(app, c, serve));
 
     if (const std::optional<int> status = Parse(app, args, out, err)) return *status;
     for (const Command& command : commands)

@@ -12,6 +12,7 @@
 #include "platform/terminal/own_folder.h"
 #include "programs/tarvek_cli/checked_output.h"
 #include "programs/tarvek_cli/command_line.h"
+#include "workbench/serve_command.h"
 
 int main(int argc, char** argv) {
     if (!tvk::HoldStandardDescriptors()) return 1;
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     // once whichever command wrote it.
     tvk::cli::CheckedOutput output(STDOUT_FILENO);
     std::ostream out(&output);
-    int status = tvk::cli::RunCommandLine(args, settings, out, std::cerr, start_suite);
+    int status = tvk::cli::RunCommandLine(args, settings, out, std::cerr, start_suite, tvk::workbench::RunServe);
     out.flush();
     int err = output.Close();
     if (err == 0 && !out) err = EIO;

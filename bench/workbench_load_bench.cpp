@@ -1,0 +1,109 @@
+// The workbench under load on this machine: N clients (50 unless told)
+// posting closed and reflex designs as fast as they are answered, for a
+// bounded time (10 s unless told), over loopback only.  Prints the
+// throughput, the latency percentiles and the errors.
+//
+//   workbench_load_bench [CLIENTS [SECONDS]]     at most 200 clients, 60 s
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <httplib.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tools/sample_archive/sample_drivers.h"
+#include "workbench/workbench_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The designs the clients send in turn, one of each kind and sizing.
+const char* const kDesigns[][2] = {
+    {"/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40})"},
+    {"/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4"})"},
+    {"/api/closed", R"({"code": 2, "pmax": 60, "flm": 35, "fc": 55})"},
+    {"/api/reflex", R"({"code": 4, "pmax": 150, "flm": 25, "vb": 90, "fb": 28, "ql": 7})"},
+};
+
+struct ClientRecord {
+    std::vector<double> latencies_ms;
+    long errors = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int clients = std::clamp(argc > 1 ? std::atoi(argv[1]) : 50, 1, 200);
+    const int seconds = std::clamp(argc > 2 ? std::atoi(argv[2]) : 10, 1, 60);
+
+    const auto folder = std::filesystem::temp_directory_path() / ("tarvek-load-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string archive = (folder / "ALTOP").string();
+    std::string error;
+    if (!tvk::WriteSampleArchive(archive, 5, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    tvk::workbench::ServerSettings settings;
+    settings.archive = archive;
+    settings.port = 0;  // loopback, any free port
+    tvk::workbench::WorkbenchServer server(settings);
+    if (!server.Bind(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::thread serving([&] { server.Run(); });
+
+    std::vector<ClientRecord> records(static_cast<size_t>(clients));
+    std::atomic<bool> go{false};
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client c("127.0.0.1", server.port());
+            c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
+            c.set_default_headers({{"X-Tarvek-Token", server.token()}});
+            ClientRecord& r = records[size_t(i)];
+            while (!go) std::this_thread::yield();
+            for (size_t n = size_t(i); Clock::now() < end; ++n) {
+                const auto& design = kDesigns[n % std::size(kDesigns)];
+                const auto start = Clock::now();
+                const auto res = c.Post(design[0], design[1], "application/json");
+                r.latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                if (!res || res->status != 200) {
+                    ++r.errors;
+                    std::fprintf(stderr, "error: %s\n",
+                                 res ? std::to_string(res->status).c_str() : httplib::to_string(res.error()).c_str());
+                }
+            }
+        });
+    }
+    const auto started = Clock::now();
+    go = true;
+    for (auto& t : threads) t.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    server.Stop();
+    serving.join();
+    std::filesystem::remove_all(folder);
+
+    std::vector<double> all;
+    long errors = 0;
+    for (const auto& r : records) {
+        all.insert(all.end(), r.latencies_ms.begin(), r.latencies_ms.end());
+        errors += r.errors;
+    }
+    std::sort(all.begin(), all.end());
+    const auto percentile = [&](double p) { return all.empty() ? 0.0 : all[size_t(p * double(all.size() - 1))]; };
+    std::printf("%d clients, %.1f s: %zu designs, %.0f a second\n", clients, elapsed, all.size(),
+                double(all.size()) / elapsed);
+    std::printf("latency: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n", percentile(0.5),
+                percentile(0.99), all.empty() ? 0.0 : all.back());
+    std::printf("errors: %ld\n", errors);
+    return errors == 0 ? 0 : 1;
+}

@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""The workbench in a real browser, as a user works with it: the drivers
+page searched, a driver changed and saved, a reflex design opened from its
+address and its QL changed, the graph following.  Screenshots land in the
+folder given.
+
+Usage: browser_test.py TARVEK SAMPLE_ARCHIVE_TOOL SCREENSHOT_FOLDER
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.request
+
+from selenium import webdriver
+from selenium.common.exceptions import NoAlertPresentException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+TARVEK, SAMPLE_TOOL, SHOTS = sys.argv[1:4]
+WAIT = 20  # seconds any one step may take
+
+# A driver whose model is markup (as much as 20 characters hold): the pages
+# must show it as text.
+HOSTILE_MODEL = "<svg/onload=alert(1)"
+HOSTILE = "code,model,DE,FS,QTS,RE,VAS\n9,%s,100,50,0.4,6,10\n" % HOSTILE_MODEL
+
+
+class Workbench:
+    """The server on a free loopback port over a sample archive."""
+
+    def __init__(self, folder):
+        self.archive = os.path.join(folder, "ALTOP")
+        env = dict(os.environ, TARVEK_ARCHIVE=self.archive)
+        subprocess.run([SAMPLE_TOOL, "--if-missing"], env=env, check=True, capture_output=True)
+        self.process = subprocess.Popen([TARVEK, "serve", "--port", "0", "--archive", self.archive],
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.address = self.process.stdout.readline().strip()
+        self.base, self.token = self.address.split("/?token=")
+
+    def call(self, method, path, body=None):
+        request = urllib.request.Request(self.base + path, method=method, data=body,
+                                         headers={"X-Tarvek-Token": self.token})
+        with urllib.request.urlopen(request) as answer:
+            return answer.read().decode()
+
+    def stop(self):
+        """SIGTERM, as a service manager stops it: a clean end."""
+        self.process.terminate()
+        return self.process.wait(timeout=10)
+
+
+class BrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.server = Workbench(cls.folder.name)
+        try:
+            cls.server.call("POST", "/api/import", HOSTILE.encode())
+            options = webdriver.ChromeOptions()
+            for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                             "--window-size=1400,1000",
+                             "--user-data-dir=" + os.path.join(cls.folder.name, "profile")):
+                options.add_argument(argument)
+            options.binary_location = os.environ.get("TVK_CHROMIUM", "/usr/bin/chromium")
+            driver = os.environ.get("TVK_CHROMEDRIVER", "/usr/bin/chromedriver")
+            cls.browser = webdriver.Chrome(service=Service(driver), options=options)
+            os.makedirs(SHOTS, exist_ok=True)
+        except BaseException:
+            # No server is left behind by a start that failed half-way.
+            cls.server.stop()
+            cls.folder.cleanup()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        status = cls.server.stop()
+        cls.folder.cleanup()
+        if status != 0:
+            raise AssertionError("tarvek serve ended with status %d on SIGTERM" % status)
+
+    def wait(self, condition):
+        return WebDriverWait(self.browser, WAIT).until(lambda b: condition())
+
+    def rows(self):
+        return [r for r in self.browser.find_elements(By.CSS_SELECTOR, "#drivers tbody tr") if r.is_displayed()]
+
+    def shot(self, name):
+        self.browser.save_screenshot(os.path.join(SHOTS, name))
+
+    def no_alert(self):
+        try:
+            self.browser.switch_to.alert
+            self.fail("a script from the archive ran")
+        except NoAlertPresentException:
+            pass
+
+    def test_1_drivers_searched_and_a_driver_saved(self):
+        b = self.browser
+        b.get(self.server.address)
+        # The token goes from the address into a cookie, and out of the address.
+        self.wait(lambda: "token" not in b.current_url)
+        self.wait(lambda: len(self.rows()) == 6)
+        self.shot("workbench-drivers.png")
+        models = [r.find_elements(By.TAG_NAME, "td")[1].text for r in self.rows()]
+        self.assertIn(HOSTILE_MODEL, models)
+        self.assertEqual(b.find_elements(By.CSS_SELECTOR, "#drivers svg"), [])
+        self.no_alert()
+
+        search = b.find_element(By.ID, "search")
+        search.send_keys("woofer 21")
+        self.wait(lambda: len(self.rows()) == 1)
+        self.rows()[0].find_element(By.TAG_NAME, "a").click()
+
+        fs = self.wait(lambda: b.find_element(By.CSS_SELECTOR, "input[name=FS]"))
+        self.assertEqual(fs.get_attribute("value"), "32")
+        fs.clear()
+        fs.send_keys("33.5")
+        b.find_element(By.ID, "save").click()
+        self.wait(lambda: b.find_element(By.ID, "message").text == "saved")
+        self.shot("workbench-driver.png")
+        self.assertEqual(json.loads(self.server.call("GET", "/api/drivers/3"))["FS"], 33.5)
+
+    def test_2_a_reflex_design_follows_its_inputs(self):
+        b = self.browser
+        b.get(self.server.base + "/reflex?code=3&pmax=100&flm=30&align=B4")
+        curves = lambda: b.find_elements(By.CSS_SELECTOR, "#graph svg path.curve")
+        self.wait(lambda: len(curves()) == 4)
+        results = {r.find_element(By.TAG_NAME, "th").text: r.find_element(By.TAG_NAME, "td").text
+                   for r in b.find_elements(By.CSS_SELECTOR, "#results tr")}
+        self.assertEqual(results["alignment"], "B4")
+        self.assertEqual(results["QL"], "5")
+        before = [c.get_attribute("d") for c in curves()]
+        self.shot("workbench-reflex.png")
+
+        ql = b.find_element(By.NAME, "ql")
+        ql.send_keys("10")
+        self.wait(lambda: "ql=10" in b.current_url)
+        self.wait(lambda: len(curves()) == 4 and [c.get_attribute("d") for c in curves()] != before)
+        self.wait(lambda: any(r.text == "QL 10" for r in b.find_elements(By.CSS_SELECTOR, "#results tr")))
+        self.shot("workbench-reflex-ql10.png")
+
+    def test_3_rows_are_checked_then_imported(self):
+        b = self.browser
+        b.get(self.server.base + "/import")
+        text = self.wait(lambda: b.find_element(By.ID, "text"))
+        text.send_keys("code,model,FS,QTS\n30,FROM THE PAGE,45,0.41\n30,TWICE,1,1\n")
+        b.find_element(By.ID, "check").click()
+        report = lambda: b.find_element(By.ID, "report").text
+        self.wait(lambda: "upload:3: code" in report())
+        self.assertFalse(b.find_element(By.ID, "apply").is_enabled())
+        text.send_keys(Keys.CONTROL, "a")
+        text.send_keys("code,model,FS,QTS\n30,FROM THE PAGE,45,0.41\n")
+        b.find_element(By.ID, "check").click()
+        self.wait(lambda: "would be imported" in report())
+        b.find_element(By.ID, "apply").click()
+        self.wait(lambda: "1 driver imported" in report())
+        self.shot("workbench-import.png")
+        self.assertEqual(json.loads(self.server.call("GET", "/api/drivers/30"))["model"], "FROM THE PAGE")
+
+    def test_4_a_closed_box_from_its_address(self):
+        b = self.browser
+        b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&vb=40")
+        self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#graph svg path.curve")) == 2)
+        self.wait(lambda: any(r.text == "VB 40" for r in b.find_elements(By.CSS_SELECTOR, "#results tr")))
+        self.shot("workbench-closed.png")
+
+    def test_5_a_new_driver_from_its_data_sheet(self):
+        b = self.browser
+        b.get(self.server.base + "/")
+        b.find_element(By.ID, "new-code").send_keys("50")
+        b.find_element(By.ID, "new").click()
+        self.wait(lambda: b.find_element(By.ID, "title").text == "New driver 50")
+        b.find_element(By.ID, "model").send_keys("DAL DATA-SHEET")
+        for name, value in (("FS", "35"), ("QTS", "0.38"), ("QES", "0.42"), ("RE", "6"), ("VAS", "60"), ("DE", "170")):
+            field = b.find_element(By.CSS_SELECTOR, "input[name=%s]" % name)
+            field.clear()
+            field.send_keys(value)
+        b.find_element(By.ID, "save").click()
+        self.wait(lambda: b.find_element(By.ID, "message").text == "saved")
+        stored = json.loads(self.server.call("GET", "/api/drivers/50"))
+        self.assertEqual(stored["model"], "DAL DATA-SHEET")
+        self.assertGreater(stored["CMS"], 0)  # completed as the data-sheet form completes it
+        self.assertEqual(b.find_element(By.CSS_SELECTOR, "input[name=CMS]").get_attribute("value"), str(stored["CMS"]))
+
+    def test_6_a_foreign_page_cannot_change_the_archive(self):
+        # The browser holds the cookie; a write that names another origin is
+        # refused whatever cookie comes with it.
+        b = self.browser
+        b.get(self.server.base + "/")
+        status = b.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            fetch('/api/import', {method: 'POST', body: 'code,model\\n7,X\\n', headers: {'Content-Type': 'text/plain'}})
+              .then(r => done(r.status));""")
+        self.assertEqual(status, 200)  # the page's own origin
+        request = urllib.request.Request(self.server.base + "/api/drivers/7", method="DELETE",
+                                         headers={"Origin": "http://evil.example", "If-Match": "*",
+                                                  "Cookie": "tarvek_token_%s=%s" % (self.server.base.rsplit(":", 1)[1],
+                                                                                    self.server.token)})
+        with self.assertRaises(urllib.error.HTTPError) as refused:
+            urllib.request.urlopen(request)
+        self.assertEqual(refused.exception.code, 403)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

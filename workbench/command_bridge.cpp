@@ -1,0 +1,288 @@
+#include "workbench/command_bridge.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "archive/driver_record.h"
+#include "archive/mbf.h"
+#include "platform/settings.h"
+#include "programs/tarvek_cli/archive_image.h"
+#include "programs/tarvek_cli/command_line.h"
+#include "programs/tarvek_cli/driver_views.h"
+#include "programs/tarvek_cli/import_rows.h"
+#include "programs/tarvek_cli/input_rows.h"
+#include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/sheet_completion.h"
+#include "workbench/record_store.h"
+
+namespace tvk::workbench {
+
+namespace {
+
+// The name an uploaded file goes by in the import's row report.
+constexpr const char* kUploadName = "upload";
+// The name a driver sent by a page goes by in its fault report.
+constexpr const char* kDriverName = "driver";
+
+Outcome OfStatus(int status) {
+    return status == 0 ? Outcome::Done : status == 2 ? Outcome::BadInput : Outcome::Refused;
+}
+
+// The command's message without its advice to run --help, which a page
+// cannot follow.
+std::string WithoutHelpAdvice(std::string text) {
+    const std::string advice = "Run with --help for more information.\n";
+    for (size_t at; (at = text.find(advice)) != std::string::npos;) text.erase(at, advice.size());
+    return text;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+}
+
+// The options each design command takes from a page: every option but
+// those naming files and the output form, which the workbench chooses.
+const std::vector<std::string>& DesignOptions(DesignKind kind) {
+    static const std::vector<std::string> closed = {"pmax", "flm", "fc", "vb", "ra", "from", "to"};
+    static const std::vector<std::string> reflex = {"pmax", "flm", "ra", "align", "ql", "vb", "fb", "dt", "from", "to"};
+    return kind == DesignKind::Closed ? closed : reflex;
+}
+
+// The command line of a design, or the unknown input's name in `bad`.
+std::vector<std::string> DesignArgs(DesignKind kind, const DesignInputs& inputs, std::string& bad) {
+    std::vector<std::string> args = {kind == DesignKind::Closed ? "closed" : "reflex"};
+    std::string code;
+    const auto& known = DesignOptions(kind);
+    for (const auto& [name, text] : inputs) {
+        if (name == "code") {
+            code = text;
+        } else if (std::find(known.begin(), known.end(), name) != known.end()) {
+            // One argument, so that a value starting with "-" stays a value.
+            args.push_back("--" + name + "=" + text);
+        } else {
+            bad = name;
+        }
+    }
+    // The code goes as the command's first argument; a text that is not a
+    // number could be read there as an option, so it goes as it is only
+    // when it is digits (the command checks the range).
+    const bool digits = !code.empty() && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) bad = "code";
+    args.insert(args.begin() + 1, code);
+    return args;
+}
+
+// A file the command can read that lives only in memory: the import reads
+// its input from a path, and no path of the request reaches the disk.
+class MemoryFile {
+public:
+    explicit MemoryFile(const std::string& bytes) : fd_(::memfd_create("tarvek-upload", MFD_CLOEXEC)) {
+        for (size_t done = 0; fd_ >= 0 && done < bytes.size();) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) {
+                ::close(fd_);
+                fd_ = -1;
+            } else {
+                done += size_t(n);
+            }
+        }
+    }
+    ~MemoryFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+private:
+    int fd_;
+};
+
+// A private folder for a plot file, removed with what it holds.
+class PlotFolder {
+public:
+    PlotFolder() {
+        std::string name = (std::filesystem::temp_directory_path() / "tarvek-plot-XXXXXX").string();
+        if (::mkdtemp(name.data())) path_ = name;
+    }
+    ~PlotFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    PlotFolder(const PlotFolder&) = delete;
+    PlotFolder& operator=(const PlotFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The record a driver sent by a page stands for, checked as an import row.
+bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord& out, std::string& faults) {
+    using namespace tvk::cli;
+    InputTable table;
+    InputError bad;
+    std::ostringstream report;
+    if (!ReadInputRows("[" + json + "]", table, bad) || table.csv || table.rows.size() != 1) {
+        if (bad.reason.empty()) bad.reason = "not one driver as a JSON object";
+        Report(report, kDriverName, bad);
+        faults = report.str();
+        return false;
+    }
+    // The values derived on reading are shown, never stored: left out.
+    auto& cells = table.rows[0].cells;
+    cells.erase(std::remove_if(cells.begin(), cells.end(),
+                               [](const InputCell& c) { return c.name == "SD" || c.name == "MSKG" || c.name == "P283"; }),
+                cells.end());
+    std::vector<ImportedDriver> drivers;
+    std::vector<InputError> errors = table.unread;
+    CheckRows(table, derive, drivers, errors);
+    if (errors.empty() && drivers.size() == 1 && drivers[0].code != code)
+        errors.push_back({drivers[0].line, "code", "the code is not the one of the driver's address"});
+    if (errors.empty() && derive) {
+        std::string field, reason;
+        if (!CompleteFromDataSheet(drivers[0], out, field, reason)) errors.push_back({drivers[0].line, field, reason});
+    } else if (errors.empty()) {
+        const ImportedDriver& d = drivers[0];
+        out.code = int16_t(d.code);
+        out.model = d.model;
+        out.model.resize(kModelLength, ' ');
+        for (size_t i = 0; i < kRecordValues.size(); ++i) out.*kRecordValues[i] = FromMbf(d.values[i].data());
+    }
+    for (const InputError& e : errors) Report(report, kDriverName, e);
+    faults = report.str();
+    return errors.empty();
+}
+
+Answer BadDesignInput(const std::string& name) {
+    return Answer{Outcome::BadInput, "",
+                  name == "code" ? "code: not a driver code (1 to 999)\n" : "unknown input \"" + cli::Shown(name) + "\"\n",
+                  {}};
+}
+
+Answer OfSave(const SaveResult& r) {
+    Answer a;
+    a.tag = RecordTag(r.stored);
+    a.error = r.reason;
+    switch (r.outcome) {
+    case SaveOutcome::Saved: a.outcome = Outcome::Done; break;
+    case SaveOutcome::Changed:
+        a.outcome = Outcome::Changed;
+        a.error = "record modificato da un altro programma: the record was changed by another program since "
+                  "the page loaded it; nothing was written";
+        break;
+    case SaveOutcome::Failed: a.outcome = Outcome::Failed; break;
+    }
+    return a;
+}
+
+}  // namespace
+
+CommandBridge::CommandBridge(std::string archive, int lock_wait_ms)
+    : archive_(std::move(archive)), lock_wait_ms_(lock_wait_ms) {}
+
+Answer CommandBridge::Run(std::vector<std::string> args) const {
+    args.insert(args.begin(), "tarvek");
+    args.push_back("--archive=" + archive_);
+    Settings settings;
+    settings.archive_path = archive_;
+    settings.lock_wait_ms = lock_wait_ms_;
+    std::ostringstream out, err;
+    const int status = cli::RunCommandLine(args, settings, out, err, [] { return std::string("no suite here"); });
+    return Answer{OfStatus(status), out.str(), WithoutHelpAdvice(err.str()), {}};
+}
+
+Answer CommandBridge::Drivers() const {
+    Answer a = Run({"drivers", "--json"});
+    if (a.outcome == Outcome::Refused) a.outcome = Outcome::Failed;
+    return a;
+}
+
+Answer CommandBridge::Export(bool json) const {
+    Answer a = Run({"export", json ? "--format=json" : "--format=csv"});
+    if (a.outcome == Outcome::Refused) a.outcome = Outcome::Failed;
+    return a;
+}
+
+Answer CommandBridge::Driver(int code) const {
+    // Read once: the JSON and the tag from the same bytes.
+    cli::LockedArchive archive;
+    Answer a;
+    if (!archive.Open(archive_, false, a.error, lock_wait_ms_)) {
+        a.outcome = Outcome::Failed;
+        return a;
+    }
+    if (!archive.image().Used(code)) {
+        a.outcome = Outcome::Missing;
+        a.error = "no driver with code " + std::to_string(code);
+        return a;
+    }
+    const std::string record = archive.image().Record(code);
+    a.outcome = Outcome::Done;
+    a.body = cli::DriverJson(record);
+    a.tag = RecordTag(record);
+    return a;
+}
+
+Answer CommandBridge::Import(const std::string& text, bool replace, bool derive, bool dry_run) const {
+    MemoryFile file(text);
+    if (!file.ok()) return Answer{Outcome::Failed, "", "the upload could not be kept in memory", {}};
+    std::vector<std::string> args = {"import", file.path()};
+    if (replace) args.push_back("--replace");
+    if (derive) args.push_back("--derive");
+    if (dry_run) args.push_back("--dry-run");
+    Answer a = Run(args);
+    ReplaceAll(a.body, file.path(), kUploadName);
+    ReplaceAll(a.error, file.path(), kUploadName);
+    return a;
+}
+
+Answer CommandBridge::Design(DesignKind kind, const DesignInputs& inputs) const {
+    std::string bad;
+    std::vector<std::string> args = DesignArgs(kind, inputs, bad);
+    if (!bad.empty()) return BadDesignInput(bad);
+    args.push_back("--json");
+    return Run(args);
+}
+
+Answer CommandBridge::Plot(DesignKind kind, const DesignInputs& inputs) const {
+    std::string bad;
+    std::vector<std::string> args = DesignArgs(kind, inputs, bad);
+    if (!bad.empty()) return BadDesignInput(bad);
+    PlotFolder folder;
+    if (folder.path().empty()) return Answer{Outcome::Failed, "", "no room for the plot file", {}};
+    const std::string file = folder.path() + "/plot.svg";
+    args.push_back("--plot=" + file);
+    Answer a = Run(args);
+    a.body.clear();
+    if (a.outcome == Outcome::Done) {
+        std::ifstream in(file, std::ios::binary);
+        a.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ReplaceAll(a.error, file, "the plot");
+    return a;
+}
+
+Answer CommandBridge::Save(int code, const std::string& json, bool derive, const std::string& expected) const {
+    DriverRecord d;
+    std::string faults;
+    if (!DriverFromJson(code, json, derive, d, faults)) return Answer{Outcome::Refused, "", faults, {}};
+    Answer a = OfSave(SaveRecord(archive_, lock_wait_ms_, code, d, expected));
+    if (a.outcome == Outcome::Done) a.body = Driver(code).body;
+    return a;
+}
+
+Answer CommandBridge::Remove(int code, const std::string& expected) const {
+    const Answer found = Driver(code);
+    if (found.outcome != Outcome::Done) return found;
+    return OfSave(SaveRecord(archive_, lock_wait_ms_, code, EmptyDriverRecord(), expected));
+}
+
+}  // namespace tvk::workbench

@@ -1,0 +1,85 @@
+#include "workbench/design_request.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tvk::workbench {
+
+namespace {
+
+using Json = nlohmann::json;
+
+class FlatObject : public nlohmann::json_sax<Json> {
+public:
+    explicit FlatObject(DesignInputs& inputs) : inputs_(inputs) {}
+    std::string reason;
+
+    bool null() override { return Fail("is null"); }
+    bool boolean(bool) override { return Fail("is true or false, not a number or a text"); }
+    // An integer's text is its value; any other number keeps its own text.
+    bool number_integer(number_integer_t v) override { return Value(std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& text) override { return Value(text); }
+    bool string(string_t& text) override { return Value(text); }
+    bool binary(binary_t&) override { return Fail("is not a number or a text"); }
+    bool start_object(std::size_t) override {
+        if (depth_++ == 0) return true;
+        return Fail("is an object, not a number or a text");
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (depth_ == 0) {
+            reason = "the inputs must be one JSON object";
+            return false;
+        }
+        return Fail("is an array, not a number or a text");
+    }
+    bool end_array() override { return true; }
+    bool key(string_t& name) override {
+        key_ = name;
+        return true;
+    }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
+        if (reason.empty()) reason = "not JSON (at byte " + std::to_string(at) + ")";
+        return false;
+    }
+
+private:
+    bool Value(const std::string& text) {
+        if (depth_ == 0) {
+            reason = "the inputs must be one JSON object";
+            return false;
+        }
+        inputs_.emplace_back(key_, text);
+        return true;
+    }
+    bool Fail(const std::string& what) {
+        reason = depth_ == 0 ? "the inputs must be one JSON object" : "\"" + key_ + "\" " + what;
+        return false;
+    }
+    DesignInputs& inputs_;
+    std::string key_;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+bool ReadDesignInputs(const std::string& body, DesignInputs& inputs, std::string& reason) {
+    inputs.clear();
+    FlatObject reader(inputs);
+    if (Json::sax_parse(body, &reader, Json::input_format_t::json, true) && reader.reason.empty()) return true;
+    reason = reader.reason.empty() ? "the inputs must be one JSON object" : reader.reason;
+    inputs.clear();
+    return false;
+}
+
+DesignInputs QueryInputs(const std::multimap<std::string, std::string>& params) {
+    DesignInputs inputs;
+    for (const auto& [name, value] : params)
+        if (name != "token") inputs.emplace_back(name, value);
+    return inputs;
+}
+
+}  // namespace tvk::workbench

@@ -1,0 +1,20 @@
+// A design's inputs as a page sends them: a flat JSON object, or the
+// parameters of a plot's address.
+#pragma once
+#include <map>
+#include <string>
+
+#include "workbench/command_bridge.h"
+
+namespace tvk::workbench {
+
+// The members of a JSON object whose values are numbers or texts; a number
+// keeps the text it was written with, so that it is rounded to a single
+// once, as the command rounds its options.  False with the reason for
+// anything else.
+bool ReadDesignInputs(const std::string& body, DesignInputs& inputs, std::string& reason);
+
+// The parameters of an address, but the access token.
+DesignInputs QueryInputs(const std::multimap<std::string, std::string>& params);
+
+}  // namespace tvk::workbench

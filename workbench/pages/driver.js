@@ -1,0 +1,92 @@
+// A driver's page: the sixteen stored values to read and change, the
+// derived ones, a save that refuses to overwrite another program's change,
+// and a deletion that asks first.
+"use strict";
+
+document.addEventListener("DOMContentLoaded", async () => {
+  const { el, api, say, errorOf, values, derived, shown } = Workbench;
+  const code = Number(location.pathname.split("/").pop());
+  const message = document.getElementById("message");
+  const tbody = document.querySelector("#values tbody");
+  const model = document.getElementById("model");
+  const saveButton = document.getElementById("save");
+  const deleteButton = document.getElementById("delete");
+  document.getElementById("to-closed").href = "/closed?code=" + code;
+  document.getElementById("to-reflex").href = "/reflex?code=" + code;
+  let tag = null;
+
+  function show(driver) {
+    document.getElementById("title").textContent = "Driver " + driver.code + ": " + driver.model.trimEnd();
+    document.title = "Driver " + driver.code + " — TARVEK workbench";
+    model.value = driver.model.trimEnd();
+    const rows = values.map(([name, italian, unit, meaning]) => el("tr", {},
+      el("th", {}, name), el("td", { class: "muted" }, italian),
+      el("td", { class: "number" }, el("input", { class: "value", name, value: shown(driver[name]), "aria-label": name })),
+      el("td", {}, unit), el("td", {}, meaning)));
+    const more = derived.map(([name, unit, meaning]) => el("tr", {},
+      el("th", {}, name), el("td", { class: "muted" }, "derived"),
+      el("td", { class: "number", id: "derived-" + name }, shown(driver[name])), el("td", {}, unit), el("td", {}, meaning)));
+    tbody.replaceChildren(...rows, ...more);
+  }
+
+  // A free code: an empty form for a new driver, whose missing values the
+  // server may complete as the data-sheet form does.
+  function showNew() {
+    const empty = { code, model: "" };
+    for (const [name] of values) empty[name] = "";
+    show(empty);
+    document.getElementById("title").textContent = "New driver " + code;
+    document.getElementById("derive-choice").hidden = false;
+    deleteButton.disabled = true;
+    tag = null;
+  }
+
+  async function load() {
+    const answer = await api("GET", "/api/drivers/" + code);
+    if (answer.status === 404 && /^[1-9][0-9]{0,2}$/.test(String(code))) {
+      showNew();
+      return say(message, "no driver with code " + code + " yet: give its values and save", true);
+    }
+    if (!answer.ok) {
+      saveButton.disabled = deleteButton.disabled = true;
+      return say(message, errorOf(answer));
+    }
+    tag = answer.headers.get("ETag");
+    show(answer.data);
+    return answer;
+  }
+
+  // The values as typed: numbers go as their text, so the archive rounds
+  // them once, exactly as an import of the same text would.
+  function typed() {
+    const parts = ['"code": ' + code, '"model": ' + JSON.stringify(model.value)];
+    for (const input of tbody.querySelectorAll("input.value")) {
+      const text = input.value.trim() === "" || input.value.trim() === "-" ? "0" : input.value.trim();
+      parts.push(JSON.stringify(input.name) + ": " + (/^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(text) ? text.replace(/^\+/, "") : JSON.stringify(text)));
+    }
+    return "{" + parts.join(", ") + "}";
+  }
+
+  saveButton.addEventListener("click", async () => {
+    const insertion = tag === null;
+    const derive = insertion && document.getElementById("derive").checked;
+    const answer = await api("PUT", "/api/drivers/" + code + (derive ? "?derive=1" : ""), typed(),
+      insertion ? { "If-None-Match": "*" } : { "If-Match": tag });
+    if (!answer.ok) return say(message, errorOf(answer) + (answer.status === 409 ? "\nReload the page to see the record as it is now." : ""));
+    tag = answer.headers.get("ETag");
+    show(answer.data);
+    document.getElementById("derive-choice").hidden = true;
+    deleteButton.disabled = false;
+    say(message, "saved", true);
+  });
+
+  deleteButton.addEventListener("click", async () => {
+    if (!confirm("Delete driver " + code + " (" + model.value + ") from the archive?")) return;
+    const answer = await api("DELETE", "/api/drivers/" + code, undefined, { "If-Match": tag });
+    if (!answer.ok) return say(message, errorOf(answer));
+    say(message, "deleted: the record is empty now", true);
+    saveButton.disabled = deleteButton.disabled = true;
+  });
+
+  await load();
+});

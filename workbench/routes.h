@@ -1,0 +1,19 @@
+// The workbench's routes: the JSON of the tarvek command, its plots, and
+// the pages that show them.
+#pragma once
+#include <httplib.h>
+
+#include "workbench/command_bridge.h"
+
+namespace tvk::workbench {
+
+void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge);
+// The pages, their styles and scripts, from the program itself.
+void AddPageRoutes(httplib::Server& server);
+
+// An answer of the API: the command's output as it is, or its message as
+// {"error": ...} with the status that fits the outcome.
+void SendAnswer(httplib::Response& res, const Answer& a, const char* content_type);
+void SendError(httplib::Response& res, int status, const std::string& message);
+
+}  // namespace tvk::workbench
