@@ -262,6 +262,14 @@ void CursesSession::HandleResize() {
 }
 
 std::optional<Key> CursesSession::Translate(int status, unsigned int ch) {
+    if (status != KEY_CODE_YES && reply_tail_.open()) {
+        const bool attributes = reply_tail_.kind() == OpenReply::Attributes;
+        if (reply_tail_.Take(ch)) {
+            // The device attributes reply was the last one asked for.
+            if (attributes && !reply_tail_.open()) late_reply_ = false;
+            return std::nullopt;
+        }
+    }
     if (status == KEY_CODE_YES) {
         switch (ch) {
             case KEY_UP: return Scan(kScanUp);

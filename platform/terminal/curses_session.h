@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/stop_signal.h"
+#include "platform/terminal/terminal_reply.h"
 #include "platform/terminal/terminal_session.h"
 
 typedef struct screen SCREEN;
@@ -73,6 +74,7 @@ private:
     std::deque<Key> held_;  // keys typed while the window was too small
     int in_fd_ = -1;
     bool late_reply_ = false;  // a device attributes reply is still on its way
+    ReplyTail reply_tail_;     // the rest of a reply that had begun in time
 };
 
 }  // namespace tvk

@@ -55,6 +55,7 @@ std::string CursesSession::AskTerminal(std::string_view query, int timeout_ms) {
     for (size_t i = split.typed.size(); i-- > 0;) ungetch(static_cast<unsigned char>(split.typed[i]));
     if (!split.complete) {
         late_reply_ = true;
+        reply_tail_.Open(split.open);
         return {};
     }
     return split.replies;

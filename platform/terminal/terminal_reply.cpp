@@ -18,6 +18,7 @@ SplitReply SplitTerminalReply(std::string_view bytes) {
     while (i < bytes.size()) {
         if (StartsAt(bytes, i, kKittyStart)) {
             size_t end = bytes.find("\x1b\\", i + kKittyStart.size());
+            out.open = end == std::string_view::npos ? OpenReply::Kitty : OpenReply::None;
             end = end == std::string_view::npos ? bytes.size() : end + 2;
             out.replies += bytes.substr(i, end - i);
             i = end;
@@ -26,7 +27,10 @@ SplitReply SplitTerminalReply(std::string_view bytes) {
             while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
             if (end < bytes.size() && bytes[end] == 'c') {
                 out.complete = true;
+                out.open = OpenReply::None;
                 ++end;
+            } else if (end == bytes.size()) {
+                out.open = OpenReply::Attributes;
             }
             out.replies += bytes.substr(i, end - i);
             i = end;
@@ -35,6 +39,30 @@ SplitReply SplitTerminalReply(std::string_view bytes) {
         }
     }
     return out;
+}
+
+bool ReplyTail::Take(unsigned int byte) {
+    // Longer than any answer these questions get.
+    constexpr int kLongestAttributes = 64, kLongestKitty = 4096;
+    if (kind_ == OpenReply::Attributes) {
+        const bool part = (byte >= '0' && byte <= '9') || byte == ';' || byte == 'c';
+        if (!part || ++taken_ > kLongestAttributes) {
+            kind_ = OpenReply::None;
+            return false;
+        }
+        if (byte == 'c') kind_ = OpenReply::None;
+        return true;
+    }
+    if (kind_ == OpenReply::Kitty) {
+        if (++taken_ > kLongestKitty) {
+            kind_ = OpenReply::None;
+            return false;
+        }
+        if (escape_ && byte == '\\') kind_ = OpenReply::None;
+        escape_ = byte == 27;
+        return true;
+    }
+    return false;
 }
 
 GraphicsSupport ReadGraphicsSupport(std::string_view replies) {

@@ -16,12 +16,35 @@ inline constexpr std::string_view kGraphicsQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f
 // answers "ESC _ G ... ESC \" and device attributes "ESC [ ? ... c"), the
 // other bytes (keys typed meanwhile, in order), and whether the device
 // attributes reply has come in whole.
+// A reply that was still coming in when the bytes ended.
+enum class OpenReply { None, Kitty, Attributes };
+
 struct SplitReply {
     std::string replies;
     std::string typed;
     bool complete = false;
+    OpenReply open = OpenReply::None;
 };
 SplitReply SplitTerminalReply(std::string_view bytes);
+
+// The rest of a reply that had begun when the wait for it ended: it is
+// taken from the input however late it comes, byte by byte, up to its end
+// (a device attributes reply ends at its "c", a kitty answer at ESC \), so
+// that no part of it is ever read as keys.  A byte that cannot belong to
+// the reply ends it and is a key; so does anything past a bound.
+class ReplyTail {
+public:
+    void Open(OpenReply kind) { kind_ = kind, taken_ = 0, escape_ = false; }
+    bool open() const { return kind_ != OpenReply::None; }
+    OpenReply kind() const { return kind_; }
+    // True when `byte` was part of the reply (and is dropped).
+    bool Take(unsigned int byte);
+
+private:
+    OpenReply kind_ = OpenReply::None;
+    int taken_ = 0;
+    bool escape_ = false;
+};
 
 struct GraphicsSupport {
     bool kitty = false;
