@@ -19,8 +19,6 @@
 
 namespace tvk {
 
-volatile int g_stop_signal = 0;
-
 namespace {
 
 // Set when the program goes on after being stopped (SIGTSTP, then SIGCONT).

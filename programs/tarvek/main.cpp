@@ -1,4 +1,4 @@
-#include "platform/program_info.h"
+#include "programs/program_info/program_info.h"
 #include "platform/terminal/run_program.h"
 #include "programs/tarvek/tarvek.h"
 
