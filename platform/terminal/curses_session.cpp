@@ -1,17 +1,18 @@
 #include "platform/terminal/curses_session.h"
 
 #include "platform/terminal/message_text.h"
-#include "platform/terminal/monotonic_clock.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 #include <langinfo.h>
+#include <poll.h>
 #include <map>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -24,7 +25,35 @@ namespace {
 // Set when the program goes on after being stopped (SIGTSTP, then SIGCONT).
 volatile sig_atomic_t g_continued = 0;
 
-void OnContinue(int) { g_continued = 1; }
+void OnContinue(int) {
+    g_continued = 1;
+    WakeUp();
+}
+
+// curses notes a resize in its own handler; ours calls it, then wakes the
+// wait for a key, which then reads the resize from curses.
+struct sigaction g_curses_resize {};
+
+void OnResize(int sig, siginfo_t* info, void* context) {
+    if (g_curses_resize.sa_flags & SA_SIGINFO) {
+        if (g_curses_resize.sa_sigaction) g_curses_resize.sa_sigaction(sig, info, context);
+    } else if (g_curses_resize.sa_handler != SIG_DFL && g_curses_resize.sa_handler != SIG_IGN) {
+        g_curses_resize.sa_handler(sig);
+    }
+    WakeUp();
+}
+
+void WakeOnResize() {
+    struct sigaction old {};
+    if (sigaction(SIGWINCH, nullptr, &old) != 0) return;
+    if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction == OnResize) return;  // already ours
+    g_curses_resize = old;
+    struct sigaction sa {};
+    sa.sa_sigaction = OnResize;
+    sa.sa_mask = old.sa_mask;
+    sa.sa_flags = (old.sa_flags & ~int(SA_RESETHAND)) | SA_SIGINFO;
+    sigaction(SIGWINCH, &sa, nullptr);
+}
 
 constexpr short kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 const char* const kTooSmall = "Finestra troppo piccola: servono almeno 80 colonne e 25 righe.";
@@ -116,6 +145,8 @@ CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out),
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGCONT, &sa, nullptr);
+    wake_fd_ = OpenWakeUps();
+    WakeOnResize();
 }
 
 CursesSession::~CursesSession() {
@@ -333,26 +364,36 @@ std::optional<Key> CursesSession::Poll() {
     return Deliver(Translate(status, ch));
 }
 
+// The wait for a key takes what curses already holds, then sleeps in poll
+// on the terminal and the wake-up pipe with no timeout: a program at rest
+// never wakes until a key, a resize, a continue or a stop signal comes.
 Key CursesSession::Wait() {
     for (;;) {
         if (g_stop_signal) throw StopRequested{g_stop_signal};
         if (!screen_) throw StopRequested{0};
         AfterContinue();
         if (auto k = Deliver(std::nullopt)) return *k;
-        timeout(200);
-        const long long started = NowMs();
+        timeout(0);
         wint_t ch = 0;
-        int status = get_wch(&ch);
-        if (status == ERR) {
-            // A closed input returns at once without a key, again and again:
-            // the terminal is gone.
-            if (NowMs() - started >= 150) empty_reads_ = 0;
-            else if (++empty_reads_ > 1000) throw StopRequested{0};
+        const int status = get_wch(&ch);
+        if (status != ERR) {
+            empty_reads_ = 0;
+            if (auto k = Deliver(Translate(status, ch))) return *k;
             continue;
         }
-        empty_reads_ = 0;
-        if (auto k = Deliver(Translate(status, ch))) return *k;
+        if (!SleepUntilInput()) throw StopRequested{0};
     }
+}
+
+// False when the terminal is gone: closed, or ready again and again with
+// nothing to read.
+bool CursesSession::SleepUntilInput() {
+    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    const int ready = poll(fds, wake_fd_ >= 0 ? 2 : 1, -1);
+    if (ready < 0) return errno == EINTR || errno == EAGAIN;
+    if (wake_fd_ >= 0 && fds[1].revents) ClearWakeUps();
+    if (fds[0].revents & POLLNVAL) return false;
+    return !fds[0].revents || ++empty_reads_ <= 1000;
 }
 
 }  // namespace tvk

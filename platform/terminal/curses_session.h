@@ -57,6 +57,7 @@ private:
     std::optional<Key> Translate(int status, unsigned int ch);
     std::optional<Key> Deliver(std::optional<Key> typed);
     bool SwallowLateReply();
+    bool SleepUntilInput();
 
     SCREEN* screen_ = nullptr;
     FILE* out_;
@@ -73,6 +74,7 @@ private:
     int empty_reads_ = 0;
     std::deque<Key> held_;  // keys typed while the window was too small
     int in_fd_ = -1;
+    int wake_fd_ = -1;  // the signal handlers' wake-up pipe
     bool late_reply_ = false;  // a device attributes reply is still on its way
     ReplyTail reply_tail_;     // the rest of a reply that had begun in time
 };

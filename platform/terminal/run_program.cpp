@@ -20,7 +20,10 @@ namespace tvk {
 
 namespace {
 
-void OnStopSignal(int sig) { g_stop_signal = sig; }
+void OnStopSignal(int sig) {
+    g_stop_signal = sig;
+    WakeUp();
+}
 
 // The stop signals end the program through its way out (never a core dump
 // with the terminal left raw).  A file-size limit makes the write that
