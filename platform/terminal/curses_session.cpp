@@ -55,7 +55,6 @@ void WakeOnResize() {
     sigaction(SIGWINCH, &sa, nullptr);
 }
 
-constexpr short kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 const char* const kTooSmall = "Finestra troppo piccola: servono almeno 80 colonne e 25 righe.";
 
 // Unicode glyph back to its code-page-437 code, for typed characters.
@@ -137,9 +136,14 @@ CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out),
         start_color();
         many_colours_ = COLORS >= 16;
     }
+    // curses clears the window once; from then on the cells are written by
+    // the screen writer, and curses only reads the keys.
+    refresh();
+    writer_ = std::make_unique<ScreenWriter>(has_colors(), many_colours_);
     shadow_valid_ = false;
-    // curses draws the text screen again when the program goes on after a
-    // stop; a picture shown then must be drawn again over it.
+    // curses draws its own screen again when the program goes on after a
+    // stop; the text screen or the picture shown then must be drawn again
+    // over it.
     struct sigaction sa {};
     sa.sa_handler = OnContinue;
     sigemptyset(&sa.sa_mask);
@@ -157,6 +161,11 @@ CursesSession::~CursesSession() {
 void CursesSession::Restore() {
     if (!screen_ || restored_) return;
     set_term(screen_);
+    if (writer_) {
+        std::string out;
+        writer_->Reset(out);
+        Emit(out);
+    }
     curs_set(1);
     endwin();
     restored_ = true;
@@ -166,8 +175,10 @@ void CursesSession::Resume() {
     if (!screen_ || !restored_) return;
     set_term(screen_);
     reset_prog_mode();
+    // curses takes the screen again (and clears it); the cells follow.
     clearok(curscr, TRUE);
-    shadow_valid_ = false;
+    refresh();
+    ForgetTerminal();
     restored_ = false;
 }
 
@@ -188,16 +199,8 @@ void CursesSession::CellPixels(int& width, int& height) const {
 }
 
 void CursesSession::WriteRaw(std::string_view bytes) {
-    fflush(out_);
-    int fd = fileno(out_);
-    while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            break;
-        }
-        bytes.remove_prefix(size_t(n));
-    }
+    Emit(bytes);
+    if (writer_) writer_->Forget();
 }
 
 void CursesSession::SetPictureMode(std::function<void()> redraw) {
@@ -207,7 +210,6 @@ void CursesSession::SetPictureMode(std::function<void()> redraw) {
         curs_set(0);  // no cursor over the picture
     }
     if (!picture_redraw_ && model_) {
-        clearok(curscr, TRUE);
         shadow_valid_ = false;
         Draw(true);
     }
@@ -220,11 +222,19 @@ void CursesSession::Present(const ScreenModel& model) {
 }
 
 void CursesSession::ShowTooSmall() {
-    erase();
-    mvaddnstr(0, 0, kTooSmall, COLS > 1 ? COLS - 1 : 1);
-    refresh();
+    std::string out;
+    writer_->Clear(out);
+    const std::string_view notice(kTooSmall);
+    const int room = COLS > 1 ? COLS - 1 : 1;
+    for (int c = 0; c < int(notice.size()) && c < room; ++c)
+        writer_->Put(out, 0, c, Cell{uint8_t(notice[size_t(c)]), kNormal}, COLS);
+    Emit(out);
+    shadow_valid_ = false;
 }
 
+// The cells that differ from what the terminal shows are written, in
+// reading order, then the cursor goes to its place.  A full draw clears the
+// window first (white on black, for the room beyond 80x25).
 void CursesSession::Draw(bool full) {
     if (!screen_ || !model_) return;
     if (LINES < kRows || COLS < kCols) {
@@ -234,48 +244,59 @@ void CursesSession::Draw(bool full) {
     }
     if (too_small_) {
         too_small_ = false;
-        erase();
         full = true;
     }
-    if (full) shadow_valid_ = false;
+    std::string out;
+    const bool all = full || !shadow_valid_;
+    if (all) writer_->Clear(out);
     const ScreenModel& m = *model_;
-    for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kCols; ++c) {
-            if (r == kRows && c == kCols) continue;  // the last cell is never written
-            const Cell& cell = m.At(r, c);
-            if (shadow_valid_ && shadow_.At(r, c) == cell) continue;
-            shadow_.Put(r, c, cell.ch, cell.attr);
-            wchar_t wc[2] = {wchar_t(Cp437ToUnicode(cell.ch)), 0};
-            attr_t a = A_NORMAL;
-            short pair = 0;
-            if (has_colors()) {
-                short& slot = pairs_[cell.attr];
-                if (slot == 0 && next_pair_ < COLOR_PAIRS) {
-                    int fg = cell.attr & 15, bg = (cell.attr >> 4) & 15;
-                    short f = kPcToAnsi[fg & 7], b = kPcToAnsi[bg & 7];
-                    if (many_colours_) {
-                        if (fg & 8) f += 8;
-                        if (bg & 8) b += 8;
-                    }
-                    init_pair(next_pair_, f, b);
-                    slot = next_pair_++;
-                }
-                pair = slot;
-                if (!many_colours_ && (cell.attr & 8)) a |= A_BOLD;
-            } else if (cell.attr != kNormal) {
-                a |= (cell.attr & 0x70) ? A_REVERSE : A_BOLD;
-            }
-            cchar_t cc;
-            setcchar(&cc, wc, a, pair, nullptr);
-            mvadd_wch(r - 1, c - 1, &cc);
-        }
-    }
+    for (int r = 1; r <= kRows; ++r) DrawRow(out, r, all);
+    const int row = m.row < 1 ? 1 : (m.row > kRows ? kRows : m.row);
+    const int col = m.col < 1 ? 1 : (m.col > kCols ? kCols : m.col);
+    writer_->MoveTo(out, row - 1, col - 1);
     shadow_valid_ = true;
-    int row = m.row < 1 ? 1 : (m.row > kRows ? kRows : m.row);
-    int col = m.col < 1 ? 1 : (m.col > kCols ? kCols : m.col);
-    move(row - 1, col - 1);
+    Emit(out);
     curs_set(m.cursor_visible ? 1 : 0);
-    refresh();
+}
+
+// One row's changed cells (all of them after a clear, blanks included, so
+// that every cell has its colours set), runs of equal cells together.
+void CursesSession::DrawRow(std::string& out, int r, bool all) {
+    const ScreenModel& m = *model_;
+    const int end = r == kRows ? kCols - 1 : kCols;  // the last cell is never written
+    for (int c = 1; c <= end;) {
+        const Cell& cell = m.At(r, c);
+        if (!all && shadow_.At(r, c) == cell) {
+            ++c;
+            continue;
+        }
+        int run = 1;
+        while (c + run <= end && m.At(r, c + run) == cell && (all || !(shadow_.At(r, c + run) == cell))) ++run;
+        for (int i = 0; i < run; ++i) shadow_.Put(r, c + i, cell.ch, cell.attr);
+        writer_->Put(out, r - 1, c - 1, cell, COLS, run);
+        c += run;
+    }
+}
+
+void CursesSession::Emit(std::string_view bytes) {
+    fflush(out_);
+    const int fd = fileno(out_);
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+        bytes.remove_prefix(size_t(n));
+    }
+}
+
+// curses has drawn its own idea of the screen (after a resize, a continue
+// or a return from another program): the terminal's colours and cursor are
+// no longer known and its cells are all to be written again.
+void CursesSession::ForgetTerminal() {
+    if (writer_) writer_->Forget();
+    shadow_valid_ = false;
 }
 
 void CursesSession::HandleResize() {
@@ -286,7 +307,10 @@ void CursesSession::HandleResize() {
         untouchwin(stdscr);
         return;
     }
-    clearok(curscr, TRUE);
+    // curses repaints its own (empty) screen for the new size first, so
+    // that it has nothing left to paint over the cells written next.
+    refresh();
+    ForgetTerminal();
     Draw(true);
 }
 
@@ -346,9 +370,13 @@ std::optional<Key> CursesSession::Deliver(std::optional<Key> typed) {
 void CursesSession::AfterContinue() {
     if (!g_continued) return;
     g_continued = 0;
+    // curses has painted its own empty screen over the window.
+    ForgetTerminal();
     if (picture_redraw_) {
         picture_redraw_();
         untouchwin(stdscr);
+    } else {
+        Draw(true);
     }
 }
 

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/terminal/screen_writer.h"
 #include "platform/terminal/stop_signal.h"
 #include "platform/terminal/terminal_reply.h"
 #include "platform/terminal/terminal_session.h"
@@ -50,6 +52,9 @@ public:
 
 private:
     void Draw(bool full);
+    void DrawRow(std::string& out, int row, bool all);
+    void Emit(std::string_view bytes);
+    void ForgetTerminal();
     void ShowTooSmall();
     void HandleResize();
     // After a stop and a continue, draws the picture again if one is shown.
@@ -63,13 +68,12 @@ private:
     FILE* out_;
     std::string error_;
     const ScreenModel* model_ = nullptr;
-    ScreenModel shadow_;          // what curses holds on its screen
+    std::unique_ptr<ScreenWriter> writer_;
+    ScreenModel shadow_;          // what the terminal shows
     bool shadow_valid_ = false;
     bool too_small_ = false;
     bool restored_ = false;
     bool many_colours_ = false;
-    short pairs_[256] = {};
-    short next_pair_ = 1;
     std::function<void()> picture_redraw_;
     int empty_reads_ = 0;
     std::deque<Key> held_;  // keys typed while the window was too small
