@@ -55,15 +55,16 @@ std::string KittyPngImage(const std::string& png, int cols, int rows) {
     constexpr size_t kChunk = 4096;
     const std::string data = Base64(png);
     std::string out;
-    for (size_t at = 0; at < data.size() || at == 0; at += kChunk) {
+    size_t at = 0;
+    do {
         const bool more = at + kChunk < data.size();
         out += "\x1b_G";
         if (at == 0) out += "a=T,f=100,c=" + std::to_string(cols) + ",r=" + std::to_string(rows) + ",";
         out += more ? "m=1;" : "m=0;";
         out.append(data, at, kChunk);
         out += "\x1b\\";
-        if (data.empty()) break;
-    }
+        at += kChunk;
+    } while (at < data.size());
     return out;
 }
 

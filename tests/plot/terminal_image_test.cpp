@@ -65,30 +65,55 @@ std::string Shown(FakeSession& session, const char* kind, const Picture& pic) {
     return shown;
 }
 
+// The PNG that kitty was sent, read back to its pixels: true where lit.
+std::vector<bool> PngPixels(const std::string& png, unsigned& width, unsigned& height) {
+    png_image read{};
+    read.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&read, png.data(), png.size())) return {};
+    read.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> grey(PNG_IMAGE_SIZE(read));
+    if (!png_image_finish_read(&read, nullptr, grey.data(), 0, nullptr)) return {};
+    width = read.width, height = read.height;
+    std::vector<bool> lit;
+    for (uint8_t g : grey) lit.push_back(g == 255);
+    return lit;
+}
+
 // Kitty gets the picture's own 640x200 pixels as a PNG, to be scaled over
-// the graph's cells: the same few bytes whatever the window.
+// the graph's cells: the same few bytes whatever the window.  A picture
+// whose PNG is longer than a command holds goes in several, each at most
+// 4096 bytes of data.
 TEST(TerminalImage, KittyGetsThePicturesOwnPixelsForTheGraphsCells) {
-    const Picture pic = Graph();
-    for (auto [cols, rows] : {std::pair{80, 25}, {240, 75}}) {
-        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+    Picture noise;
+    uint32_t seed = 12345;
+    for (int y = 0; y < kPicHeight; ++y)
+        for (int x = 0; x < kPicWidth; ++x)
+            if ((seed = seed * 1103515245u + 12345u) >> 31) noise.Set(x, y);
+    struct Case {
+        const char* name;
+        Picture pic;
+        int cols, rows;
+    };
+    for (const Case& c : {Case{"graph", Graph(), 80, 25}, Case{"graph", Graph(), 240, 75}, Case{"noise", noise, 80, 25}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.cols) + "x" + std::to_string(c.rows));
         FakeSession session;
-        session.columns = cols, session.lines = rows;
-        const std::string sent = Shown(session, "kitty", pic);
-        EXPECT_LE(sent.size(), 4096u);
+        session.columns = c.cols, session.lines = c.rows;
+        const std::string sent = Shown(session, "kitty", c.pic);
         const KittyImage image = ReadKitty(sent);
-        EXPECT_EQ(image.keys, "a=T,f=100,c=" + std::to_string(cols) + ",r=" + std::to_string(rows - 1) + ",m=0");
-        const std::string png = Unbase64(image.data);
-        png_image read{};
-        read.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_memory(&read, png.data(), png.size()));
-        read.format = PNG_FORMAT_GRAY;
-        std::vector<uint8_t> grey(PNG_IMAGE_SIZE(read));
-        ASSERT_TRUE(png_image_finish_read(&read, nullptr, grey.data(), 0, nullptr));
-        ASSERT_EQ(read.width, unsigned(kPicWidth));
-        ASSERT_EQ(read.height, unsigned(kPicHeight));
+        const bool one = image.data.size() <= 4096;
+        if (std::string(c.name) == "graph") {
+            EXPECT_LE(sent.size(), 4096u);
+        }
+        EXPECT_EQ(image.commands, int(image.data.size() + 4095) / 4096);
+        EXPECT_EQ(image.keys, "a=T,f=100,c=" + std::to_string(c.cols) + ",r=" + std::to_string(c.rows - 1) +
+                                  (one ? ",m=0" : ",m=1"));
+        unsigned width = 0, height = 0;
+        const std::vector<bool> lit = PngPixels(Unbase64(image.data), width, height);
+        ASSERT_EQ(width, unsigned(kPicWidth));
+        ASSERT_EQ(height, unsigned(kPicHeight));
         int wrong = 0;
         for (int y = 0; y < kPicHeight; ++y)
-            for (int x = 0; x < kPicWidth; ++x) wrong += (grey[size_t(y) * kPicWidth + x] == 255) != pic.Get(x, y);
+            for (int x = 0; x < kPicWidth; ++x) wrong += lit[size_t(y) * kPicWidth + x] != c.pic.Get(x, y);
         EXPECT_EQ(wrong, 0);
     }
 }
