@@ -33,7 +33,9 @@ ScreenWriter::ScreenWriter(bool colours, bool many_colours)
       cub1_(Capability("cub1")),
       cr_(Capability("cr")),
       clear_(Capability("clear")),
-      rep_(Capability("rep")) {
+      rep_(Capability("rep")),
+      hpa_(Capability("hpa")),
+      vpa_(Capability("vpa")) {
     colours_ = colours_ && setaf_ && setab_;
 }
 
@@ -79,12 +81,18 @@ void ScreenWriter::Clear(std::string& out) {
     if (!clear_) row_ = -1;
 }
 
+// The shortest of the moves the terminal has: one column back, to the
+// row's start, along the row, up or down the column, or to the place.
 void ScreenWriter::MoveTo(std::string& out, int row, int col) {
     if (row_ == row && col_ == col) return;
     if (row_ == row && col == col_ - 1 && cub1_) {
         Append(out, cub1_);
     } else if (row_ == row && col == 0 && cr_) {
         Append(out, cr_);
+    } else if (row_ == row && hpa_) {
+        Append(out, tiparm(hpa_, col));
+    } else if (row_ >= 0 && col_ == col && vpa_) {
+        Append(out, tiparm(vpa_, row));
     } else {
         Append(out, tiparm(cup_, row, col));
     }

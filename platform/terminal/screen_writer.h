@@ -55,6 +55,8 @@ private:
     const char* cr_;
     const char* clear_;
     const char* rep_;
+    const char* hpa_;
+    const char* vpa_;
     Pen pen_;
     bool pen_known_ = false;
     int row_ = -1, col_ = -1;  // -1: not known
