@@ -15,8 +15,20 @@ const char* Capability(const char* name) {
     return s == nullptr || s == reinterpret_cast<const char*>(-1) ? nullptr : s;
 }
 
+// The string the terminal's strings are put into, for tputs, which carries
+// out their padding marks ("$<5>") in place of copying them.
+std::string* g_target = nullptr;
+
+int PutByte(int c) {
+    g_target->push_back(char(c));
+    return c;
+}
+
 void Append(std::string& out, const char* s) {
-    if (s) out += s;
+    if (!s) return;
+    g_target = &out;
+    tputs(s, 1, PutByte);
+    g_target = nullptr;
 }
 
 }  // namespace
