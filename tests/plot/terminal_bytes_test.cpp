@@ -16,7 +16,7 @@ constexpr std::string_view kWhiteOnBlack = "\x1b[37m\x1b[40m";
 constexpr std::string_view kBlackOnWhite = "\x1b[30m\x1b[47m";
 
 struct FieldScreen {
-    FieldScreen() {
+    explicit FieldScreen(const char* type = "xterm-256color") : session(pty.out, pty.in, type) {
         CursesSession::SelectUtf8Locale();
         console.Cls();
         console.PrintAt(1, 1, "CARICAMENTO");
@@ -41,7 +41,7 @@ struct FieldScreen {
         return pty.Written();
     }
     PseudoTerminal pty;
-    CursesSession session{pty.out, pty.in, "xterm-256color"};
+    CursesSession session;
     Console console{session};
 };
 
@@ -72,6 +72,20 @@ TEST(TerminalBytes, AKeyInAFieldCostsItsCellAlone) {
     s.console.Locate(10, 42);
     s.console.Present();
     EXPECT_EQ(s.pty.Written(), "\x1b[12;1H" + std::string(kWhiteOnBlack) + "x\x1b[10;42H");
+}
+
+// A terminal without colours shows the field in reverse, with the strings
+// of its own description carried out (its padding marks never written).
+TEST(TerminalBytes, ATerminalWithoutColoursGetsItsOwnStrings) {
+    FieldScreen s("vt100");
+    ASSERT_TRUE(s.session.ok());
+    s.console.Present();
+    const std::string first = s.pty.Written();
+    EXPECT_EQ(first.find("$<"), std::string::npos);
+    EXPECT_NE(first.find("CARICAMENTO"), std::string::npos);
+    EXPECT_NE(first.find("\x1b[7m"), std::string::npos);
+    EXPECT_EQ(s.Type('1'), "\x1b[7m1");
+    EXPECT_EQ(s.Type('2'), "2");
 }
 
 // Bytes written past the screen (a picture, a question to the terminal) or
