@@ -315,12 +315,25 @@ void CursesSession::HandleResize() {
 }
 
 std::optional<Key> CursesSession::Translate(int status, unsigned int ch) {
-    if (status != KEY_CODE_YES && reply_tail_.open()) {
-        const bool attributes = reply_tail_.kind() == OpenReply::Attributes;
-        if (reply_tail_.Take(ch)) {
-            // The device attributes reply was the last one asked for.
-            if (attributes && !reply_tail_.open()) late_reply_ = false;
-            return std::nullopt;
+    if (reply_tail_.open()) {
+        if (status == KEY_CODE_YES) {
+            if (reply_tail_.End()) {
+                ungetch(int(ch));
+                return Char(kEsc);
+            }
+        } else {
+            const bool attributes = reply_tail_.kind() == OpenReply::Attributes;
+            switch (reply_tail_.Take(ch)) {
+                case ReplyTail::Taken::Part:
+                    // The device attributes reply was the last one asked for.
+                    if (attributes && !reply_tail_.open()) late_reply_ = false;
+                    return std::nullopt;
+                case ReplyTail::Taken::EscAndKey:
+                    unget_wch(wchar_t(ch));
+                    return Char(kEsc);
+                case ReplyTail::Taken::Key:
+                    break;
+            }
         }
     }
     if (status == KEY_CODE_YES) {

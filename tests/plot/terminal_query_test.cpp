@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/terminal_reply.h"
@@ -43,9 +44,10 @@ TEST(TerminalQuery, TheLateTailOfASplitReplyIsNeverAKey) {
         const char* in_time;
         const char* late;
     };
-    for (Case c : {Case{"\x1b[?62;", "4c"}, Case{"\x1b[?6", "2;4c"}, Case{"\x1b_Gi=31;O", "K\x1b\\\x1b[?62;4c"},
-                   Case{"\x1b_G", "i=31;OK\x1b\\\x1b[?62c"}}) {
-        SCOPED_TRACE(c.in_time + 1);
+    for (Case c : {Case{"\x1b[?62;", "4c"}, Case{"\x1b[?6", "2;4c"}, Case{"\x1b[", "?62;4c"},
+                   Case{"\x1b_Gi=31;O", "K\x1b\\\x1b[?62;4c"}, Case{"\x1b_G", "i=31;OK\x1b\\\x1b[?62c"},
+                   Case{"\x1b_", "Gi=31;OK\x1b\\\x1b[?62c"}}) {
+        SCOPED_TRACE(std::string("ESC") + (c.in_time + 1));
         PseudoTerminal pty;
         CursesSession session(pty.out, pty.in, "xterm");
         ASSERT_TRUE(session.ok());
@@ -63,17 +65,31 @@ TEST(TerminalQuery, TheLateTailOfASplitReplyIsNeverAKey) {
 }
 
 // A tail that never comes costs at most the bytes a reply could hold: a
-// key that cannot be part of it is a key again.
+// key that cannot be part of it is a key again.  An Esc typed while the
+// terminal was asked, with nothing after it, is the Esc key; so is one
+// typed after the whole reply.
 TEST(TerminalQuery, ATailThatNeverComesGivesTheKeysBack) {
-    PseudoTerminal pty;
-    CursesSession session(pty.out, pty.in, "xterm");
-    ASSERT_TRUE(session.ok());
-    ASSERT_TRUE(pty.Type("\x1b[?62;"));
-    EXPECT_EQ(session.AskTerminal(kGraphicsQuery, 30), "");
-    ASSERT_TRUE(pty.Type("x1"));
-    EXPECT_EQ(session.Wait(), Char('x'));
-    EXPECT_EQ(session.Wait(), Char('1'));
-    session.Restore();
+    struct Case {
+        const char* in_time;
+        std::string typed;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"\x1b[?62;", "x1", {Char('x'), Char('1')}},
+        {"\x1b", "", {Char(kEsc)}},
+        {"\x1b[?62c\x1b", "", {Char(kEsc)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("ESC") + (c.in_time + 1));
+        PseudoTerminal pty;
+        CursesSession session(pty.out, pty.in, "xterm");
+        ASSERT_TRUE(session.ok());
+        ASSERT_TRUE(pty.Type(c.in_time));
+        session.AskTerminal(kGraphicsQuery, 30);
+        ASSERT_TRUE(pty.Type(c.typed));
+        for (const Key& k : c.keys) EXPECT_EQ(session.Wait(), k);
+        session.Restore();
+    }
 }
 
 }  // namespace
