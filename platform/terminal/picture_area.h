@@ -11,6 +11,7 @@ namespace tvk {
 struct PictureArea {
     int cols = 0, rows = 0;
     int cell_width = 0, cell_height = 0;
+    bool operator==(const PictureArea&) const = default;
 };
 
 inline constexpr int kMostImagePixels = 4096;

@@ -175,8 +175,7 @@ private:
             session_.CellPixels(cell_w, cell_h);
             // One row is left free so that the image never scrolls the screen.
             const PictureArea area = ImageArea(cols, rows > 1 ? rows - 1 : 1, cell_w, cell_h);
-            if (image_.empty() || area.cols != image_area_.cols || area.rows != image_area_.rows ||
-                area.cell_width != image_area_.cell_width || area.cell_height != image_area_.cell_height) {
+            if (image_.empty() || !(area == image_area_)) {
                 image_ = Image(area);
                 image_area_ = area;
             }
