@@ -1,6 +1,7 @@
 // What one keystroke in a field costs through the terminal backend: the
-// bytes written to a pseudo-terminal and the time, and the same for a whole
-// framed screen.
+// bytes written to a pseudo-terminal and the time (a digit and Backspace in
+// turn, and a key the field refuses with its beep), and the same for a
+// whole framed screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,21 +20,24 @@
 namespace tvk {
 namespace {
 
-// Types a digit, then Backspace, for ever; drains the terminal between keys.
+// Types a digit, then Backspace, for ever (or, refusing, a letter the
+// field does not take); drains the terminal between keys.
 class EndlessKeys : public Keyboard {
 public:
-    explicit EndlessKeys(PseudoTerminal& pty) : pty_(pty) {}
+    explicit EndlessKeys(PseudoTerminal& pty, bool refused = false) : pty_(pty), refused_(refused) {}
     std::optional<Key> Poll() override { return Wait(); }
     Key Wait() override {
         bytes += pty_.Drain();
         ++keys;
         if (stop_after && keys > stop_after) throw StopRequested{0};
+        if (refused_) return Char('x');
         return (keys & 1) ? Char('0' + int(keys % 10)) : Char(kBackspace);
     }
     size_t bytes = 0, keys = 0, stop_after = 0;
 
 private:
     PseudoTerminal& pty_;
+    bool refused_;
 };
 
 // The terminal backend and the console on a fresh pseudo-terminal.
@@ -45,7 +49,7 @@ struct PtyTerminal {
     Console console{session};
 };
 
-void BM_KeystrokeInField(benchmark::State& state) {
+void BM_KeystrokeInField(benchmark::State& state, bool refused) {
     PtyTerminal term;
     if (!term.session.ok()) {
         state.SkipWithError("no terminal");
@@ -53,7 +57,7 @@ void BM_KeystrokeInField(benchmark::State& state) {
     }
     Console& console = term.console;
     PseudoTerminal& pty = term.pty;
-    EndlessKeys keys(pty);
+    EndlessKeys keys(pty, refused);
     MemoryGraphics graphics;
     MemoryPrinter printer;
     MemoryRecordFile archive;
@@ -75,7 +79,8 @@ void BM_KeystrokeInField(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
 }
-BENCHMARK(BM_KeystrokeInField)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInField, digit_and_backspace, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInField, refused_with_beep, true)->Unit(benchmark::kMillisecond);
 
 void BM_FullFrameRedraw(benchmark::State& state) {
     PtyTerminal term;

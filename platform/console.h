@@ -21,7 +21,6 @@ public:
 
     void Cls() { model_.Clear(); }
     void Locate(int row, int col) { model_.row = row; model_.col = col; }
-    void Color(int fg, int bg) { model_.attr = Attr(fg, bg); }
     void SetAttr(uint8_t attr) { model_.attr = attr; }
     void Print(std::string_view cp437) { model_.Write(cp437); }
     // Locate, then print.

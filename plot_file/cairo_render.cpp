@@ -1,10 +1,21 @@
 #include "plot_file/cairo_render.h"
 
 #include <cmath>
+#include <memory>
 
 namespace tvk {
 
 namespace {
+
+// Cairo's objects, each released by its owner.
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextRelease {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using CairoSurface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+using CairoContext = std::unique_ptr<cairo_t, ContextRelease>;
 
 constexpr const char* kFontFamily = "DejaVu Sans";
 
@@ -78,13 +89,11 @@ void DrawScene(cairo_t* cr, const PlotScene& scene) {
 }
 
 double TextWidth(const std::string& text, double size, bool bold) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    SelectFont(cr, size, bold);
+    const CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+    const CairoContext cr(cairo_create(surface.get()));
+    SelectFont(cr.get(), size, bold);
     cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    cairo_text_extents(cr.get(), text.c_str(), &ext);
     return std::isfinite(ext.x_advance) ? ext.x_advance : 0;
 }
 

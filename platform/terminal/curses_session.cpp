@@ -1,17 +1,18 @@
 #include "platform/terminal/curses_session.h"
 
 #include "platform/terminal/message_text.h"
-#include "platform/terminal/monotonic_clock.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 #include <langinfo.h>
+#include <poll.h>
 #include <map>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -19,16 +20,41 @@
 
 namespace tvk {
 
-volatile int g_stop_signal = 0;
-
 namespace {
 
 // Set when the program goes on after being stopped (SIGTSTP, then SIGCONT).
 volatile sig_atomic_t g_continued = 0;
 
-void OnContinue(int) { g_continued = 1; }
+void OnContinue(int) {
+    g_continued = 1;
+    WakeUp();
+}
 
-constexpr short kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// curses notes a resize in its own handler; ours calls it, then wakes the
+// wait for a key, which then reads the resize from curses.
+struct sigaction g_curses_resize {};
+
+void OnResize(int sig, siginfo_t* info, void* context) {
+    if (g_curses_resize.sa_flags & SA_SIGINFO) {
+        if (g_curses_resize.sa_sigaction) g_curses_resize.sa_sigaction(sig, info, context);
+    } else if (g_curses_resize.sa_handler != SIG_DFL && g_curses_resize.sa_handler != SIG_IGN) {
+        g_curses_resize.sa_handler(sig);
+    }
+    WakeUp();
+}
+
+void WakeOnResize() {
+    struct sigaction old {};
+    if (sigaction(SIGWINCH, nullptr, &old) != 0) return;
+    if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction == OnResize) return;  // already ours
+    g_curses_resize = old;
+    struct sigaction sa {};
+    sa.sa_sigaction = OnResize;
+    sa.sa_mask = old.sa_mask;
+    sa.sa_flags = (old.sa_flags & ~int(SA_RESETHAND)) | SA_SIGINFO;
+    sigaction(SIGWINCH, &sa, nullptr);
+}
+
 const char* const kTooSmall = "Finestra troppo piccola: servono almeno 80 colonne e 25 righe.";
 
 // Unicode glyph back to its code-page-437 code, for typed characters.
@@ -110,14 +136,21 @@ CursesSession::CursesSession(FILE* out, FILE* in, const char* term) : out_(out),
         start_color();
         many_colours_ = COLORS >= 16;
     }
+    // curses clears the window once; from then on the cells are written by
+    // the screen writer, and curses only reads the keys.
+    refresh();
+    writer_ = std::make_unique<ScreenWriter>(has_colors(), many_colours_);
     shadow_valid_ = false;
-    // curses draws the text screen again when the program goes on after a
-    // stop; a picture shown then must be drawn again over it.
+    // curses draws its own screen again when the program goes on after a
+    // stop; the text screen or the picture shown then must be drawn again
+    // over it.
     struct sigaction sa {};
     sa.sa_handler = OnContinue;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGCONT, &sa, nullptr);
+    wake_fd_ = OpenWakeUps();
+    WakeOnResize();
 }
 
 CursesSession::~CursesSession() {
@@ -128,6 +161,11 @@ CursesSession::~CursesSession() {
 void CursesSession::Restore() {
     if (!screen_ || restored_) return;
     set_term(screen_);
+    if (writer_) {
+        std::string out;
+        writer_->Reset(out);
+        Emit(out);
+    }
     curs_set(1);
     endwin();
     restored_ = true;
@@ -137,8 +175,10 @@ void CursesSession::Resume() {
     if (!screen_ || !restored_) return;
     set_term(screen_);
     reset_prog_mode();
+    // curses takes the screen again (and clears it); the cells follow.
     clearok(curscr, TRUE);
-    shadow_valid_ = false;
+    refresh();
+    ForgetTerminal();
     restored_ = false;
 }
 
@@ -159,16 +199,8 @@ void CursesSession::CellPixels(int& width, int& height) const {
 }
 
 void CursesSession::WriteRaw(std::string_view bytes) {
-    fflush(out_);
-    int fd = fileno(out_);
-    while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            break;
-        }
-        bytes.remove_prefix(size_t(n));
-    }
+    Emit(bytes);
+    if (writer_) writer_->Forget();
 }
 
 void CursesSession::SetPictureMode(std::function<void()> redraw) {
@@ -178,7 +210,6 @@ void CursesSession::SetPictureMode(std::function<void()> redraw) {
         curs_set(0);  // no cursor over the picture
     }
     if (!picture_redraw_ && model_) {
-        clearok(curscr, TRUE);
         shadow_valid_ = false;
         Draw(true);
     }
@@ -191,11 +222,19 @@ void CursesSession::Present(const ScreenModel& model) {
 }
 
 void CursesSession::ShowTooSmall() {
-    erase();
-    mvaddnstr(0, 0, kTooSmall, COLS > 1 ? COLS - 1 : 1);
-    refresh();
+    std::string out;
+    writer_->Clear(out);
+    const std::string_view notice(kTooSmall);
+    const int room = COLS > 1 ? COLS - 1 : 1;
+    for (int c = 0; c < int(notice.size()) && c < room; ++c)
+        writer_->Put(out, 0, c, Cell{uint8_t(notice[size_t(c)]), kNormal}, COLS);
+    Emit(out);
+    shadow_valid_ = false;
 }
 
+// The cells that differ from what the terminal shows are written, in
+// reading order, then the cursor goes to its place.  A full draw clears the
+// window first (white on black, for the room beyond 80x25).
 void CursesSession::Draw(bool full) {
     if (!screen_ || !model_) return;
     if (LINES < kRows || COLS < kCols) {
@@ -205,48 +244,59 @@ void CursesSession::Draw(bool full) {
     }
     if (too_small_) {
         too_small_ = false;
-        erase();
         full = true;
     }
-    if (full) shadow_valid_ = false;
+    std::string out;
+    const bool all = full || !shadow_valid_;
+    if (all) writer_->Clear(out);
     const ScreenModel& m = *model_;
-    for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kCols; ++c) {
-            if (r == kRows && c == kCols) continue;  // the last cell is never written
-            const Cell& cell = m.At(r, c);
-            if (shadow_valid_ && shadow_.At(r, c) == cell) continue;
-            shadow_.Put(r, c, cell.ch, cell.attr);
-            wchar_t wc[2] = {wchar_t(Cp437ToUnicode(cell.ch)), 0};
-            attr_t a = A_NORMAL;
-            short pair = 0;
-            if (has_colors()) {
-                short& slot = pairs_[cell.attr];
-                if (slot == 0 && next_pair_ < COLOR_PAIRS) {
-                    int fg = cell.attr & 15, bg = (cell.attr >> 4) & 15;
-                    short f = kPcToAnsi[fg & 7], b = kPcToAnsi[bg & 7];
-                    if (many_colours_) {
-                        if (fg & 8) f += 8;
-                        if (bg & 8) b += 8;
-                    }
-                    init_pair(next_pair_, f, b);
-                    slot = next_pair_++;
-                }
-                pair = slot;
-                if (!many_colours_ && (cell.attr & 8)) a |= A_BOLD;
-            } else if (cell.attr != kNormal) {
-                a |= (cell.attr & 0x70) ? A_REVERSE : A_BOLD;
-            }
-            cchar_t cc;
-            setcchar(&cc, wc, a, pair, nullptr);
-            mvadd_wch(r - 1, c - 1, &cc);
-        }
-    }
+    for (int r = 1; r <= kRows; ++r) DrawRow(out, r, all);
+    const int row = m.row < 1 ? 1 : (m.row > kRows ? kRows : m.row);
+    const int col = m.col < 1 ? 1 : (m.col > kCols ? kCols : m.col);
+    writer_->MoveTo(out, row - 1, col - 1);
     shadow_valid_ = true;
-    int row = m.row < 1 ? 1 : (m.row > kRows ? kRows : m.row);
-    int col = m.col < 1 ? 1 : (m.col > kCols ? kCols : m.col);
-    move(row - 1, col - 1);
+    Emit(out);
     curs_set(m.cursor_visible ? 1 : 0);
-    refresh();
+}
+
+// One row's changed cells (all of them after a clear, blanks included, so
+// that every cell has its colours set), runs of equal cells together.
+void CursesSession::DrawRow(std::string& out, int r, bool all) {
+    const ScreenModel& m = *model_;
+    const int end = r == kRows ? kCols - 1 : kCols;  // the last cell is never written
+    for (int c = 1; c <= end;) {
+        const Cell& cell = m.At(r, c);
+        if (!all && shadow_.At(r, c) == cell) {
+            ++c;
+            continue;
+        }
+        int run = 1;
+        while (c + run <= end && m.At(r, c + run) == cell && (all || !(shadow_.At(r, c + run) == cell))) ++run;
+        for (int i = 0; i < run; ++i) shadow_.Put(r, c + i, cell.ch, cell.attr);
+        writer_->Put(out, r - 1, c - 1, cell, COLS, run);
+        c += run;
+    }
+}
+
+void CursesSession::Emit(std::string_view bytes) {
+    fflush(out_);
+    const int fd = fileno(out_);
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+        bytes.remove_prefix(size_t(n));
+    }
+}
+
+// curses has drawn its own idea of the screen (after a resize, a continue
+// or a return from another program): the terminal's colours and cursor are
+// no longer known and its cells are all to be written again.
+void CursesSession::ForgetTerminal() {
+    if (writer_) writer_->Forget();
+    shadow_valid_ = false;
 }
 
 void CursesSession::HandleResize() {
@@ -257,11 +307,35 @@ void CursesSession::HandleResize() {
         untouchwin(stdscr);
         return;
     }
-    clearok(curscr, TRUE);
+    // curses repaints its own (empty) screen for the new size first, so
+    // that it has nothing left to paint over the cells written next.
+    refresh();
+    ForgetTerminal();
     Draw(true);
 }
 
 std::optional<Key> CursesSession::Translate(int status, unsigned int ch) {
+    if (reply_tail_.open()) {
+        if (status == KEY_CODE_YES) {
+            if (reply_tail_.End()) {
+                ungetch(int(ch));
+                return Char(kEsc);
+            }
+        } else {
+            const bool attributes = reply_tail_.kind() == OpenReply::Attributes;
+            switch (reply_tail_.Take(ch)) {
+                case ReplyTail::Taken::Part:
+                    // The device attributes reply was the last one asked for.
+                    if (attributes && !reply_tail_.open()) late_reply_ = false;
+                    return std::nullopt;
+                case ReplyTail::Taken::EscAndKey:
+                    unget_wch(wchar_t(ch));
+                    return Char(kEsc);
+                case ReplyTail::Taken::Key:
+                    break;
+            }
+        }
+    }
     if (status == KEY_CODE_YES) {
         switch (ch) {
             case KEY_UP: return Scan(kScanUp);
@@ -309,9 +383,13 @@ std::optional<Key> CursesSession::Deliver(std::optional<Key> typed) {
 void CursesSession::AfterContinue() {
     if (!g_continued) return;
     g_continued = 0;
+    // curses has painted its own empty screen over the window.
+    ForgetTerminal();
     if (picture_redraw_) {
         picture_redraw_();
         untouchwin(stdscr);
+    } else {
+        Draw(true);
     }
 }
 
@@ -327,26 +405,36 @@ std::optional<Key> CursesSession::Poll() {
     return Deliver(Translate(status, ch));
 }
 
+// The wait for a key takes what curses already holds, then sleeps in poll
+// on the terminal and the wake-up pipe with no timeout: a program at rest
+// never wakes until a key, a resize, a continue or a stop signal comes.
 Key CursesSession::Wait() {
     for (;;) {
         if (g_stop_signal) throw StopRequested{g_stop_signal};
         if (!screen_) throw StopRequested{0};
         AfterContinue();
         if (auto k = Deliver(std::nullopt)) return *k;
-        timeout(200);
-        const long long started = NowMs();
+        timeout(0);
         wint_t ch = 0;
-        int status = get_wch(&ch);
-        if (status == ERR) {
-            // A closed input returns at once without a key, again and again:
-            // the terminal is gone.
-            if (NowMs() - started >= 150) empty_reads_ = 0;
-            else if (++empty_reads_ > 1000) throw StopRequested{0};
+        const int status = get_wch(&ch);
+        if (status != ERR) {
+            empty_reads_ = 0;
+            if (auto k = Deliver(Translate(status, ch))) return *k;
             continue;
         }
-        empty_reads_ = 0;
-        if (auto k = Deliver(Translate(status, ch))) return *k;
+        if (!SleepUntilInput()) throw StopRequested{0};
     }
+}
+
+// False when the terminal is gone: closed, or ready again and again with
+// nothing to read.
+bool CursesSession::SleepUntilInput() {
+    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    const int ready = poll(fds, wake_fd_ >= 0 ? 2 : 1, -1);
+    if (ready < 0) return errno == EINTR || errno == EAGAIN;
+    if (wake_fd_ >= 0 && fds[1].revents) ClearWakeUps();
+    if (fds[0].revents & POLLNVAL) return false;
+    return !fds[0].revents || ++empty_reads_ <= 1000;
 }
 
 }  // namespace tvk

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/terminal/screen_writer.h"
 #include "platform/terminal/stop_signal.h"
+#include "platform/terminal/terminal_reply.h"
 #include "platform/terminal/terminal_session.h"
 
 typedef struct screen SCREEN;
@@ -49,6 +52,9 @@ public:
 
 private:
     void Draw(bool full);
+    void DrawRow(std::string& out, int row, bool all);
+    void Emit(std::string_view bytes);
+    void ForgetTerminal();
     void ShowTooSmall();
     void HandleResize();
     // After a stop and a continue, draws the picture again if one is shown.
@@ -56,23 +62,25 @@ private:
     std::optional<Key> Translate(int status, unsigned int ch);
     std::optional<Key> Deliver(std::optional<Key> typed);
     bool SwallowLateReply();
+    bool SleepUntilInput();
 
     SCREEN* screen_ = nullptr;
     FILE* out_;
     std::string error_;
     const ScreenModel* model_ = nullptr;
-    ScreenModel shadow_;          // what curses holds on its screen
+    std::unique_ptr<ScreenWriter> writer_;
+    ScreenModel shadow_;          // what the terminal shows
     bool shadow_valid_ = false;
     bool too_small_ = false;
     bool restored_ = false;
     bool many_colours_ = false;
-    short pairs_[256] = {};
-    short next_pair_ = 1;
     std::function<void()> picture_redraw_;
     int empty_reads_ = 0;
     std::deque<Key> held_;  // keys typed while the window was too small
     int in_fd_ = -1;
+    int wake_fd_ = -1;  // the signal handlers' wake-up pipe
     bool late_reply_ = false;  // a device attributes reply is still on its way
+    ReplyTail reply_tail_;     // the rest of a reply that had begun in time
 };
 
 }  // namespace tvk

@@ -31,8 +31,10 @@ std::string CursesSession::AskTerminal(std::string_view query, int timeout_ms) {
     bool extended = false;
     for (;;) {
         long left = deadline - MonotonicMs();
-        if (left <= 0 && !extended && !split.complete && !split.replies.empty()) {
-            // A reply has begun: its end is surely on its way.
+        if (left <= 0 && !extended && !split.complete &&
+            (!split.replies.empty() || split.open == OpenReply::Start)) {
+            // A reply has begun (or its first bytes came): its end is surely
+            // on its way.
             extended = true;
             deadline += timeout_ms;
             left = timeout_ms;
@@ -51,10 +53,17 @@ std::string CursesSession::AskTerminal(std::string_view query, int timeout_ms) {
         split = SplitTerminalReply(got);
     }
     split = SplitTerminalReply(got);
+    // An ESC that nothing followed even in the longer wait was the Esc key,
+    // and so are the bytes after the whole reply.
+    if (split.open == OpenReply::Start && (split.complete || split.begun == "\x1b")) {
+        split.typed += split.begun;
+        split.open = OpenReply::None;
+    }
     // Keys typed while waiting go back to curses, in order.
     for (size_t i = split.typed.size(); i-- > 0;) ungetch(static_cast<unsigned char>(split.typed[i]));
     if (!split.complete) {
         late_reply_ = true;
+        reply_tail_.Open(split.open, split.begun);
         return {};
     }
     return split.replies;

@@ -28,11 +28,12 @@ std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms = Settings{}.loc
 using DataSync = std::function<int(int fd)>;
 using RangeLock = std::function<int(int fd, struct flock* fl)>;
 std::unique_ptr<RecordFile> MakeFileRecordFile(int lock_wait_ms, DataSync sync, RangeLock lock = {});
-// The printer named by the settings (a path, or "|command").
+// The printer named by the settings (a path, or "|command"); in the
+// printing library, with the PDF pages.
 std::unique_ptr<Printer> MakeSettingsPrinter(const Settings& s);
-// The graphics screen of the terminal; `png_path` receives every kept
-// picture, unless it is the archive (then a message goes to `notices`, to
-// be shown when the program ends).
+// The graphics screen of the terminal, in the pictures library; `png_path`
+// receives every kept picture, unless it is the archive (then a message
+// goes to `notices`, to be shown when the program ends).
 std::unique_ptr<Graphics> MakeTerminalGraphics(TerminalSession& session, const Settings& s,
                                                const std::string& png_path,
                                                std::vector<std::string>* notices = nullptr);

@@ -9,6 +9,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "platform/terminal/absent_devices.h"
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/message_text.h"
@@ -19,7 +20,10 @@ namespace tvk {
 
 namespace {
 
-void OnStopSignal(int sig) { g_stop_signal = sig; }
+void OnStopSignal(int sig) {
+    g_stop_signal = sig;
+    WakeUp();
+}
 
 // The stop signals end the program through its way out (never a core dump
 // with the terminal left raw).  A file-size limit makes the write that
@@ -93,7 +97,8 @@ void LeaveLastScreen(const ScreenModel& model) {
 
 }  // namespace
 
-int RunOnTerminal(const char* name, int argc, char** argv, const std::function<int(Platform&)>& body) {
+int RunOnTerminal(const char* name, int argc, char** argv, const std::function<int(Platform&)>& body,
+                  const ProgramDevices& devices) {
     (void)argc;
     CursesSession::SelectUtf8Locale();
     InstallStopSignals();
@@ -115,10 +120,12 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
     });
     Console console(session);
     auto archive = MakeFileRecordFile(settings.lock_wait_ms);
-    auto printer = MakeSettingsPrinter(settings);
+    std::unique_ptr<Printer> printer = devices.printer ? devices.printer(settings) : MakeAbsentPrinter();
     std::vector<std::string> notices;
-    auto graphics =
-        MakeTerminalGraphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"), &notices);
+    std::unique_ptr<Graphics> graphics =
+        devices.graphics
+            ? devices.graphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"), &notices)
+            : MakeAbsentGraphics();
     ExecStart start(name, session, *printer, own_folder, notices);
     Platform p{console, session, *graphics, *printer, *archive, start, settings};
 

@@ -3,7 +3,8 @@
 // sixel or kitty images where the terminal shows them, and otherwise
 // braille characters of our own mapping (which keep the plot's one-pixel
 // lines; generic symbol conversion loses them).  Each kept picture is also
-// written as a PNG file.
+// written as a PNG file.  An image is made once for a picture and a window
+// size: a redraw at the same size sends the same bytes again.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "platform/terminal/braille_render.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/file_identity.h"
+#include "platform/terminal/kitty_image.h"
+#include "platform/terminal/picture_area.h"
 #include "platform/terminal/png_writer.h"
+#include "platform/terminal/sixel_image.h"
 #include "platform/terminal/terminal_reply.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -30,9 +34,6 @@ constexpr std::string_view kEndPicture = "\x1b[0m";
 constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
 // How long the terminal has to answer the question about its pictures.
 constexpr int kQueryTimeoutMs = 250;
-
-// Cell size assumed when the terminal does not tell it.
-constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 
 // The terminal's capabilities from chafa's database of terminals.  A
 // picture kind forced by the settings gets the sequences it needs even when
@@ -56,9 +57,9 @@ public:
     bool HasKitty() const { return chafa_term_info_have_seq(info_, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1); }
     bool HasSixel() const { return chafa_term_info_have_seq(info_, CHAFA_TERM_SEQ_BEGIN_SIXELS); }
 
-    // The picture as an image of cols x rows cells in the foreground and
+    // The picture scaled to a sixel image of the area in the foreground and
     // background colours; empty when chafa produced nothing.
-    std::string Encode(const Picture& pic, PictureKind kind, int cols, int rows, int cell_w, int cell_h) {
+    std::string Sixel(const Picture& pic, const PictureArea& area) {
         for (int y = 0; y < kPicHeight; ++y)
             for (int x = 0; x < kPicWidth; ++x) {
                 uint8_t v = pic.Get(x, y) ? 0xFF : 0x00;
@@ -68,11 +69,9 @@ public:
             }
         ChafaCanvasConfig* config = chafa_canvas_config_new();
         chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
-        chafa_canvas_config_set_pixel_mode(
-            config, kind == PictureKind::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
-        chafa_canvas_config_set_geometry(config, cols, rows);
-        chafa_canvas_config_set_cell_geometry(config, cell_w > 0 ? cell_w : kDefaultCellWidth,
-                                              cell_h > 0 ? cell_h : kDefaultCellHeight);
+        chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+        chafa_canvas_config_set_geometry(config, area.cols, area.rows);
+        chafa_canvas_config_set_cell_geometry(config, area.cell_width, area.cell_height);
         chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
         chafa_canvas_config_set_bg_color(config, 0x000000);
         ChafaCanvas* canvas = chafa_canvas_new(config);
@@ -108,6 +107,8 @@ public:
 
     void Show(const Picture& pic) override {
         picture_ = pic;
+        image_.clear();
+        png_.clear();
         showing_ = true;
         Draw();
     }
@@ -154,7 +155,7 @@ private:
         ask_terminal_ = false;
         const GraphicsSupport support = ReadGraphicsSupport(session_.AskTerminal(kGraphicsQuery, kQueryTimeoutMs));
         if (!support.kitty && !support.sixel) return;
-        chafa_ = std::make_unique<ChafaEncoder>(true);
+        if (!support.kitty) chafa_ = std::make_unique<ChafaEncoder>(true);
         kind_ = support.kitty ? PictureKind::Kitty : PictureKind::Sixel;
     }
 
@@ -169,14 +170,33 @@ private:
     }
 
     std::string Encode(int cols, int rows) {
-        if (kind_ != PictureKind::Symbols && chafa_) {
+        if (kind_ != PictureKind::Symbols) {
             int cell_w = 0, cell_h = 0;
             session_.CellPixels(cell_w, cell_h);
             // One row is left free so that the image never scrolls the screen.
-            std::string image = chafa_->Encode(picture_, kind_, cols, rows > 1 ? rows - 1 : 1, cell_w, cell_h);
-            if (!image.empty()) return image;
+            const PictureArea area = ImageArea(cols, rows > 1 ? rows - 1 : 1, cell_w, cell_h);
+            if (image_.empty() || !(area == image_area_)) {
+                image_ = Image(area);
+                image_area_ = area;
+            }
+            if (!image_.empty()) return image_;
         }
-        return RenderBraille(picture_, cols, rows);
+        const PictureArea symbols = SymbolArea(cols, rows);
+        return RenderBraille(picture_, symbols.cols, symbols.rows);
+    }
+
+    // The picture as an image over the area: kitty's a PNG of its own
+    // pixels, which the terminal scales; sixel's scaled by chafa, then
+    // written with run lengths, its lit pixels only.
+    std::string Image(const PictureArea& area) {
+        if (kind_ == PictureKind::Kitty) {
+            if (png_.empty()) png_ = PicturePng(picture_);
+            return png_.empty() ? std::string() : KittyPngImage(png_, area.cols, area.rows);
+        }
+        if (!chafa_) return {};
+        std::string scaled = chafa_->Sixel(picture_, area);
+        if (const std::optional<Bitmap> pixels = ReadSixel(scaled)) return WriteSixel(*pixels);
+        return scaled;
     }
 
     TerminalSession& session_;
@@ -189,6 +209,9 @@ private:
     std::unique_ptr<ChafaEncoder> chafa_;
     Picture picture_;
     bool showing_ = false;
+    std::string image_;  // the picture as last sent, for image_area_
+    PictureArea image_area_;
+    std::string png_;  // the picture as a PNG, for kitty
 };
 
 }  // namespace

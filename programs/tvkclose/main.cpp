@@ -1,10 +1,12 @@
 #include "platform/files/standard_descriptors.h"
-#include "platform/program_info.h"
+#include "platform/terminal/device_factory.h"
 #include "platform/terminal/run_program.h"
+#include "programs/program_info/program_info.h"
 #include "programs/tvkclose/tvkclose.h"
 
 int main(int argc, char** argv) {
     if (!tvk::HoldStandardDescriptors()) return 1;
     if (const int status = tvk::AnswerProgramInfo("TVKCLOSE", argc, argv); status >= 0) return status;
-    return tvk::RunOnTerminal("TVKCLOSE", argc, argv, tvk::RunTvkclose);
+    return tvk::RunOnTerminal("TVKCLOSE", argc, argv, tvk::RunTvkclose,
+                             {tvk::MakeSettingsPrinter, tvk::MakeTerminalGraphics});
 }

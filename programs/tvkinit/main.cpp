@@ -1,6 +1,6 @@
 #include "platform/files/standard_descriptors.h"
-#include "platform/program_info.h"
 #include "platform/terminal/run_program.h"
+#include "programs/program_info/program_info.h"
 #include "programs/tvkinit/tvkinit.h"
 
 int main(int argc, char** argv) {

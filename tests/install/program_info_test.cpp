@@ -1,8 +1,10 @@
 // The six programs answer --help and --version on standard output and end
-// at once, without the terminal, the archive or the printer.
+// at once, without the terminal, the archive or the printer; each loads only
+// the libraries of what it does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "tests/install/run_command.h"
 
@@ -42,6 +44,30 @@ TEST(ProgramInfo, EachProgramAnswersHelpAndVersionWithoutTouchingAnything) {
     // No archive, printer file or picture was made.
     EXPECT_TRUE(std::filesystem::is_empty(dir));
     std::filesystem::remove_all(dir);
+}
+
+// Each program loads only the libraries of what it does: the terminal for
+// all six, pictures (chafa) only where graphs are drawn, PDF pages (cairo)
+// only where a program prints, and the tarvek command no terminal at all.
+TEST(ProgramInfo, EachProgramLoadsOnlyTheLibrariesItUses) {
+    const struct {
+        const char* name;
+        std::vector<const char*> needs, never;
+    } programs[] = {
+        {"TARVEK", {"libncursesw"}, {"libchafa", "libcairo", "libpng"}},
+        {"TVKMENU", {"libncursesw"}, {"libchafa", "libcairo", "libpng"}},
+        {"TVKINIT", {"libncursesw"}, {"libchafa", "libcairo", "libpng"}},
+        {"TVKARCH", {"libncursesw", "libcairo"}, {"libchafa"}},
+        {"TVKCLOSE", {"libncursesw", "libchafa", "libcairo"}, {}},
+        {"TVKREFLX", {"libncursesw", "libchafa", "libcairo"}, {}},
+        {"tarvek", {"libcairo"}, {"libncursesw", "libchafa"}},
+    };
+    for (const auto& p : programs) {
+        const CommandResult ldd = RunCommand({"ldd", std::string(TVK_BIN_DIR) + "/" + p.name}, "/", {});
+        ASSERT_EQ(ldd.status, 0) << p.name << ": " << ldd.err;
+        for (const char* lib : p.needs) EXPECT_NE(ldd.out.find(lib), std::string::npos) << p.name << " " << lib;
+        for (const char* lib : p.never) EXPECT_EQ(ldd.out.find(lib), std::string::npos) << p.name << " " << lib;
+    }
 }
 
 }  // namespace

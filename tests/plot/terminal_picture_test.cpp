@@ -13,6 +13,7 @@
 #include "platform/terminal/png_writer.h"
 #include "platform/terminal/terminal_reply.h"
 #include "platform/terminal/terminal_session.h"
+#include "tests/plot/terminal_fake_session.h"
 #include "plot/picture_drawing.h"
 #include "tests/archive/os_fixtures.h"
 
@@ -96,24 +97,6 @@ TEST(Braille, OnePixelLinesSurviveEveryWindowSize) {
     }
 }
 
-// A terminal window that records what the graphics screen writes to it.
-class FakeSession : public TerminalSession {
-public:
-    int Lines() const override { return lines; }
-    int Columns() const override { return columns; }
-    void CellPixels(int& w, int& h) const override { w = 10, h = 20; }
-    void WriteRaw(std::string_view bytes) override { written += bytes; }
-    void SetPictureMode(std::function<void()> r) override { redraw = std::move(r); }
-    std::string AskTerminal(std::string_view query, int) override {
-        asked += query;
-        return reply;
-    }
-
-    int lines = 25, columns = 80;
-    std::string asked, reply;  // the terminal's answer; empty: none in time
-    std::string written;
-    std::function<void()> redraw;
-};
 
 // The rows of rendered text, split at the line ends.
 std::vector<std::string> Lines(const std::string& text) {
