@@ -106,13 +106,14 @@ CLI::App* AddCommand(CLI::App& app, Context& c, const char* name, const char* de
 
 // The code of a driver: a number, then one from 1 to 999.
 void AddCodeArgument(CLI::App* sub, int& code) {
-    const CLI::Validator number(
+    const CLI::Validator driver_code(
         [](std::string& text) -> std::string {
             int value = 0;
-            return CLI::detail::lexical_cast(text, value) ? "" : "not a driver code (1 to 999)";
+            const bool number = CLI::detail::lexical_cast(text, value);
+            return number && value >= 1 && value <= kArchiveRecords ? "" : "not a driver code (1 to 999)";
         },
         "", "driver code");
-    sub->add_option("CODE", code, "the driver's code")->required()->check(number)->check(CLI::Range(1, 999));
+    sub->add_option("CODE", code, "the driver's code")->required()->check(driver_code);
 }
 
 Command AddSamples(CLI::App& app, Context& c) {
