@@ -138,7 +138,9 @@ RatedDataLoad LoadRatedData(const std::string& path) {
         load.problem = "larger than the rated data of 999 drivers can be";
         return load;
     }
-    return ParseRatedData(text);
+    RatedDataLoad parsed = ParseRatedData(text);
+    parsed.exists = true;
+    return parsed;
 }
 
 std::error_code SaveRatedData(const std::string& path, const RatedData& data) {

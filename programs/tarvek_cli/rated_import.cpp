@@ -1,5 +1,6 @@
 #include "programs/tarvek_cli/rated_import.h"
 
+#include "platform/terminal/file_identity.h"
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/messages.h"
 
@@ -16,7 +17,9 @@ std::string Count(size_t n, const char* one, const char* many) {
 bool RatedImport::Load(const std::string& archive_path, std::ostream& err) {
     path_ = RatedDataPath(archive_path);
     before_ = LoadRatedData(path_);
-    if (before_.error) {
+    if (SameFile(path_, archive_path)) {
+        err << Shown(path_) << ": is the archive itself; rated data cannot be written there\n";
+    } else if (before_.error) {
         err << SystemError(path_, before_.error.value()) << "\n";
     } else if (!before_.problem.empty()) {
         err << Shown(path_) << ": not a rated-data file (" << Shown(before_.problem)
