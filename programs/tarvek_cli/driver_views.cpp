@@ -89,6 +89,12 @@ std::string RatedText(double v) {
     return std::string(buf, r.ptr);
 }
 
+// One rated value's text, or `none` when it is not known.
+std::string RatedCell(const RatedValues& values, const RatedField& f, const char* none) {
+    const auto& v = values.*f.value;
+    return v ? RatedText(*v) : none;
+}
+
 // The rated values that apply to the driver in record `rec` under code n.
 RatedValues CurrentRated(const RatedData& rated, long n, const std::string& rec) {
     return LookUpRated(rated, int(n), rec.substr(kModelOffset, kModelLength)).values;
@@ -135,10 +141,7 @@ std::string ExportCsv(const ArchiveImage& archive, const RatedData& rated) {
         for (int i = 0; i < 16; ++i) fields.push_back(ValueText(rec, i));
         if (with_rated) {
             const RatedValues values = CurrentRated(rated, n, rec);
-            for (const RatedField& f : kRatedFields) {
-                const auto& v = values.*f.value;
-                fields.push_back(v ? RatedText(*v) : "");
-            }
+            for (const RatedField& f : kRatedFields) fields.push_back(RatedCell(values, f, ""));
         }
         out += CsvLine(fields);
     });
@@ -154,10 +157,7 @@ std::string ExportJson(const ArchiveImage& archive, const RatedData& rated) {
         for (int i = 0; i < 16; ++i) o.Raw(kValueNames[size_t(i)], ValueText(rec, i));
         if (with_rated) {
             const RatedValues values = CurrentRated(rated, n, rec);
-            for (const RatedField& f : kRatedFields) {
-                const auto& v = values.*f.value;
-                o.Raw(f.name, v ? RatedText(*v) : "null");
-            }
+            for (const RatedField& f : kRatedFields) o.Raw(f.name, RatedCell(values, f, "null"));
         }
         rows.push_back(o.str());
     });
@@ -233,10 +233,7 @@ std::string DriverJson(const std::string& rec, const RatedLookup& rated) {
     add("SD", derived.SD);
     add("MSKG", derived.MSKG);
     add("P283", derived.P283);
-    for (const RatedField& f : kRatedFields) {
-        const auto& v = rated.values.*f.value;
-        o.Raw(f.name, v ? RatedText(*v) : "null");
-    }
+    for (const RatedField& f : kRatedFields) o.Raw(f.name, RatedCell(rated.values, f, "null"));
     if (rated.match == RatedMatch::Stale)
         o.Text("RATED_STALE_MODEL", rated.entry_model);
     else
