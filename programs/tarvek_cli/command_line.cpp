@@ -14,6 +14,7 @@
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/import_command.h"
 #include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/rated_messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/render_command.h"
 #include "programs/tarvek_cli/samples_command.h"
@@ -55,7 +56,8 @@ bool WritesOverItsInput(const std::string& output, std::initializer_list<InputFi
     return false;
 }
 
-bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std::ostream& err) {
+bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std::ostream& err,
+                 RatedDataLoad* rated = nullptr) {
     LockedArchive archive;
     std::string error;
     if (!archive.Open(path, false, error, wait_ms)) {
@@ -67,6 +69,7 @@ bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std:
         return false;
     }
     image = archive.image();
+    if (rated) *rated = LoadRatedData(RatedDataPath(path));  // under the same lock, so the two agree
     return true;
 }
 
@@ -153,13 +156,16 @@ Command AddShow(CLI::App& app, Context& c) {
     sub->add_flag("--json", o->json, "a JSON object in place of the table");
     return {sub, [&c, o] {
                 ArchiveImage image;
-                if (!ReadArchive(c.archive, c.wait_ms, image, c.err)) return 1;
+                RatedDataLoad rated;
+                if (!ReadArchive(c.archive, c.wait_ms, image, c.err, &rated)) return 1;
                 if (!image.Used(o->code)) {
                     c.err << Shown(c.archive) << ": no driver with code " << o->code << "\n";
                     return 1;
                 }
-                c.out << (o->json ? DriverJson(image.Record(o->code)) : DriverText(image.Record(o->code)));
-                return 0;
+                const std::string record = image.Record(o->code);
+                const RatedLookup look = LookUpRated(rated.data, o->code, record.substr(kModelOffset, kModelLength));
+                c.out << (o->json ? DriverJson(record, look) : DriverText(record, look));
+                return ReportUnreadRated(c.archive, rated, c.err) ? 1 : 0;
             }};
 }
 
@@ -174,8 +180,12 @@ Command AddExport(CLI::App& app, Context& c) {
     return {sub, [&c, o] {
                 if (WritesOverItsInput(o->output, {{c.archive, "the archive"}}, c.err)) return 1;
                 ArchiveImage image;
-                if (!ReadArchive(c.archive, c.wait_ms, image, c.err)) return 1;
-                return Deliver(o->format == "json" ? ExportJson(image) : ExportCsv(image), o->output, c.out, c.err);
+                RatedDataLoad rated;
+                if (!ReadArchive(c.archive, c.wait_ms, image, c.err, &rated)) return 1;
+                if (ReportUnreadRated(c.archive, rated, c.err)) return 1;
+                ReportStaleRated(c.archive, StaleRatedEntries(image, rated.data), c.err);
+                return Deliver(o->format == "json" ? ExportJson(image, rated.data) : ExportCsv(image, rated.data),
+                               o->output, c.out, c.err);
             }};
 }
 

@@ -12,6 +12,7 @@
 #include "programs/tarvek_cli/input_rows.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/model_text.h"
+#include "programs/tarvek_cli/rated_import.h"
 #include "programs/tarvek_cli/sheet_completion.h"
 
 namespace tvk::cli {
@@ -61,6 +62,9 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     ArchiveImage image = archive.image();
+    // The rated data beside it, read under the same lock.
+    RatedImport rated;
+    if (!rated.Load(o.archive, err)) return 1;
 
     std::vector<std::string> records;
     int replaced = 0;
@@ -105,6 +109,7 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
         err << Shown(o.file) << ": no drivers in the file; the archive is left as it is\n";
         return 0;
     }
+    rated.Apply(drivers);
     for (const std::string& r : records) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(r.data());
         image.Put(StoredCode(bytes), bytes);
@@ -112,14 +117,21 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     const std::string summary = std::to_string(records.size()) + (records.size() == 1 ? " driver" : " drivers") +
                                 (replaced ? " (" + std::to_string(replaced) + " replacing stored ones)" : "");
     if (o.dry_run) {
-        out << Shown(o.file) << ": " << summary << " would be imported into " << Shown(o.archive) << "\n";
+        out << Shown(o.file) << ": " << summary << " would be imported into " << Shown(o.archive) << "\n"
+            << rated.Summary(true);
         return 0;
+    }
+    // The side file first, while the lock still keeps everybody out.
+    if (!rated.Write(err)) {
+        err << Shown(o.archive) << ": left as it was\n";
+        return 1;
     }
     if (!archive.Replace(image.bytes, error)) {
         err << EscapeControls(error) << "\n" << Shown(o.archive) << ": left as it was\n";
+        rated.PutBack(err);
         return 1;
     }
-    out << Shown(o.file) << ": " << summary << " imported into " << Shown(o.archive) << "\n";
+    out << Shown(o.file) << ": " << summary << " imported into " << Shown(o.archive) << "\n" << rated.Summary(false);
     return 0;
 }
 
