@@ -68,13 +68,23 @@ VentedBoxValues ReflexValues(const ReflexResult& r, const Driver& d, const Refle
 DesignAnalyses AnalyseClosedDesign(const ClosedBox& b, const Driver& d, const AnalysisInputs& in) {
     DesignAnalyses a;
     a.dimensions = Dimensions(b.VB, 0, 0, in);
-    const std::optional<ClosedBoxAnalyses> boxes = AnalyseClosedBox(ClosedBoxValuesOf(b, d, in.rated));
-    if (!boxes) return a;
-    a.F3_CURVE = boxes->without.F3_CURVE;
-    a.F3F_CURVE = boxes->with.F3_CURVE;
-    a.group_delay = boxes->without.group_delay;
-    a.impedance = boxes->without.impedance;
-    if (boxes->without.max_spl) a.P_XLIN = boxes->without.max_spl->P_XLIN;
+    const ClosedBoxValues v = ClosedBoxValuesOf(b, d, in.rated);
+    if (!Plausible(v)) return a;
+    // The keys are the empty box's but for F3F_CURVE: only its searches
+    // are run, the box with absorbent giving its -3 dB point in closed form
+    // (a range of designs runs them once a step).
+    const BoxResponse empty = ClosedBoxResponse(v, Absorbent::Without);
+    const double F3 = HighPassMinus3dB(v.FC, v.QTC), F3F = HighPassMinus3dB(v.FCF, v.QTCF);
+    const GroupDelayPeak delay = PeakGroupDelay(empty);
+    const ImpedanceFeatures impedance = ImpedanceFeaturesOf(empty);
+    const std::optional<MaxSplLimits> limits = MaxSplLimitsOf(empty);
+    if (!std::isfinite(F3) || !std::isfinite(F3F) || !AllFinite(delay) || !AllFinite(impedance) || !AllFinite(limits))
+        return a;
+    a.F3_CURVE = F3;
+    a.F3F_CURVE = F3F;
+    a.group_delay = delay;
+    a.impedance = impedance;
+    if (limits) a.P_XLIN = limits->P_XLIN;
     a.XLIN_EXCEEDED = Exceeded(b.XMAX, in.rated);
     return a;
 }

@@ -353,7 +353,7 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
     } else {
         out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
         out << Listing(results);
-        out << Listing(beyond);
+        out << WideListing(beyond);
     }
     if (!o.analysis.curves.empty()) {
         const auto curves = ClosedDesignCurves(row.box, d, run.analysis.rated, run.pi);

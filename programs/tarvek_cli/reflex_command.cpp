@@ -176,7 +176,7 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
         out << Listing(listed);
         out << "closed box of the same volume: FC " << Number(r.closed.FC) << " Hz, QTC " << Number(r.closed.QTC)
             << "\n";
-        out << Listing(beyond);
+        out << WideListing(beyond);
     }
     if (!o.analysis.curves.empty()) {
         std::optional<std::vector<CurveSample>> rows;
