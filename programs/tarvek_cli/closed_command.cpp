@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "design/closed_procedure.h"
 #include "design/driver_preparation.h"
@@ -136,41 +139,82 @@ public:
         return failed;
     }
 
+    // The rows are worked out a block at a time on every core (the
+    // analyses of a step take far longer than its panel) and written in
+    // their order, so that memory stays that of one block.
     bool WriteJson(std::ostream& out, const std::string& head) {
         out << "[\n";
-        char buf[32];
         bool failed = false;
-        for (long s = 0; s < range_.count(); ++s) {
-            const Row row = Step(s);
-            failed = failed || row.failed;
-            line_.assign("  {");
-            line_ += head;
-            for (size_t i = 0; i < kItemCount; ++i) {
-                line_ += ", \"";
-                line_ += kItems[i].name;
-                line_ += "\": ";
-                line_.append(buf, ValueText(row, kItems[i], given_[i], buf));
+        const long n = range_.count();
+        std::vector<std::string> lines(size_t(std::min(kJsonBlock, n)));
+        std::vector<char> fails(lines.size());
+        for (long start = 0; start < n; start += kJsonBlock) {
+            const long count = std::min(kJsonBlock, n - start);
+            ForEachStep(count, [&](long i) {
+                bool f = false;
+                lines[size_t(i)] = JsonLine(start + i, head, f);
+                fails[size_t(i)] = f;
+            });
+            for (long i = 0; i < count; ++i) {
+                failed = failed || fails[size_t(i)];
+                std::string& line = lines[size_t(i)];
+                line += start + i + 1 < n ? ",\n" : "\n";
+                out.write(line.data(), std::streamsize(line.size()));
             }
-            // The analyses after the panel's values, as a single design has them.
-            const DesignAnalyses a = row.failed ? DesignAnalyses{} : AnalyseClosedDesign(row.box, d_, analysis_);
-            for (const NamedValue& v : AnalysisValues(row.failed ? nullptr : &a, KeysOf(analysis_))) {
-                line_ += ", \"";
-                line_ += v.name;
-                line_ += "\": ";
-                line_ += v.value;
-            }
-            if (row.failed) line_ += ", \"error\": " + JsonString(row.failure);
-            line_ += s + 1 < range_.count() ? "},\n" : "}\n";
-            out.write(line_.data(), std::streamsize(line_.size()));
         }
         out << "]\n";
         return failed;
     }
 
 private:
-    Row Step(long s) {
-        (in_.sizing == Sizing::ByFrequency ? in_.FC : in_.VB) = range_.At(s);
-        return DesignRow(d_, in_, pi_);
+    static constexpr long kJsonBlock = 1024;
+    static constexpr unsigned kMostThreads = 8;
+
+    Row Step(long s) const {
+        ClosedInputs in = in_;
+        (in.sizing == Sizing::ByFrequency ? in.FC : in.VB) = range_.At(s);
+        return DesignRow(d_, in, pi_);
+    }
+
+    // Step s's object, with the analyses after the panel's values as a
+    // single design has them; `failed` set when it could not be designed.
+    std::string JsonLine(long s, const std::string& head, bool& failed) const {
+        const Row row = Step(s);
+        failed = row.failed;
+        char buf[32];
+        std::string line;
+        line.reserve(1024);
+        line.assign("  {");
+        line += head;
+        for (size_t i = 0; i < kItemCount; ++i) {
+            line += ", \"";
+            line += kItems[i].name;
+            line += "\": ";
+            line.append(buf, ValueText(row, kItems[i], given_[i], buf));
+        }
+        const DesignAnalyses a = row.failed ? DesignAnalyses{} : AnalyseClosedDesign(row.box, d_, analysis_);
+        for (const NamedValue& v : AnalysisValues(row.failed ? nullptr : &a, KeysOf(analysis_))) {
+            line += ", \"";
+            line += v.name;
+            line += "\": ";
+            line += v.value;
+        }
+        if (row.failed) line += ", \"error\": " + JsonString(row.failure);
+        line += "}";
+        return line;
+    }
+
+    // work(0) ... work(count - 1), shared among the cores.
+    static void ForEachStep(long count, const std::function<void(long)>& work) {
+        const unsigned cores = std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
+        const long threads = std::min<long>(cores, (count + 15) / 16);
+        std::vector<std::thread> pool;
+        for (long t = 1; t < threads; ++t)
+            pool.emplace_back([&, t] {
+                for (long i = t; i < count; i += threads) work(i);
+            });
+        for (long i = 0; i < count; i += threads) work(i);
+        for (std::thread& th : pool) th.join();
     }
 
     void Padded(std::string_view text, size_t width) {

@@ -215,7 +215,7 @@ void AddGraphRange(CLI::App* sub, Options& o) {
 
 // The analyses beyond the panels and the files of a design, which both
 // designers take.
-void AddAnalysisOptions(CLI::App* sub, AnalysisOptions& a) {
+void AddAnalysisOptions(CLI::App* sub, AnalysisOptions& a, CLI::Option* plot) {
     sub->add_option("--xlin", a.xlin, "rated one-way linear excursion, mm (wins over the side file)")->type_name("MM");
     sub->add_option("--pe", a.pe, "rated thermal power, W (wins over the side file)")->type_name("W");
     sub->add_option("--le", a.le, "voice-coil inductance, mH (wins over the side file)")->type_name("MH");
@@ -230,7 +230,8 @@ void AddAnalysisOptions(CLI::App* sub, AnalysisOptions& a) {
     sub->add_option("--graph", a.graph,
                     "what --plot draws: level, excursion, group-delay, impedance, port-speed or max-spl")
         ->capture_default_str()
-        ->type_name("KIND");
+        ->type_name("KIND")
+        ->needs(plot);
     sub->add_option("--save", a.save, "the design's inputs as a .json file, for tarvek plot")->type_name("FILE");
 }
 
@@ -252,11 +253,11 @@ Command AddClosed(CLI::App& app, Context& c) {
     fc->excludes(vb);
     sub->add_option("--ra", o->ra, "resistance added in series, ohm")->capture_default_str()->type_name("OHM");
     sub->add_flag("--json", o->json, "JSON in place of the listing");
-    sub->add_option("--plot", o->plot,
-                    "the graph as an .svg, .pdf or .png file; with a range, up to 12 steps in one graph")
-        ->type_name("FILE");
+    auto* plot = sub->add_option("--plot", o->plot,
+                                 "the graph as an .svg, .pdf or .png file; with a range, up to 12 steps in one graph")
+                     ->type_name("FILE");
     AddGraphRange(sub, *o);
-    AddAnalysisOptions(sub, o->analysis);
+    AddAnalysisOptions(sub, o->analysis, plot);
     return {sub, [&c, o] {
                 if (WritesOverTheArchive({&o->plot, &o->analysis.curves, &o->analysis.save}, c)) return 1;
                 if (o->fc.empty() == o->vb.empty()) {
@@ -284,9 +285,9 @@ Command AddReflex(CLI::App& app, Context& c) {
     align->excludes(vb)->excludes(fb);
     sub->add_option("--dt", o->dt, "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)")->type_name("MM");
     sub->add_flag("--json", o->json, "JSON in place of the listing");
-    sub->add_option("--plot", o->plot, "the graph as an .svg, .pdf or .png file")->type_name("FILE");
+    auto* plot = sub->add_option("--plot", o->plot, "the graph as an .svg, .pdf or .png file")->type_name("FILE");
     AddGraphRange(sub, *o);
-    AddAnalysisOptions(sub, o->analysis);
+    AddAnalysisOptions(sub, o->analysis, plot);
     return {sub, [&c, o] {
                 if (WritesOverTheArchive({&o->plot, &o->analysis.curves, &o->analysis.save}, c)) return 1;
                 if (o->align.empty() && (o->vb.empty() || o->fb.empty() || o->ql.empty())) {

@@ -103,8 +103,9 @@ bool ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in, std::ostr
 
 bool CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in,
                          std::ostream& err) {
-    for (const RatedOption& r : kRatedOptions)
-        if (!(in.rated.*r.value) && (o.*r.text).empty()) in.rated.*r.value = stored.rated.*r.value;
+    if (o.use_side_file)
+        for (const RatedOption& r : kRatedOptions)
+            if ((o.*r.text).empty()) in.rated.*r.value = stored.rated.*r.value;
     const auto refused = [&](AnalysisInput input, double v) {
         const auto why = Check(RuleOf(input), float(v), stored.record);
         if (why) err << "tarvek: " << why->Message() << "\n";

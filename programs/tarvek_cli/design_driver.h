@@ -35,6 +35,9 @@ struct AnalysisOptions {
     std::string curves;         // a .csv or .json file, or ""
     std::string graph = "level";
     std::string save;           // a .json file, or ""
+    // False: the rated data are the options' alone, as for a saved design
+    // made again, whatever the side file now says.
+    bool use_side_file = true;
 };
 
 // Reads the options that are numbers: false (bad usage) with a message

@@ -60,6 +60,7 @@ bool OptionsOf(const SavedDesign& saved, const OptionField<Options> (&fields)[N]
     o.analysis.xlin = text(saved.rated.XLIN);
     o.analysis.pe = text(saved.rated.PE);
     o.analysis.le = text(saved.rated.LE);
+    o.analysis.use_side_file = false;
     return true;
 }
 

@@ -180,6 +180,7 @@ TEST(DesignPlot, FilesAndRangesFromTheCommandLine) {
         {{"--plot", dir / "c.png", "--from", "200", "--to", "100"}, 2, "--from below --to"},
         {{"--plot", dir / "no/such/folder/c.png"}, 1, "no/such/folder"},
         {{"--plot", dir / "c.svg", "--graph", "phase"}, 2, "--graph: \"phase\" is none of level"},
+        {{"--graph", "impedance"}, 2, "--graph requires --plot"},
     };
     for (const Bad& b : kBad) {
         o = Tarvek(dir, With(kClosed, b.extra));
@@ -227,8 +228,14 @@ TEST(PlotCommand, SavedDesignsDrawnTogether) {
     std::vector<std::string> thirteen = {"plot"};
     for (int i = 0; i < 13; ++i) thirteen.push_back(dir / "b4.json");
     thirteen.insert(thirteen.end(), {"--plot", dir / "z.svg"});
+    // A design saved without rated data keeps none, whatever the side file
+    // says afterwards.
+    ASSERT_EQ(Tarvek(dir, With(kReflex, {"--save", dir / "bare.json"})).status, 0);
+    testing::WriteFile(dir / "ARCHIVE.extra.json", "{\"3\": {\"model\": \"ESEMPIO WOOFER 21\", \"XLIN\": 7}}");
+    ASSERT_EQ(Tarvek(dir, With(kReflex, {"--graph", "max-spl", "--plot", dir / "side.svg"})).status, 0);
     const Bad kBad[] = {
         {{"plot", dir / "odd.json", "--plot", dir / "z.svg"}, 1, "\"xyz\" is no option of tarvek closed"},
+        {{"plot", dir / "bare.json", "--graph", "max-spl", "--plot", dir / "z.svg"}, 1, "XLIN is not known"},
         {{"plot", dir / "broken.json", "--plot", dir / "z.svg"}, 1, "not JSON"},
         {{"plot", dir / "none.json", "--plot", dir / "z.svg"}, 1, "none.json"},
         {thirteen, 2, "13 designs: at most 12 in one graph"},
