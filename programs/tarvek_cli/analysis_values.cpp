@@ -6,7 +6,7 @@ namespace tvk::cli {
 
 namespace {
 
-std::string Num(double v) { return Number(float(v)); }
+std::string Num(double v) { return Number(v); }
 std::string Num(const std::optional<double>& v) { return v ? Num(*v) : "null"; }
 std::string Flag(const std::optional<bool>& v) { return v ? (*v ? "true" : "false") : "null"; }
 

@@ -47,7 +47,7 @@ std::vector<const Column*> ColumnsOf(const std::vector<CurveSample>& rows) {
 
 std::string Cell(const Column& c, const CurveSample& s) {
     const std::optional<double> v = c.value(s);
-    return v ? Number(float(*v)) : "null";
+    return v ? Number(*v) : "null";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "programs/tarvek_cli/design_driver.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "archive/driver_record.h"
 #include "archive/rated_data.h"
 #include "design/input_rules.h"
@@ -107,7 +110,9 @@ bool CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, A
         for (const RatedOption& r : kRatedOptions)
             if ((o.*r.text).empty()) in.rated.*r.value = stored.rated.*r.value;
     const auto refused = [&](AnalysisInput input, double v) {
-        const auto why = Check(RuleOf(input), float(v), stored.record);
+        // A side file's value beyond the singles' range is as large as a single goes.
+        const float single = std::abs(v) <= double(FLT_MAX) ? float(v) : std::copysign(INFINITY, float(v > 0 ? 1 : -1));
+        const auto why = Check(RuleOf(input), single, stored.record);
         if (why) err << "tarvek: " << why->Message() << "\n";
         return why.has_value();
     };

@@ -1,5 +1,6 @@
 #include "programs/tarvek_cli/design_plot.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -19,8 +20,11 @@ std::string Brief(float v, int decimals) {
 
 std::string Title(int code, const StoredDriver& stored) { return std::to_string(code) + "  " + stored.model; }
 
+// A double as the graphs take it: NaN (a gap) beyond the singles' range.
+float Single(double v) { return std::isfinite(v) && std::abs(v) <= double(FLT_MAX) ? float(v) : NAN; }
+
 std::optional<float> Single(const std::optional<double>& v) {
-    return v ? std::optional<float>(float(*v)) : std::nullopt;
+    return v && std::isfinite(Single(*v)) ? std::optional<float>(Single(*v)) : std::nullopt;
 }
 
 // One box's quantities: the designer's level and excursion, the analyses'
@@ -32,15 +36,15 @@ GraphCurve CurveOf(const std::string& label, const DesignBoxCurves& box) {
     c.excursion_mm = box.excursion_mm;
     if (!box.response) return c;
     const BoxResponse r = *box.response;
-    c.group_delay_ms = [r](float f) { return float(r.group_delay_s(f) * 1000); };
-    c.impedance_ohm = [r](float f) { return float(std::abs(r.impedance(f))); };
-    if (r.port_speed) c.port_speed_ms = [r](float f) { return float(r.port_speed(f)); };
+    c.group_delay_ms = [r](float f) { return Single(r.group_delay_s(f) * 1000); };
+    c.impedance_ohm = [r](float f) { return Single(std::abs(r.impedance(f))); };
+    if (r.port_speed) c.port_speed_ms = [r](float f) { return Single(r.port_speed(f)); };
     if (r.rated.XLIN)
         c.max_spl_db = [r](float f) {
             const std::optional<double> v = MaxSplDb(r, f);
-            return v ? float(*v) : NAN;
+            return v ? Single(*v) : NAN;
         };
-    c.spl_at_pmax_db = [r](float f) { return float(SplAtPmaxDb(r, f)); };
+    c.spl_at_pmax_db = [r](float f) { return Single(SplAtPmaxDb(r, f)); };
     return c;
 }
 

@@ -5,8 +5,8 @@
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/messages.h"
-#include "programs/tarvek_cli/number_text.h"
 #include "programs/tarvek_cli/reflex_command.h"
+#include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/saved_design.h"
 
 namespace tvk::cli {
@@ -56,7 +56,7 @@ bool OptionsOf(const SavedDesign& saved, const OptionField<Options> (&fields)[N]
             return false;
         }
     o.code = saved.code;
-    const auto text = [](const std::optional<double>& v) { return v ? ShortestText(float(*v)) : std::string(); };
+    const auto text = [](const std::optional<double>& v) { return v ? Number(*v) : std::string(); };
     o.analysis.xlin = text(saved.rated.XLIN);
     o.analysis.pe = text(saved.rated.PE);
     o.analysis.le = text(saved.rated.LE);

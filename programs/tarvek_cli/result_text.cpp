@@ -1,6 +1,7 @@
 #include "programs/tarvek_cli/result_text.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "programs/tarvek_cli/json_text.h"
@@ -37,6 +38,10 @@ std::string Trimmed(std::string s) {
 }  // namespace
 
 std::string Number(float v) { return std::isfinite(v) ? ShortestText(v) : "null"; }
+
+std::string Number(double v) {
+    return std::isfinite(v) && std::abs(v) <= double(FLT_MAX) ? Number(float(v)) : "null";
+}
 
 std::string Listing(const ResultSet& r, size_t value_width) {
     size_t width = 7;

@@ -22,6 +22,9 @@ struct ResultSet {
 // A value's shortest text; null (shown "-") for one that is not finite,
 // which no output may hold.
 std::string Number(float v);
+// A double's value as the single nearest it, in the same text; null for one
+// beyond the singles' range.
+std::string Number(double v);
 
 // NAME  value  note, one line each, the values in a column `value_width`
 // wide (a longer one pushes its note along).

@@ -6,6 +6,7 @@
 
 #include "programs/tarvek_cli/json_text.h"
 #include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/whole_file.h"
 
 namespace tvk::cli {
@@ -40,7 +41,7 @@ std::string SavedDesignText(const SavedDesign& d) {
     JsonObject options, rated;
     for (const auto& [name, text] : d.options) options.Text(name, text);
     for (const RatedKey& k : kRatedKeys)
-        if (d.rated.*k.value) rated.Number(k.name, float(*(d.rated.*k.value)));
+        if (d.rated.*k.value) rated.Raw(k.name, Number(*(d.rated.*k.value)));
     JsonObject o;
     o.Text("command", d.command).Integer("code", d.code).Text("model", d.model);
     o.Raw("options", options.str()).Raw("rated", rated.str());
