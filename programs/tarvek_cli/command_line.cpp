@@ -209,8 +209,8 @@ void AddPowerOptions(CLI::App* sub, Options& o) {
 
 template <typename Options>
 void AddGraphRange(CLI::App* sub, Options& o) {
-    sub->add_option("--from", o.from, "the graph's lowest frequency, Hz")->capture_default_str()->type_name("HZ");
-    sub->add_option("--to", o.to, "the graph's highest frequency, Hz")->capture_default_str()->type_name("HZ");
+    sub->add_option("--from", o.from, "the lowest frequency drawn or tabulated, Hz")->capture_default_str()->type_name("HZ");
+    sub->add_option("--to", o.to, "the highest frequency drawn or tabulated, Hz")->capture_default_str()->type_name("HZ");
 }
 
 // The analyses beyond the panels and the files of a design, which both
@@ -243,7 +243,7 @@ bool WritesOverTheArchive(std::initializer_list<const std::string*> outputs, Con
 }
 
 Command AddClosed(CLI::App& app, Context& c) {
-    CLI::App* sub = AddCommand(app, c, "closed", "TVKCLOSE's closed box: every value of its result panel");
+    CLI::App* sub = AddCommand(app, c, "closed", "TVKCLOSE's closed box: every value of its result panel, and the analyses beyond it");
     auto o = std::make_shared<ClosedOptions>();
     AddCodeArgument(sub, o->code);
     AddPowerOptions(sub, *o);
@@ -271,7 +271,7 @@ Command AddClosed(CLI::App& app, Context& c) {
 }
 
 Command AddReflex(CLI::App& app, Context& c) {
-    CLI::App* sub = AddCommand(app, c, "reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand");
+    CLI::App* sub = AddCommand(app, c, "reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand, and the analyses beyond it");
     auto o = std::make_shared<ReflexOptions>();
     AddCodeArgument(sub, o->code);
     AddPowerOptions(sub, *o);
