@@ -101,6 +101,16 @@ TEST_F(DesignAnalyses, TheRatedExcursionAgainstThePanelsXmax) {
     }
 }
 
+// With FLM beyond every curve there is no XMAX, no port speed and no
+// excursion-limited power: the keys stay, null, and nothing is 0.
+TEST_F(DesignAnalyses, NothingFromAnFlmBeyondTheCurves) {
+    const Outcome o = Run({"reflex", "3", "--pmax", "100", "--flm", "2000", "--align", "B4", "--xlin", "5", "--json"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const char* key : {"XMAX", "VP_MAX", "VP_MAX_F", "VP_NOISE", "P_XLIN", "XLIN_EXCEEDED"})
+        EXPECT_EQ(ValueOf(o.out, key), "null") << key;
+    EXPECT_NE(ValueOf(o.out, "GD_PEAK"), "null");
+}
+
 // The side file gives the rated data of the driver it was written for;
 // an option wins over it; an entry for another model is not used.
 TEST_F(DesignAnalyses, RatedDataFromTheSideFileAndTheOptions) {
