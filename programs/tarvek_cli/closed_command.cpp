@@ -292,6 +292,15 @@ bool ReadOptions(const ClosedOptions& o, ClosedRun& run, std::ostream& err) {
 int Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& err) {
     if (!ReadOptions(o, run, err)) return 2;
     if (!ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, run.stored, err)) return 1;
+    // The driver first, as the designer has it before any box value is
+    // typed: a driver that lacks values is told as such, not as the first
+    // input its missing values make impossible.
+    run.pi = ComputePi();
+    const Designed<Driver> driver = PrepareDriver(run.stored.record, Designer::ClosedBox, run.pi);
+    if (!driver.ok()) {
+        err << "tarvek closed: " << driver.refusal().Message() << "\n";
+        return 1;
+    }
     {
         // The fields that do not change from step to step.
         ClosedInputs first = run.in;
@@ -302,12 +311,6 @@ int Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& err) {
         }
     }
     if (!CheckAnalysisInputs(o.analysis, run.stored, run.analysis, err)) return 1;
-    run.pi = ComputePi();
-    const Designed<Driver> driver = PrepareDriver(run.stored.record, Designer::ClosedBox, run.pi);
-    if (!driver.ok()) {
-        err << "tarvek closed: " << driver.refusal().Message() << "\n";
-        return 1;
-    }
     run.driver = driver.design();
     return 0;
 }

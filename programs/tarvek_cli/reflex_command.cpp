@@ -101,11 +101,9 @@ bool ReadOptions(const ReflexOptions& o, ReflexRun& run, std::ostream& err) {
 int Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& err) {
     if (!ReadOptions(o, run, err)) return 2;
     if (!ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, run.stored, err)) return 1;
-    if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) {
-        err << "tarvek reflex: " << refused->Message() << "\n";
-        return 1;
-    }
-    if (!CheckAnalysisInputs(o.analysis, run.stored, run.analysis, err)) return 1;
+    // The driver first, as the designer has it before any box value is
+    // typed: a driver that lacks values is told as such, not as the first
+    // input its missing values make impossible.
     run.pi = ComputePi();
     const Designed<Driver> driver =
         PrepareDriver(run.stored.record, Designer::ReflexBox, run.pi, run.in.alignment.has_value());
@@ -113,6 +111,11 @@ int Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& err) {
         err << "tarvek reflex: " << driver.refusal().Message() << "\n";
         return 1;
     }
+    if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) {
+        err << "tarvek reflex: " << refused->Message() << "\n";
+        return 1;
+    }
+    if (!CheckAnalysisInputs(o.analysis, run.stored, run.analysis, err)) return 1;
     run.driver = driver.design();
     return 0;
 }
