@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "archive/whole_archive.h"
 #include "platform/files/file_places.h"
 #include "platform/files/replacement_file.h"
 #include "platform/screen_model.h"
@@ -19,7 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kLowestCode = 1, kHighestCode = 999;
+constexpr int kLowestCode = 1, kHighestCode = int(kArchiveRecords);
 
 // A file of 999 entries, each a code, a model of 20 characters (at most 60
 // bytes of UTF-8, or 120 escaped) and three numbers of 24 characters, with

@@ -6,8 +6,9 @@
 #include <optional>
 
 #include "archive/rated_data.h"
-#include "domain/driver.h"
+#include "archive/whole_archive.h"
 #include "core/checked_math.h"
+#include "domain/driver.h"
 #include "programs/tarvek_cli/driver_columns.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/model_text.h"
@@ -17,7 +18,7 @@ namespace tvk::cli {
 
 namespace {
 
-constexpr int kHighestCode = 999;
+constexpr int kHighestCode = int(kArchiveRecords);
 
 // What each rated value is, for a refusal.
 constexpr const char* kRatedMeaning[] = {"a linear excursion", "a thermal power", "an inductance"};

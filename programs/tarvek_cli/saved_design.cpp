@@ -4,6 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "archive/whole_archive.h"
 #include "programs/tarvek_cli/json_text.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/result_text.h"
@@ -63,7 +64,7 @@ bool ReadSavedDesign(const std::string& path, SavedDesign& d, std::ostream& err)
     const auto command = j.find("command"), code = j.find("code"), options = j.find("options");
     if (command == j.end() || !command->is_string() || (*command != "closed" && *command != "reflex"))
         return Fail(path, "\"command\" must be \"closed\" or \"reflex\"", err);
-    if (code == j.end() || !code->is_number_integer() || *code < 1 || *code > 999)
+    if (code == j.end() || !code->is_number_integer() || *code < 1 || *code > kArchiveRecords)
         return Fail(path, "\"code\" must be a driver code from 1 to 999", err);
     if (options == j.end() || !options->is_object()) return Fail(path, "\"options\" must be an object", err);
     d.command = command->get<std::string>();
