@@ -136,10 +136,10 @@ RatedDataLoad LoadRatedData(const std::string& path) {
 std::error_code SaveRatedData(const std::string& path, const RatedData& data) {
     const std::string text = RatedDataText(data);
     ReplacementFile file(FileBehindLinks(path), UsualFileMode());
-    int err = file.Create();
-    if (err == 0) err = file.Write(text.data(), text.size());
-    if (err == 0) err = file.Commit();
-    if (err != 0) return std::error_code(err, std::generic_category());
+    std::error_code err = file.Create();
+    if (!err) err = file.Write(text.data(), text.size());
+    if (!err) err = file.Commit();
+    if (err) return err;
     SyncFolder(FolderOf(FileBehindLinks(path)));
     return {};
 }

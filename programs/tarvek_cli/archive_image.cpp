@@ -54,8 +54,8 @@ bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& e
 bool LockedArchive::Replace(const std::string& bytes, std::string& error) {
     if (const std::error_code e = archive_->Replace(bytes)) {
         // A folder that would not take the new file is named as before.
-        error = e.category() == std::generic_category() && (e.value() == EACCES || e.value() == EROFS ||
-                                                             e.value() == ENOSPC || e.value() == EDQUOT)
+        const bool errno_code = e.category() == std::generic_category() || e.category() == std::system_category();
+        error = errno_code && (e.value() == EACCES || e.value() == EROFS || e.value() == ENOSPC || e.value() == EDQUOT)
                     ? SystemError(FolderOf(FileBehindLinks(path_)), e.value())
                     : ArchiveError(path_, e, 0);
         return false;

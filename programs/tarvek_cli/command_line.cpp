@@ -29,9 +29,8 @@ int Deliver(const std::string& text, const std::string& output, std::ostream& ou
         out << text;
         return 0;
     }
-    std::string error;
-    if (!WriteFileWhole(output, text, error)) {
-        err << Shown(error) << "\n";
+    if (const Result<void> written = WriteFileWhole(output, text); !written) {
+        err << Shown(written.why().text) << "\n";
         return 1;
     }
     return 0;
