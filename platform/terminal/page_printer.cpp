@@ -9,7 +9,7 @@
 #include "platform/cairo/cairo_handles.h"
 #include "platform/files/file_places.h"
 #include "platform/screen_model.h"
-#include "platform/utf8.h"
+#include "core/utf8.h"
 #include "platform/terminal/file_identity.h"
 #include "platform/terminal/stop_signal.h"
 
