@@ -15,7 +15,7 @@ bool CheckedOutput::Drain() {
     const char* next = pbase();
     const char* end = pptr();
     while (error_ == 0 && !closed_ && next < end) {
-        const ssize_t n = ::write(fd_, next, size_t(end - next));
+        const ssize_t n = ::write(fd_.get(), next, size_t(end - next));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error_ = n < 0 ? errno : EIO;
@@ -56,8 +56,8 @@ int CheckedOutput::Close() {
     Drain();
     closed_ = true;
     // A file system that writes late (NFS, a quota checked on close) tells
-    // its failure here; EINTR leaves the descriptor closed on Linux.
-    if (::close(fd_) != 0 && errno != EINTR && error_ == 0) error_ = errno;
+    // its failure here.
+    if (const std::error_code closed = fd_.Close(); closed && error_ == 0) error_ = closed.value();
     return error_;
 }
 

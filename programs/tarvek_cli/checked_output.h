@@ -6,12 +6,15 @@
 #include <array>
 #include <streambuf>
 
+#include "platform/files/file_descriptor.h"
+
 namespace tvk::cli {
 
 // On a terminal each line is written as it ends, so that the results and
 // the messages on standard error come in the order they were made.
 class CheckedOutput : public std::streambuf {
 public:
+    // Takes `fd` over: it is closed by Close, or when the buffer goes.
     explicit CheckedOutput(int fd);
     ~CheckedOutput() override { (void)Drain(); }
     CheckedOutput(const CheckedOutput&) = delete;
@@ -32,7 +35,7 @@ private:
     // after a failure are dropped: the output is lost either way).
     bool Drain();
 
-    int fd_;
+    FileDescriptor fd_;
     bool by_line_;
     int error_ = 0;
     bool closed_ = false;
