@@ -207,7 +207,8 @@ Answer CommandBridge::Driver(int code) const {
     // Read once: the JSON and the tag from the same bytes.
     cli::LockedArchive archive;
     Answer a;
-    if (!archive.Open(archive_, false, a.error, lock_wait_ms_)) {
+    if (const Result<void> opened = archive.Open(archive_, false, lock_wait_ms_); !opened) {
+        a.error = opened.why().text;
         a.outcome = Outcome::Failed;
         return a;
     }

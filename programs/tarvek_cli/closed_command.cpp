@@ -183,18 +183,18 @@ private:
 
 int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
     ClosedInputs in;
-    std::string reason;
     const bool by_frequency = !o.fc.empty();
     in.sizing = by_frequency ? Sizing::ByFrequency : Sizing::ByVolume;
     // An option that is not a number, or not a range, is bad usage.
     if (!ReadOption("--pmax", o.pmax, in.PMAX, err) || !ReadOption("--flm", o.flm, in.FLM, err) ||
         !ReadOption("--ra", o.ra, in.RA, err))
         return 2;
-    ValueRange range;
-    if (!range.Read(by_frequency ? "--fc" : "--vb", by_frequency ? o.fc : o.vb, reason)) {
-        err << "tarvek closed: " << Shown(reason) << "\n";
+    const Result<ValueRange> read_range = ValueRange::Read(by_frequency ? "--fc" : "--vb", by_frequency ? o.fc : o.vb);
+    if (!read_range) {
+        err << "tarvek closed: " << Shown(read_range.why().text) << "\n";
         return 2;
     }
+    const ValueRange& range = *read_range;
     PlotRange plot_range;
     if (!o.plot.empty()) {
         if (range.ranged()) {

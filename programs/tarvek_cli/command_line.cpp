@@ -56,9 +56,8 @@ bool WritesOverItsInput(const std::string& output, std::initializer_list<InputFi
 
 bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std::ostream& err) {
     LockedArchive archive;
-    std::string error;
-    if (!archive.Open(path, false, error, wait_ms)) {
-        err << Shown(error) << "\n";
+    if (const Result<void> opened = archive.Open(path, false, wait_ms); !opened) {
+        err << Shown(opened.why().text) << "\n";
         return false;
     }
     if (!archive.image().exists) {

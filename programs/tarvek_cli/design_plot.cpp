@@ -82,9 +82,10 @@ bool ReadPlotRequest(const std::string& file, const std::string& from, const std
         err << "tarvek: --plot: " << Shown(file) << " must end in .svg, .pdf or .png\n";
         return false;
     }
-    std::string reason;
-    if (!ReadSingle(from, range.from, reason) || !ReadSingle(to, range.to, reason) || !(range.from >= 1) ||
-        !(range.from < range.to) || !(range.to <= 100000)) {
+    const Result<float> low = ReadSingle(from), high = ReadSingle(to);
+    if (low) range.from = *low;
+    if (high) range.to = *high;
+    if (!low || !high || !(range.from >= 1) || !(range.from < range.to) || !(range.to <= 100000)) {
         err << "tarvek: --from and --to: a frequency range from 1 Hz to 100 kHz, --from below --to\n";
         return false;
     }

@@ -55,9 +55,8 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     CheckRows(table, o.derive, drivers, errors);
 
     LockedArchive archive;
-    std::string error;
-    if (!archive.Open(o.archive, !o.dry_run, error, o.lock_wait_ms)) {
-        err << EscapeControls(error) << "\n";
+    if (const Result<void> opened = archive.Open(o.archive, !o.dry_run, o.lock_wait_ms); !opened) {
+        err << EscapeControls(opened.why().text) << "\n";
         return 1;
     }
     ArchiveImage image = archive.image();
@@ -115,8 +114,8 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
         out << Shown(o.file) << ": " << summary << " would be imported into " << Shown(o.archive) << "\n";
         return 0;
     }
-    if (!archive.Replace(image.bytes, error)) {
-        err << EscapeControls(error) << "\n" << Shown(o.archive) << ": left as it was\n";
+    if (const Result<void> replaced = archive.Replace(image.bytes); !replaced) {
+        err << EscapeControls(replaced.why().text) << "\n" << Shown(o.archive) << ": left as it was\n";
         return 1;
     }
     out << Shown(o.file) << ": " << summary << " imported into " << Shown(o.archive) << "\n";
