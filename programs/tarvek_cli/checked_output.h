@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <streambuf>
+#include <system_error>
 
 #include "platform/files/file_descriptor.h"
 
@@ -20,10 +21,10 @@ public:
     CheckedOutput(const CheckedOutput&) = delete;
     CheckedOutput& operator=(const CheckedOutput&) = delete;
 
-    // Writes what is still buffered and closes the descriptor: 0 when every
-    // byte got there, else the errno of the first write or of the close
-    // that failed.  Nothing is written after it.
-    int Close();
+    // Writes what is still buffered and closes the descriptor: no error
+    // when every byte got there, else the system's error of the first write
+    // or of the close that failed.  Nothing is written after it.
+    std::error_code Close();
 
 protected:
     int_type overflow(int_type c) override;
@@ -37,7 +38,7 @@ private:
 
     FileDescriptor fd_;
     bool by_line_;
-    int error_ = 0;
+    std::error_code error_;
     bool closed_ = false;
     std::array<char, 1 << 16> buffer_{};
 };
