@@ -114,8 +114,8 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
         out << Shown(o.file) << ": " << summary << " would be imported into " << Shown(o.archive) << "\n";
         return 0;
     }
-    if (const Result<void> replaced = archive.Replace(image.bytes); !replaced) {
-        err << EscapeControls(replaced.why().text) << "\n" << Shown(o.archive) << ": left as it was\n";
+    if (const Result<void> put = archive.Replace(image.bytes); !put) {
+        err << EscapeControls(put.why().text) << "\n" << Shown(o.archive) << ": left as it was\n";
         return 1;
     }
     out << Shown(o.file) << ": " << summary << " imported into " << Shown(o.archive) << "\n";
