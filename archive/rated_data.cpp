@@ -150,17 +150,17 @@ std::error_code SaveRatedData(const std::string& path, const RatedData& data) {
     struct stat st {};
     const mode_t mode = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : UsualFileMode();
     ReplacementFile file(target, mode);
-    int err = file.Create();
-    if (err == 0) err = file.Write(text.data(), text.size());
-    if (err == 0) err = file.Commit();
-    if (err != 0) return std::error_code(err, std::generic_category());
+    std::error_code err = file.Create();
+    if (!err) err = file.Write(text.data(), text.size());
+    if (!err) err = file.Commit();
+    if (err) return err;
     SyncFolder(FolderOf(target));
     return {};
 }
 
 std::error_code RemoveRatedData(const std::string& path) {
     const std::string target = FileBehindLinks(path);
-    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return std::error_code(errno, std::generic_category());
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return std::error_code(errno, std::system_category());
     SyncFolder(FolderOf(target));
     return {};
 }

@@ -17,11 +17,12 @@ std::error_code SystemCode(int err) { return err ? std::error_code(err, std::gen
 
 // Writes `bytes` as the new file of `target` and puts it in place.
 std::error_code PutInPlace(ReplacementFile& file, const std::string& bytes, Placing placing) {
-    if (const int err = file.Create()) return SystemCode(err);
-    if (const int err = file.Write(bytes.data(), bytes.size())) return SystemCode(err);
-    if (const int err = file.Commit(placing))
-        return err == EEXIST && placing == Placing::CreateOnly ? make_error_code(ArchiveRefusal::kCreatedMeanwhile)
-                                                               : SystemCode(err);
+    if (const std::error_code err = file.Create()) return err;
+    if (const std::error_code err = file.Write(bytes.data(), bytes.size())) return err;
+    if (const std::error_code err = file.Commit(placing))
+        return err == std::errc::file_exists && placing == Placing::CreateOnly
+                   ? make_error_code(ArchiveRefusal::kCreatedMeanwhile)
+                   : err;
     return {};
 }
 

@@ -112,8 +112,7 @@ protected:
 // or (state.range(1)) JSON.
 void BM_ClosedVolumeRange(benchmark::State& state) {
     Folder folder;
-    std::string error;
-    WriteSampleArchive(folder / "ALTOP", 10, error);
+    (void)WriteSampleArchive(folder / "ALTOP", 10);
     ClosedOptions o;
     o.archive = folder / "ALTOP";
     o.code = 3;
@@ -153,8 +152,7 @@ long PeakResidentKb(pid_t child) {
 // /dev/null, in kilobytes.  Measured once, not timed.
 void BM_ClosedVolumeRangePeakMemory(benchmark::State& state) {
     Folder folder;
-    std::string error;
-    WriteSampleArchive(folder / "ALTOP", 10, error);
+    (void)WriteSampleArchive(folder / "ALTOP", 10);
     const std::filesystem::path tarvek = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
                                          "bin" / "tarvek";
     const std::string archive = folder / "ALTOP";

@@ -44,15 +44,15 @@ int main(int argc, char** argv) {
     const auto folder = std::filesystem::temp_directory_path() / ("tarvek-load-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string archive = (folder / "ALTOP").string();
-    std::string error;
-    if (!tvk::WriteSampleArchive(archive, 5, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (const tvk::Result<void> written = tvk::WriteSampleArchive(archive, 5); !written) {
+        std::fprintf(stderr, "%s\n", written.why().text.c_str());
         return 1;
     }
     tvk::workbench::ServerSettings settings;
     settings.archive = archive;
     settings.port = 0;  // loopback, any free port
     tvk::workbench::WorkbenchServer server(settings);
+    std::string error;
     if (!server.Bind(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

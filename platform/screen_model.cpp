@@ -1,6 +1,6 @@
 #include "platform/screen_model.h"
 
-#include "platform/utf8.h"
+#include "core/utf8.h"
 
 namespace tvk {
 

@@ -1,21 +1,12 @@
 #include "plot_file/cairo_render.h"
 
 #include <cmath>
-#include <memory>
+
+#include "platform/cairo/cairo_handles.h"
 
 namespace tvk {
 
 namespace {
-
-// Cairo's objects, each released by its owner.
-struct SurfaceRelease {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextRelease {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-using CairoSurface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
-using CairoContext = std::unique_ptr<cairo_t, ContextRelease>;
 
 constexpr const char* kFontFamily = "DejaVu Sans";
 

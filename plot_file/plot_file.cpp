@@ -1,12 +1,14 @@
 #include "plot_file/plot_file.h"
 
 #include <cairo-pdf.h>
-#include <cairo.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
+#include "platform/cairo/cairo_file_sink.h"
+#include "platform/cairo/cairo_handles.h"
 #include "platform/files/file_places.h"
 #include "platform/files/replacement_file.h"
 #include "plot_file/cairo_render.h"
@@ -19,56 +21,56 @@ namespace {
 
 constexpr double kPdfWidth = 780, kPdfHeight = 520;  // points
 
-// Where cairo's stream output goes: the replacement file, with the first
-// failure kept.
-struct Sink {
-    ReplacementFile* file;
-    int err = 0;
+// The one failure of a plot that is not the system's: cairo could not draw
+// the picture (out of memory, or a drawing state it refused).
+class DrawingCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "plot drawing"; }
+    std::string message(int) const override { return "the picture could not be drawn"; }
 };
 
-cairo_status_t ToSink(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<Sink*>(closure);
-    if (sink->err == 0) sink->err = sink->file->Write(data, length);
-    return sink->err == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+std::error_code NotDrawn() {
+    static const DrawingCategory category;
+    return {1, category};
 }
 
-// 0, the errno of a failed write, or -1 when the picture could not be drawn.
-int WritePng(const PlotScene& scene, ReplacementFile& file) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kCanvasWidth), int(kCanvasHeight));
-    cairo_t* cr = cairo_create(surface);
-    DrawScene(cr, scene);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    Sink sink{&file};
-    const cairo_status_t status = drawn ? cairo_surface_write_to_png_stream(surface, ToSink, &sink)
+std::error_code WritePng(const PlotScene& scene, ReplacementFile& file) {
+    const CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kCanvasWidth), int(kCanvasHeight)));
+    bool drawn;
+    {
+        const CairoContext cr(cairo_create(surface.get()));
+        DrawScene(cr.get(), scene);
+        drawn = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
+    }
+    CairoFileSink sink(file);
+    const cairo_status_t status = drawn ? cairo_surface_write_to_png_stream(surface.get(), CairoFileSink::Write, &sink)
                                         : CAIRO_STATUS_NO_MEMORY;
-    cairo_surface_destroy(surface);
-    if (sink.err) return sink.err;
-    return status == CAIRO_STATUS_SUCCESS ? 0 : -1;
+    if (sink.error()) return sink.error();
+    return status == CAIRO_STATUS_SUCCESS ? std::error_code() : NotDrawn();
 }
 
-int WritePdf(const PlotScene& scene, ReplacementFile& file) {
-    Sink sink{&file};
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(ToSink, &sink, kPdfWidth, kPdfHeight);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, scene.title.c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "TARVEK 2.0");
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kPdfWidth / kCanvasWidth, kPdfHeight / kCanvasHeight);
-    DrawScene(cr, scene);
-    cairo_show_page(cr);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (sink.err) return sink.err;
-    return drawn && status == CAIRO_STATUS_SUCCESS ? 0 : -1;
+std::error_code WritePdf(const PlotScene& scene, ReplacementFile& file) {
+    CairoFileSink sink(file);
+    const CairoSurface surface(cairo_pdf_surface_create_for_stream(CairoFileSink::Write, &sink, kPdfWidth, kPdfHeight));
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, scene.title.c_str());
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "TARVEK 2.0");
+    bool drawn;
+    {
+        const CairoContext cr(cairo_create(surface.get()));
+        cairo_scale(cr.get(), kPdfWidth / kCanvasWidth, kPdfHeight / kCanvasHeight);
+        DrawScene(cr.get(), scene);
+        cairo_show_page(cr.get());
+        drawn = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_surface_finish(surface.get());
+    const cairo_status_t status = cairo_surface_status(surface.get());
+    if (sink.error()) return sink.error();
+    return drawn && status == CAIRO_STATUS_SUCCESS ? std::error_code() : NotDrawn();
 }
 
-// The plot in the file's format; 0, the errno of a failed write, or -1
-// when the picture could not be drawn.
-int WriteDocument(const PlotScene& scene, PlotFormat format, ReplacementFile& file) {
+// The plot in the file's format: no error, the system's error of a failed
+// write, or NotDrawn.
+std::error_code WriteDocument(const PlotScene& scene, PlotFormat format, ReplacementFile& file) {
     switch (format) {
         case PlotFormat::Svg: {
             const std::string doc = SvgDocument(scene);
@@ -77,7 +79,7 @@ int WriteDocument(const PlotScene& scene, PlotFormat format, ReplacementFile& fi
         case PlotFormat::Pdf: return WritePdf(scene, file);
         case PlotFormat::Png: return WritePng(scene, file);
     }
-    return EINVAL;
+    return {EINVAL, std::system_category()};
 }
 
 }  // namespace
@@ -99,11 +101,11 @@ PlotOutcome WritePlotFile(const PlotRequest& plot, const std::string& path) {
     if (std::string why = CheckPlotRequest(plot); !why.empty()) return {path + ": " + why};
     const PlotScene scene = BuildPlotScene(plot);
     ReplacementFile file(path, UsualFileMode());
-    if (const int err = file.Create())
-        return {path + ": cannot create a file in " + FolderOf(path) + ": " + std::strerror(err)};
-    int err = WriteDocument(scene, *format, file);
-    if (err == 0) err = file.Commit();
-    if (err != 0) return {path + ": " + (err > 0 ? std::strerror(err) : "the picture could not be drawn")};
+    if (const std::error_code err = file.Create())
+        return {path + ": cannot create a file in " + FolderOf(path) + ": " + std::strerror(err.value())};
+    std::error_code err = WriteDocument(scene, *format, file);
+    if (!err) err = file.Commit();
+    if (err) return {path + ": " + (err == NotDrawn() ? err.message() : std::string(std::strerror(err.value())))};
     SyncFolder(FolderOf(path));  // the rename made durable; the plot is in place either way
     return {};
 }

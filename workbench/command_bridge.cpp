@@ -12,6 +12,7 @@
 #include "archive/driver_record.h"
 #include "archive/mbf.h"
 #include "archive/rated_data.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/settings.h"
 #include "programs/tarvek_cli/archive_image.h"
 #include "programs/tarvek_cli/command_line.h"
@@ -85,26 +86,17 @@ std::vector<std::string> DesignArgs(DesignKind kind, const DesignInputs& inputs,
 class MemoryFile {
 public:
     explicit MemoryFile(const std::string& bytes) : fd_(::memfd_create("tarvek-upload", MFD_CLOEXEC)) {
-        for (size_t done = 0; fd_ >= 0 && done < bytes.size();) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) {
-                ::close(fd_);
-                fd_ = -1;
-            } else {
-                done += size_t(n);
-            }
+        for (size_t done = 0; fd_ && done < bytes.size();) {
+            const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
+            if (n <= 0) (void)fd_.Close();
+            else done += size_t(n);
         }
     }
-    ~MemoryFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    bool ok() const { return fd_ >= 0; }
-    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    bool ok() const { return fd_.valid(); }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_.get()); }
 
 private:
-    int fd_;
+    FileDescriptor fd_;
 };
 
 // A private folder for a plot file, removed with what it holds.
@@ -224,7 +216,8 @@ Answer CommandBridge::Driver(int code) const {
     // Read once: the JSON and the tag from the same bytes.
     cli::LockedArchive archive;
     Answer a;
-    if (!archive.Open(archive_, false, a.error, lock_wait_ms_)) {
+    if (const Result<void> opened = archive.Open(archive_, false, lock_wait_ms_); !opened) {
+        a.error = opened.why().text;
         a.outcome = Outcome::Failed;
         return a;
     }

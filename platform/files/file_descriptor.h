@@ -49,7 +49,7 @@ public:
         if (fd_ < 0) return {};
         const int fd = std::exchange(fd_, -1);
         if (::close(fd) == 0 || errno == EINTR) return {};
-        return {errno, std::generic_category()};
+        return {errno, std::system_category()};
     }
 
 private:

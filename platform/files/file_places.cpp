@@ -37,7 +37,7 @@ std::string FileBehindLinks(const std::string& path) {
 
 std::error_code SyncFolder(const std::string& folder) {
     const FileDescriptor fd = FileDescriptor::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (!fd || (::fsync(fd.get()) != 0 && errno != EINVAL)) return {errno, std::generic_category()};
+    if (!fd || (::fsync(fd.get()) != 0 && errno != EINVAL)) return {errno, std::system_category()};
     return {};
 }
 

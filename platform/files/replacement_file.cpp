@@ -15,6 +15,8 @@ namespace tvk {
 
 namespace {
 
+std::error_code SystemError(int err) { return {err, std::system_category()}; }
+
 // Twelve letters and digits from the kernel's random source.
 std::string RandomSuffix() {
     static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -37,7 +39,7 @@ std::string RandomSuffix() {
 
 ReplacementFile::ReplacementFile(std::string target, mode_t mode) : target_(std::move(target)), mode_(mode) {}
 
-int ReplacementFile::Create() {
+std::error_code ReplacementFile::Create() {
     Discard();
     SweepStaleTemporaries(FolderOf(target_));
     // Hidden beside the target, so that a listing of the folder meanwhile
@@ -54,47 +56,47 @@ int ReplacementFile::Create() {
             fl.l_type = F_WRLCK;
             fl.l_whence = SEEK_SET;
             (void)::fcntl(fd_.get(), F_OFD_SETLK, &fl);
-            if (const int err = GiveOwnerAndMode()) {
+            if (const std::error_code err = GiveOwnerAndMode()) {
                 Discard();
                 return err;
             }
-            return 0;
+            return {};
         }
-        if (errno != EEXIST) return errno;
+        if (errno != EEXIST) return SystemError(errno);
     }
-    return EEXIST;
+    return SystemError(EEXIST);
 }
 
 // The owner first: a change of owner by an unprivileged process clears the
 // set-user and set-group bits that the mode then gives back.
-int ReplacementFile::GiveOwnerAndMode() {
+std::error_code ReplacementFile::GiveOwnerAndMode() {
     if (keep_owner_ && ::fchown(fd_.get(), owner_, group_) != 0) {
-        if (errno != EPERM) return errno;
+        if (errno != EPERM) return SystemError(errno);
         // The group alone, when the process belongs to it.
-        if (::fchown(fd_.get(), uid_t(-1), group_) != 0 && errno != EPERM) return errno;
+        if (::fchown(fd_.get(), uid_t(-1), group_) != 0 && errno != EPERM) return SystemError(errno);
     }
-    return ::fchmod(fd_.get(), mode_) == 0 ? 0 : errno;
+    return ::fchmod(fd_.get(), mode_) == 0 ? std::error_code() : SystemError(errno);
 }
 
-int ReplacementFile::Write(const void* data, size_t size) {
-    if (!fd_) return EBADF;
+std::error_code ReplacementFile::Write(const void* data, size_t size) {
+    if (!fd_) return SystemError(EBADF);
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        if (Stopped()) return ECANCELED;
+        if (Stopped()) return SystemError(ECANCELED);
         ssize_t w = ::write(fd_.get(), p, size);
         if (w < 0) {
             if (errno == EINTR) continue;
-            return errno;
+            return SystemError(errno);
         }
-        if (w == 0) return EIO;
+        if (w == 0) return SystemError(EIO);
         p += w;
         size -= size_t(w);
     }
-    return 0;
+    return {};
 }
 
-int ReplacementFile::Commit(Placing placing) {
-    if (!fd_) return EBADF;
+std::error_code ReplacementFile::Commit(Placing placing) {
+    if (!fd_) return SystemError(EBADF);
     int err = Stopped() ? ECANCELED : 0;
     while (err == 0 && ::fsync(fd_.get()) != 0)
         if (errno != EINTR) err = errno;
@@ -110,7 +112,7 @@ int ReplacementFile::Commit(Placing placing) {
     }
     if (const std::error_code closed = fd_.Close(); closed && err == 0) err = closed.value();
     Discard();
-    return err;
+    return err ? SystemError(err) : std::error_code();
 }
 
 void ReplacementFile::Discard() {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <system_error>
 
 #include "platform/files/file_descriptor.h"
 
@@ -44,19 +45,22 @@ public:
     // so that a stop ends a long write.
     void StopOn(const volatile int* stop) { stop_ = stop; }
 
-    // Creates the temporary file; 0 or the errno.
-    int Create();
-    // Appends bytes; 0 or the errno (ECANCELED when a stop was requested).
-    int Write(const void* data, size_t size);
-    // Flushes the temporary file and puts it in the target's place; 0 or
-    // the errno (the temporary file is then gone).
-    int Commit(Placing placing = Placing::Replace);
+    // Each step answers no error, or the system's error (the errno, in
+    // the system category) that stopped it.
+
+    // Creates the temporary file.
+    std::error_code Create();
+    // Appends bytes (ECANCELED when a stop was requested).
+    std::error_code Write(const void* data, size_t size);
+    // Flushes the temporary file and puts it in the target's place (on an
+    // error the temporary file is then gone).
+    std::error_code Commit(Placing placing = Placing::Replace);
     // Removes the temporary file, if any.
     void Discard();
 
 private:
     bool Stopped() const { return stop_ && *stop_; }
-    int GiveOwnerAndMode();
+    std::error_code GiveOwnerAndMode();
 
     std::string target_;
     mode_t mode_;

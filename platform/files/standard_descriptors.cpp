@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/files/file_descriptor.h"
+
 namespace tvk {
 
 namespace {
@@ -19,14 +21,12 @@ bool HoldStandardDescriptors() {
         // The lowest free descriptor is `fd` itself, every lower one being
         // open by now; the stand-in stays open across exec, as the standard
         // descriptors do.
-        int got;
-        do got = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        while (got < 0 && errno == EINTR);
-        if (got < 0) return false;
-        if (got != fd) {
-            const int moved = ::dup2(got, fd);
-            ::close(got);
-            if (moved != fd) return false;
+        FileDescriptor got = FileDescriptor::Open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (!got) return false;
+        if (got.get() == fd) {
+            (void)got.release();  // now the standard descriptor itself
+        } else if (::dup2(got.get(), fd) != fd) {
+            return false;
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #include "platform/terminal/braille_render.h"
 
+#include "core/utf8.h"
 #include "platform/font8x8.h"
 
 #include <algorithm>
@@ -46,10 +47,7 @@ void AppendBraille(std::string& out, uint8_t dots) {
         out += ' ';
         return;
     }
-    // U+2800 + dots in UTF-8.
-    out += char(0xE2);
-    out += char(0xA0 | (dots >> 6));
-    out += char(0x80 | (dots & 0x3F));
+    AppendUtf8(out, U'\u2800' + dots);  // the braille pattern with these dots
 }
 
 // The characters of the picture's text cells (0 where a cell holds no

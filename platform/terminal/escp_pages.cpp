@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/screen_model.h"
-#include "platform/utf8.h"
+#include "core/utf8.h"
 
 namespace tvk {
 

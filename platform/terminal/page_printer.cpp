@@ -5,14 +5,15 @@
 #include <cerrno>
 
 #include "core/failure.h"
+#include "platform/cairo/cairo_file_sink.h"
+#include "platform/cairo/cairo_handles.h"
 #include "platform/files/file_places.h"
 #include "platform/screen_model.h"
-#include "platform/utf8.h"
+#include "core/utf8.h"
 #include "platform/terminal/file_identity.h"
 #include "platform/terminal/stop_signal.h"
 
 #include <cairo-pdf.h>
-#include <cairo.h>
 
 namespace tvk {
 
@@ -26,8 +27,8 @@ bool EndsWith(const std::string& s, const char* suffix) {
 }
 
 // Failures of writing a page file, as the printer group of the error trap.
-int PageFileFailureOf(int err) {
-    switch (err) {
+int PageFileFailureOf(std::error_code err) {
+    switch (err.value()) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
@@ -40,7 +41,7 @@ int PageFileFailureOf(int err) {
     }
 }
 
-int WriteText(const std::vector<PrintedPage>& pages, ReplacementFile& file) {
+std::error_code WriteText(const std::vector<PrintedPage>& pages, ReplacementFile& file) {
     const std::string text = PagesAsText(pages);
     return file.Write(text.data(), text.size());
 }
@@ -64,10 +65,10 @@ public:
         auto pages = LayOutPages(job_);
         ReplacementFile file(path_, UsualFileMode());
         file.StopOn(&g_stop_signal);
-        int err = file.Create();
-        if (err == 0) err = pdf_ ? WritePdf(pages, file, *size_) : WriteText(pages, file);
-        if (err == 0) err = file.Commit();
-        if (err != 0) {
+        std::error_code err = file.Create();
+        if (!err) err = pdf_ ? WritePdf(pages, file, *size_) : WriteText(pages, file);
+        if (!err) err = file.Commit();
+        if (err) {
             file.Discard();
             ThrowIfStopRequested();
             // The job stays in memory: going on after the trap writes it again.
@@ -116,26 +117,10 @@ std::string PagesAsText(const std::vector<PrintedPage>& pages) {
 bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path, PageSize size) {
     ReplacementFile file(path, UsualFileMode());
     file.StopOn(&g_stop_signal);
-    return file.Create() == 0 && WritePdf(pages, file, size) == 0 && file.Commit() == 0;
+    return !file.Create() && !WritePdf(pages, file, size) && !file.Commit();
 }
 
-namespace {
-
-// Where cairo's bytes go, and the first failure on the way.
-struct PdfSink {
-    ReplacementFile* file;
-    int err = 0;
-};
-
-cairo_status_t SinkWrite(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<PdfSink*>(closure);
-    if (sink->err == 0) sink->err = sink->file->Write(data, length);
-    return sink->err == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
-
-}  // namespace
-
-int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageSize size) {
+std::error_code WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageSize size) {
     const double width = size == PageSize::A4 ? 595.276 : 612.0;
     const double height = size == PageSize::A4 ? 841.89 : 792.0;
     const double margin = 36.0;
@@ -144,13 +129,11 @@ int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageS
     const double advance = 0.6021;                            // of the monospaced face, per unit of size
     const double size_y = std::min(page_cell_w / advance, line_h * 0.95);
 
-    PdfSink sink{&file};
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(SinkWrite, &sink, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return EIO;
-    }
-    cairo_t* cr = cairo_create(surface);
+    CairoFileSink sink(file);
+    const CairoSurface surface(cairo_pdf_surface_create_for_stream(CairoFileSink::Write, &sink, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {EIO, std::system_category()};
+    CairoContext context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
     for (const PrintedPage& page : pages) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         for (size_t li = 0; li < page.lines.size(); ++li) {
@@ -191,14 +174,13 @@ int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageS
             }
         }
         cairo_show_page(cr);
-        if (sink.err || g_stop_signal) break;  // a full disk or a stop request: no use drawing on
+        if (sink.error() || g_stop_signal) break;  // a full disk or a stop request: no use drawing on
     }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    if (sink.err) return sink.err;
-    return ok ? 0 : EIO;
+    context.reset();
+    cairo_surface_finish(surface.get());
+    const bool ok = cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+    if (sink.error()) return sink.error();
+    return ok ? std::error_code() : std::error_code(EIO, std::system_category());
 }
 
 }  // namespace tvk

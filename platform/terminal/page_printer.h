@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/printer.h"
@@ -29,7 +30,8 @@ std::string PagesAsText(const std::vector<PrintedPage>& pages);
 // Writes the pages as a PDF document, replacing `path` whole; false when
 // it could not be written.
 bool WritePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path, PageSize size);
-// The PDF document into a replacement file; 0 or the errno.
-int WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageSize size);
+// The PDF document into a replacement file; no error, or the system's
+// error that stopped it.
+std::error_code WritePdf(const std::vector<PrintedPage>& pages, ReplacementFile& file, PageSize size);
 
 }  // namespace tvk

@@ -12,7 +12,7 @@ namespace {
 
 void WriteBytes(png_structp png, png_bytep data, size_t length) {
     auto* file = static_cast<ReplacementFile*>(png_get_io_ptr(png));
-    if (file->Write(data, length) != 0) png_error(png, "write failed");
+    if (file->Write(data, length)) png_error(png, "write failed");
 }
 
 void FlushNothing(png_structp) {}
@@ -46,7 +46,7 @@ bool WriteRows(const Picture& pic, ReplacementFile& file) {
 bool WritePicturePng(const Picture& pic, const std::string& path) {
     ReplacementFile file(path, UsualFileMode());
     file.StopOn(&g_stop_signal);
-    const bool ok = file.Create() == 0 && WriteRows(pic, file) && file.Commit() == 0;
+    const bool ok = !file.Create() && WriteRows(pic, file) && !file.Commit();
     if (!ok) {
         file.Discard();
         ThrowIfStopRequested();

@@ -4,7 +4,7 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-#include "platform/utf8.h"
+#include "core/utf8.h"
 
 namespace tvk {
 namespace {

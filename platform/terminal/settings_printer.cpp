@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/file_identity.h"
 #include "platform/terminal/page_printer.h"
@@ -39,6 +40,15 @@
 
 namespace tvk {
 namespace {
+
+// A pipe whose two ends close on exec; false when none could be made.
+bool MakePipe(FileDescriptor& read_end, FileDescriptor& write_end) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    read_end = FileDescriptor(ends[0]);
+    write_end = FileDescriptor(ends[1]);
+    return true;
+}
 
 int PrinterFailureOf(int err) {
     switch (err) {
@@ -163,44 +173,37 @@ public:
 
 private:
     void JobBegins() override { job_start_ = -1; }
-    bool Running() const override { return fd_ >= 0; }
+    bool Running() const override { return fd_.valid(); }
 
     int StartRun() override {
         EndRun();
         PrinterDeadline deadline(timeout_);
-        int fd;
+        FileDescriptor fd;
         for (;;) {
-            fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-            if (fd >= 0) break;
+            fd = FileDescriptor::Open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                                      0644);
+            if (fd) break;
             // A FIFO without a reader, a device not ready: try again until
             // the deadline.
             const int err = errno;
-            if (err == EINTR) continue;
             if ((err == ENXIO || err == EAGAIN || err == EBUSY) && deadline.Pause()) continue;
             return PrinterFailureOf(err);
         }
         // Appending to the archive would destroy it.
-        if (!archive_.empty() && SameFile(fd, archive_)) {
-            ::close(fd);
-            return kDeviceFault;
-        }
+        if (!archive_.empty() && SameFile(fd.get(), archive_)) return kDeviceFault;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
             if (job_start_ >= 0 && st.st_ino == inode_ && st.st_dev == device_) {
                 // A new run of a job that failed: the file goes back to its
                 // length before the job.
-                if (::ftruncate(fd, job_start_) != 0) {
-                    const int err = errno;
-                    ::close(fd);
-                    return PrinterFailureOf(err);
-                }
+                if (::ftruncate(fd.get(), job_start_) != 0) return PrinterFailureOf(errno);
             } else {
                 job_start_ = st.st_size;
                 inode_ = st.st_ino;
                 device_ = st.st_dev;
             }
         }
-        fd_ = fd;
+        fd_ = std::move(fd);
         sent_ = 0;
         return 0;
     }
@@ -208,12 +211,12 @@ private:
     int SendRest() override {
         PrinterDeadline deadline(timeout_);
         size_t done = 0;
-        const int err = WriteBeforeDeadline(fd_, job_, sent_, done, deadline);
+        const int err = WriteBeforeDeadline(fd_.get(), job_, sent_, done, deadline);
         sent_ = done;
         if (err) {
             // The part that got into a file is taken back at once, so the
             // file never holds half a job while the user is asked what to do.
-            if (job_start_ >= 0) (void)!::ftruncate(fd_, job_start_);
+            if (job_start_ >= 0) (void)!::ftruncate(fd_.get(), job_start_);
             EndRun();
             return PrinterFailureOf(err);
         }
@@ -221,33 +224,27 @@ private:
     }
 
     int FinishRun() override {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) == 0 || errno == EINTR) return 0;
-        return PrinterFailureOf(errno);
+        const std::error_code closed = fd_.Close();
+        return closed ? PrinterFailureOf(closed.value()) : 0;
     }
 
     void GiveUpJob() override {
         EndRun();
         if (job_start_ < 0) return;
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0) return;
+        const FileDescriptor fd = FileDescriptor::Open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (!fd) return;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == inode_ && st.st_dev == device_ &&
+        if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == inode_ && st.st_dev == device_ &&
             st.st_size > job_start_)
-            (void)!::ftruncate(fd, job_start_);
-        ::close(fd);
+            (void)!::ftruncate(fd.get(), job_start_);
         job_start_ = -1;
     }
 
-    void EndRun() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
+    void EndRun() { (void)fd_.Close(); }
 
     std::string path_;
     std::string archive_;
-    int fd_ = -1;
+    FileDescriptor fd_;
     // A regular file: its identity and its length when the job began.
     off_t job_start_ = -1;
     ino_t inode_ = 0;
@@ -280,7 +277,7 @@ private:
     int SendRest() override {
         PrinterDeadline deadline(timeout_);
         size_t done = 0;
-        const int err = WriteBeforeDeadline(pipe_, job_, sent_, done, deadline);
+        const int err = WriteBeforeDeadline(pipe_.get(), job_, sent_, done, deadline);
         sent_ = done;
         if (err) {
             // The command went away part-way, or stopped reading: this run is over.
@@ -292,8 +289,7 @@ private:
     }
 
     int FinishRun() override {
-        ::close(pipe_);
-        pipe_ = -1;
+        (void)pipe_.Close();  // the end of the job, as the command reads it
         PrinterDeadline deadline(timeout_);
         const int status = WaitChildBeforeDeadline(pid_, deadline);
         if (status < 0) {
@@ -312,23 +308,16 @@ private:
     int StartRun() override {
         EndCommand();
         if (args_.empty()) return kDeviceTimeout;
-        int data[2], report[2];
-        if (::pipe2(data, O_CLOEXEC) != 0) return kDeviceFault;
-        // Closed by a successful exec; carries errno back when exec fails.
-        if (::pipe2(report, O_CLOEXEC) != 0) {
-            ::close(data[0]);
-            ::close(data[1]);
-            return kDeviceFault;
-        }
+        // The job's pipe, and one that a successful exec closes and a failed
+        // one carries errno back on.
+        FileDescriptor data_in, data_out, report_in, report_out;
+        if (!MakePipe(data_in, data_out) || !MakePipe(report_in, report_out)) return kDeviceFault;
         std::vector<char*> argv;
         for (auto& a : args_) argv.push_back(a.data());
         argv.push_back(nullptr);
 
         const pid_t pid = ::fork();
-        if (pid < 0) {
-            for (int fd : {data[0], data[1], report[0], report[1]}) ::close(fd);
-            return kDeviceFault;
-        }
+        if (pid < 0) return kDeviceFault;
         if (pid == 0) {
             ::setpgid(0, 0);
             // The command gets the signals as a program started afresh would.
@@ -337,7 +326,7 @@ private:
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            ::dup2(data[0], STDIN_FILENO);
+            ::dup2(data_in.get(), STDIN_FILENO);
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) {
                 ::dup2(null, STDOUT_FILENO);
@@ -345,20 +334,20 @@ private:
             }
             ::execvp(argv[0], argv.data());
             const int err = errno;
-            (void)!::write(report[1], &err, sizeof err);
+            (void)!::write(report_out.get(), &err, sizeof err);
             ::_exit(127);
         }
         ::setpgid(pid, pid);  // also here, so that it holds before the parent goes on
-        ::close(data[0]);
-        ::close(report[1]);
+        (void)data_in.Close();
+        (void)report_out.Close();
         int err = 0;
         ssize_t r;
-        do r = ::read(report[0], &err, sizeof err);
+        do r = ::read(report_in.get(), &err, sizeof err);
         while (r < 0 && errno == EINTR);
-        ::close(report[0]);
+        (void)report_in.Close();
         pid_ = pid;
-        pipe_ = data[1];
-        ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
+        pipe_ = std::move(data_out);
+        ::fcntl(pipe_.get(), F_SETFL, ::fcntl(pipe_.get(), F_GETFL) | O_NONBLOCK);
         sent_ = 0;
         if (r > 0) {
             // exec failed: the command does not exist or may not be run.
@@ -370,15 +359,14 @@ private:
 
     // Ends the running command and everything it started.
     void EndCommand() {
-        if (pipe_ >= 0) ::close(pipe_);
-        pipe_ = -1;
+        (void)pipe_.Close();
         EndProcessGroup(pid_, pid_);
         pid_ = -1;
     }
 
     std::vector<std::string> args_;
     pid_t pid_ = -1;
-    int pipe_ = -1;
+    FileDescriptor pipe_;
 };
 
 }  // namespace

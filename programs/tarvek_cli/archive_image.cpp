@@ -41,26 +41,22 @@ std::string ArchiveError(const std::string& path, std::error_code e, long long w
     return SystemError(path, e.value());
 }
 
-bool LockedArchive::Open(const std::string& path, bool exclusive, std::string& error, int wait_ms) {
+Result<void> LockedArchive::Open(const std::string& path, bool exclusive, int wait_ms) {
     path_ = path;
     archive_ = std::make_unique<WholeArchive>(MakeFileRecordFile(wait_ms));
-    if (const std::error_code e = archive_->Open(path, exclusive ? RecordLock::Exclusive : RecordLock::Shared)) {
-        error = ArchiveError(path, e, archive_->waited().count());
-        return false;
-    }
-    return true;
+    if (const std::error_code e = archive_->Open(path, exclusive ? RecordLock::Exclusive : RecordLock::Shared))
+        return Reason{ArchiveError(path, e, archive_->waited().count())};
+    return {};
 }
 
-bool LockedArchive::Replace(const std::string& bytes, std::string& error) {
-    if (const std::error_code e = archive_->Replace(bytes)) {
-        // A folder that would not take the new file is named as before.
-        error = e.category() == std::generic_category() && (e.value() == EACCES || e.value() == EROFS ||
-                                                             e.value() == ENOSPC || e.value() == EDQUOT)
-                    ? SystemError(FolderOf(FileBehindLinks(path_)), e.value())
-                    : ArchiveError(path_, e, 0);
-        return false;
-    }
-    return true;
+Result<void> LockedArchive::Replace(const std::string& bytes) {
+    const std::error_code e = archive_->Replace(bytes);
+    if (!e) return {};
+    // A folder that would not take the new file is named as before.
+    const bool errno_code = e.category() == std::generic_category() || e.category() == std::system_category();
+    if (errno_code && (e.value() == EACCES || e.value() == EROFS || e.value() == ENOSPC || e.value() == EDQUOT))
+        return Reason{SystemError(FolderOf(FileBehindLinks(path_)), e.value())};
+    return Reason{ArchiveError(path_, e, 0)};
 }
 
 }  // namespace tvk::cli

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "archive/whole_archive.h"
+#include "core/result.h"
 
 namespace tvk::cli {
 
@@ -26,16 +27,17 @@ public:
     // Opens the archive at `path` for reading (shared lock) or for
     // replacing (exclusive lock), and reads it.  A missing file is an empty
     // archive (nothing is created).  A lock held elsewhere is waited for
-    // `wait_ms`.  False with a message naming the file.
-    bool Open(const std::string& path, bool exclusive, std::string& error, int wait_ms = kLockWaitMilliseconds);
+    // `wait_ms`.  On failure a reason naming the file.
+    Result<void> Open(const std::string& path, bool exclusive, int wait_ms = kLockWaitMilliseconds);
     const ArchiveImage& image() const { return archive_->image(); }
 
     // Replaces the archive by `bytes`: a new file in the same folder with an
     // unpredictable name, of the archive's owner, group and permissions,
     // written whole and synced, then renamed over the archive (or linked
     // into place when there was none).  An archive with a second name (a
-    // hard link) is refused.  Nothing changes when any step fails.
-    bool Replace(const std::string& bytes, std::string& error);
+    // hard link) is refused.  Nothing changes when any step fails; the
+    // reason names the file, or the folder that would not take it.
+    Result<void> Replace(const std::string& bytes);
 
     // Lets go of the lock and the file (as the destructor does).
     void Release();

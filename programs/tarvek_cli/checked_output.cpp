@@ -14,17 +14,17 @@ CheckedOutput::CheckedOutput(int fd) : fd_(fd), by_line_(::isatty(fd) == 1) {
 bool CheckedOutput::Drain() {
     const char* next = pbase();
     const char* end = pptr();
-    while (error_ == 0 && !closed_ && next < end) {
-        const ssize_t n = ::write(fd_, next, size_t(end - next));
+    while (!error_ && !closed_ && next < end) {
+        const ssize_t n = ::write(fd_.get(), next, size_t(end - next));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error_ = n < 0 ? errno : EIO;
+            error_ = {n < 0 ? errno : EIO, std::system_category()};
             break;
         }
         next += n;
     }
     setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return error_ == 0;
+    return !error_;
 }
 
 CheckedOutput::int_type CheckedOutput::overflow(int_type c) {
@@ -51,13 +51,13 @@ std::streamsize CheckedOutput::xsputn(const char* s, std::streamsize n) {
 
 int CheckedOutput::sync() { return Drain() ? 0 : -1; }
 
-int CheckedOutput::Close() {
+std::error_code CheckedOutput::Close() {
     if (closed_) return error_;
     Drain();
     closed_ = true;
     // A file system that writes late (NFS, a quota checked on close) tells
-    // its failure here; EINTR leaves the descriptor closed on Linux.
-    if (::close(fd_) != 0 && errno != EINTR && error_ == 0) error_ = errno;
+    // its failure here.
+    if (const std::error_code closed = fd_.Close(); closed && !error_) error_ = closed;
     return error_;
 }
 

@@ -5,6 +5,9 @@
 #pragma once
 #include <array>
 #include <streambuf>
+#include <system_error>
+
+#include "platform/files/file_descriptor.h"
 
 namespace tvk::cli {
 
@@ -12,15 +15,16 @@ namespace tvk::cli {
 // the messages on standard error come in the order they were made.
 class CheckedOutput : public std::streambuf {
 public:
+    // Takes `fd` over: it is closed by Close, or when the buffer goes.
     explicit CheckedOutput(int fd);
     ~CheckedOutput() override { (void)Drain(); }
     CheckedOutput(const CheckedOutput&) = delete;
     CheckedOutput& operator=(const CheckedOutput&) = delete;
 
-    // Writes what is still buffered and closes the descriptor: 0 when every
-    // byte got there, else the errno of the first write or of the close
-    // that failed.  Nothing is written after it.
-    int Close();
+    // Writes what is still buffered and closes the descriptor: no error
+    // when every byte got there, else the system's error of the first write
+    // or of the close that failed.  Nothing is written after it.
+    std::error_code Close();
 
 protected:
     int_type overflow(int_type c) override;
@@ -32,9 +36,9 @@ private:
     // after a failure are dropped: the output is lost either way).
     bool Drain();
 
-    int fd_;
+    FileDescriptor fd_;
     bool by_line_;
-    int error_ = 0;
+    std::error_code error_;
     bool closed_ = false;
     std::array<char, 1 << 16> buffer_{};
 };

@@ -264,9 +264,9 @@ bool ReadOptions(const ClosedOptions& o, ClosedRun& run, std::ostream& err) {
     if (!ReadOption("--pmax", o.pmax, in.PMAX, err) || !ReadOption("--flm", o.flm, in.FLM, err) ||
         !ReadOption("--ra", o.ra, in.RA, err) || !ReadAnalysisNumbers(o.analysis, run.analysis, err))
         return false;
-    std::string reason;
-    if (!run.range.Read(by_frequency ? "--fc" : "--vb", by_frequency ? o.fc : o.vb, reason))
-        return Usage(err, Shown(reason));
+    Result<ValueRange> range = ValueRange::Read(by_frequency ? "--fc" : "--vb", by_frequency ? o.fc : o.vb);
+    if (!range) return Usage(err, Shown(range.why().text));
+    run.range = *range;
     if (!ReadGraphKind(o.analysis.graph, run.graph, err)) return false;
     const bool ranged = run.range.ranged();
     if (!o.plot.empty()) {

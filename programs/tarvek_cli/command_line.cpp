@@ -31,9 +31,8 @@ int Deliver(const std::string& text, const std::string& output, std::ostream& ou
         out << text;
         return 0;
     }
-    std::string error;
-    if (!WriteFileWhole(output, text, error)) {
-        err << Shown(error) << "\n";
+    if (const Result<void> written = WriteFileWhole(output, text); !written) {
+        err << Shown(written.why().text) << "\n";
         return 1;
     }
     return 0;
@@ -60,9 +59,8 @@ bool WritesOverItsInput(const std::string& output, std::initializer_list<InputFi
 bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std::ostream& err,
                  RatedDataLoad* rated = nullptr) {
     LockedArchive archive;
-    std::string error;
-    if (!archive.Open(path, false, error, wait_ms)) {
-        err << Shown(error) << "\n";
+    if (const Result<void> opened = archive.Open(path, false, wait_ms); !opened) {
+        err << Shown(opened.why().text) << "\n";
         return false;
     }
     if (!archive.image().exists) {

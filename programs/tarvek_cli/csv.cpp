@@ -2,8 +2,8 @@
 
 namespace tvk::cli {
 
-bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, int& error_line, std::string& reason) {
-    records.clear();
+Result<std::vector<CsvRecord>> ReadCsv(std::string_view text) {
+    std::vector<CsvRecord> records;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     size_t i = 0;
     int line = 1;
@@ -18,11 +18,7 @@ bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, int& error_
                 const int opened = line;
                 ++i;
                 for (;;) {
-                    if (i >= text.size()) {
-                        error_line = opened;
-                        reason = "quoted field not closed";
-                        return false;
-                    }
+                    if (i >= text.size()) return Reason{"quoted field not closed", opened};
                     const char c = text[i++];
                     if (c == '"') {
                         if (i < text.size() && text[i] == '"') {
@@ -35,18 +31,11 @@ bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, int& error_
                     if (c == '\n') ++line;
                     field += c;
                 }
-                if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-                    error_line = line;
-                    reason = "text after the closing quote of a field";
-                    return false;
-                }
+                if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
+                    return Reason{"text after the closing quote of a field", line};
             } else {
                 while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-                    if (text[i] == '"') {
-                        error_line = line;
-                        reason = "quote inside a field that does not start with one";
-                        return false;
-                    }
+                    if (text[i] == '"') return Reason{"quote inside a field that does not start with one", line};
                     field += text[i++];
                 }
             }
@@ -64,7 +53,7 @@ bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, int& error_
         const bool blank = record.fields.size() == 1 && record.fields[0].empty();
         if (!blank) records.push_back(std::move(record));
     }
-    return true;
+    return records;
 }
 
 std::string CsvField(std::string_view field) {

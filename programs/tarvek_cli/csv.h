@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.h"
+
 namespace tvk::cli {
 
 struct CsvRecord {
@@ -14,9 +16,10 @@ struct CsvRecord {
 };
 
 // The records of a text; lines that hold nothing are left out, and a UTF-8
-// byte-order mark at the start is skipped.  False with the line and a reason
-// for an unterminated quoted field or text after a closing quote.
-bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, int& error_line, std::string& reason);
+// byte-order mark at the start is skipped.  A reason with its line for an
+// unterminated quoted field, text after a closing quote, or a quote inside
+// a field that does not start with one.
+Result<std::vector<CsvRecord>> ReadCsv(std::string_view text);
 
 // One field as written: in quotes (with quotes doubled) when it holds a
 // comma, a quote, a line end or blanks at either end.

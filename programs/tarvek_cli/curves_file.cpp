@@ -81,9 +81,9 @@ std::string CurvesText(const std::string& path, const std::vector<CurveSample>& 
 }
 
 bool WriteCurvesFile(const std::string& path, const std::vector<CurveSample>& rows, std::ostream& err) {
-    std::string error;
-    if (WriteFileWhole(path, CurvesText(path, rows), error)) return true;
-    err << "tarvek: " << Shown(error) << "\n";
+    const Result<void> written = WriteFileWhole(path, CurvesText(path, rows));
+    if (written) return true;
+    err << "tarvek: " << Shown(written.why().text) << "\n";
     return false;
 }
 

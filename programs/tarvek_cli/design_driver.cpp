@@ -62,9 +62,8 @@ bool ReadRatio(const std::string& text, BoxShape& shape, std::ostream& err) {
 
 bool ReadStoredDriver(const std::string& archive, int wait_ms, int code, StoredDriver& d, std::ostream& err) {
     LockedArchive file;
-    std::string error;
-    if (!file.Open(archive, false, error, wait_ms)) {
-        err << Shown(error) << "\n";
+    if (const Result<void> opened = file.Open(archive, false, wait_ms); !opened) {
+        err << Shown(opened.why().text) << "\n";
         return false;
     }
     if (!file.image().Used(code)) {
@@ -79,9 +78,12 @@ bool ReadStoredDriver(const std::string& archive, int wait_ms, int code, StoredD
 }
 
 bool ReadOption(const char* option, const std::string& text, float& value, std::ostream& err) {
-    std::string reason;
-    if (ReadSingle(text, value, reason)) return true;
-    err << "tarvek: " << option << ": \"" << Shown(text) << "\" is " << reason << "\n";
+    const Result<float> read = ReadSingle(text);
+    if (read) {
+        value = *read;
+        return true;
+    }
+    err << "tarvek: " << option << ": \"" << Shown(text) << "\" is " << read.why().text << "\n";
     return false;
 }
 

@@ -60,9 +60,10 @@ bool WriteDesignPlot(const PlotRequest& plot, const std::string& file, std::ostr
 }
 
 bool ReadFrequencyRange(const std::string& from, const std::string& to, PlotRange& range, std::ostream& err) {
-    std::string reason;
-    if (!ReadSingle(from, range.from, reason) || !ReadSingle(to, range.to, reason) || !(range.from >= 1) ||
-        !(range.from < range.to) || !(range.to <= 100000)) {
+    const Result<float> low = ReadSingle(from), high = ReadSingle(to);
+    if (low) range.from = *low;
+    if (high) range.to = *high;
+    if (!low || !high || !(range.from >= 1) || !(range.from < range.to) || !(range.to <= 100000)) {
         err << "tarvek: --from and --to: a frequency range from 1 Hz to 100 kHz, --from below --to\n";
         return false;
     }

@@ -103,9 +103,8 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     CheckRows(table, o.derive, drivers, errors);
 
     LockedArchive archive;
-    std::string error;
-    if (!archive.Open(o.archive, !o.dry_run, error, o.lock_wait_ms)) {
-        err << EscapeControls(error) << "\n";
+    if (const Result<void> opened = archive.Open(o.archive, !o.dry_run, o.lock_wait_ms); !opened) {
+        err << EscapeControls(opened.why().text) << "\n";
         return 1;
     }
     ArchiveImage image = archive.image();
@@ -140,8 +139,8 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
         err << Shown(o.archive) << ": left as it was\n";
         return 1;
     }
-    if (!archive.Replace(image.bytes, error)) {
-        err << EscapeControls(error) << "\n" << Shown(o.archive) << ": left as it was\n";
+    if (const Result<void> put = archive.Replace(image.bytes); !put) {
+        err << EscapeControls(put.why().text) << "\n" << Shown(o.archive) << ": left as it was\n";
         rated.PutBack(err);
         return 1;
     }

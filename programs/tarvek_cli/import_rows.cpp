@@ -93,14 +93,13 @@ public:
 
     void Code(const InputCell& cell, ImportedDriver& d) {
         code_given_ = true;
-        float v = 0;
-        std::string reason;
         if (cell.kind == CellKind::Null || cell.text.find_first_not_of(" \t") == std::string::npos) {
             Fault(cell, "code", "missing");
-        } else if (!ReadSingle(cell.text, v, reason) || v != std::floor(v) || v < 1 || v > kHighestCode) {
+        } else if (const Result<float> v = ReadSingle(cell.text);
+                   !v || *v != std::floor(*v) || *v < 1 || *v > kHighestCode) {
             Fault(cell, "code", Quoted(cell.text) + " is not a code from 1 to 999");
         } else {
-            d.code = int(v);
+            d.code = int(*v);
         }
     }
 
@@ -117,11 +116,12 @@ public:
     bool Number(const InputCell& cell, const char* field, ArchiveNumber& out) {
         out = {};
         if (cell.kind == CellKind::Null || cell.text.find_first_not_of(" \t") == std::string::npos) return true;
-        std::string reason;
-        if (!ReadArchiveNumber(cell.text, out.data(), reason)) {
-            Fault(cell, field, Quoted(cell.text) + " is " + reason);
+        const Result<ArchiveNumber> read = ReadArchiveNumber(cell.text);
+        if (!read) {
+            Fault(cell, field, Quoted(cell.text) + " is " + read.why().text);
             return false;
         }
+        out = *read;
         return true;
     }
 

@@ -254,8 +254,13 @@ private:
 bool ReadCsvRows(std::string_view text, InputTable& table, InputError& error) {
     table = InputTable{};
     table.csv = true;
-    std::vector<CsvRecord> records;
-    if (!ReadCsv(text, records, error.line, error.reason)) return false;
+    Result<std::vector<CsvRecord>> read = ReadCsv(text);
+    if (!read) {
+        error.line = read.why().line;
+        error.reason = read.why().text;
+        return false;
+    }
+    const std::vector<CsvRecord> records = std::move(read).value();
     if (records.empty()) {
         error = {1, "", "no header row: the file is empty"};
         return false;

@@ -34,10 +34,10 @@ int main(int argc, char** argv) {
     std::ostream out(&output);
     int status = tvk::cli::RunCommandLine(args, settings, out, std::cerr, start_suite, tvk::workbench::RunServe);
     out.flush();
-    int err = output.Close();
-    if (err == 0 && !out) err = EIO;
-    if (err != 0) {
-        std::cerr << "tarvek: standard output: " << std::strerror(err) << "; the result is not whole\n";
+    std::error_code err = output.Close();
+    if (!err && !out) err = {EIO, std::system_category()};
+    if (err) {
+        std::cerr << "tarvek: standard output: " << std::strerror(err.value()) << "; the result is not whole\n";
         if (status == 0) status = 1;
     }
     return status;

@@ -7,24 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/file_descriptor.h"
+
 namespace tvk::cli {
 
 namespace {
-
-// A descriptor closed when the reading is over, however it ends.
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) {}
-    ~ReadDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string Mebibytes(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
@@ -57,8 +44,8 @@ void Report(std::ostream& err, const std::string& file, const InputError& e) {
 }
 
 bool ReadInputFile(const std::string& path, const InputLimit& limit, std::string& bytes, std::ostream& err) {
-    const ReadDescriptor file(path);
-    if (file.get() < 0) {
+    const FileDescriptor file = FileDescriptor::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (!file) {
         err << Shown(SystemError(path, errno)) << "\n";
         return false;
     }

@@ -5,7 +5,7 @@
 
 #include "archive/driver_record.h"
 #include "platform/screen_model.h"
-#include "platform/utf8.h"
+#include "core/utf8.h"
 
 namespace tvk::cli {
 

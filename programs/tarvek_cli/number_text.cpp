@@ -127,59 +127,40 @@ std::string ArchiveNumberText(const uint8_t mbf[kMbfSize]) {
     for (int digits = 1; digits <= 17; ++digits) {
         auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
         std::string text(buf, r.ptr);
-        uint8_t back[kMbfSize];
-        std::string reason;
-        if (ReadArchiveNumber(text, back, reason) && std::equal(back, back + kMbfSize, mbf)) return text;
+        const Result<ArchiveNumber> back = ReadArchiveNumber(text);
+        if (back && std::equal(back->begin(), back->end(), mbf)) return text;
     }
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
-bool ReadArchiveNumber(std::string_view text, uint8_t mbf[kMbfSize], std::string& reason) {
+Result<ArchiveNumber> ReadArchiveNumber(std::string_view text) {
     std::string_view s = Trim(text);
-    if (IsInfinityOrNan(s)) {
-        reason = "not a finite number";
-        return false;
-    }
-    if (!IsDecimal(s)) {
-        reason = "not a number";
-        return false;
-    }
+    if (IsInfinityOrNan(s)) return Reason{"not a finite number"};
+    if (!IsDecimal(s)) return Reason{"not a number"};
     if (s[0] == '+') s.remove_prefix(1);
     // The double says where the value lies; the single is read from the
     // text itself, so that it is rounded once, as a typed field is.
     double wide = 0;
     auto rd = std::from_chars(s.data(), s.data() + s.size(), wide);
-    if (rd.ec == std::errc::result_out_of_range) {
-        reason = DecimalOrder(s) > 0 ? kTooLarge : kTooSmall;
-        return false;
-    }
-    if (wide == 0) {
-        mbf[0] = mbf[1] = mbf[2] = mbf[3] = 0;
-        return true;
-    }
+    if (rd.ec == std::errc::result_out_of_range) return Reason{DecimalOrder(s) > 0 ? kTooLarge : kTooSmall};
+    ArchiveNumber mbf{};
+    if (wide == 0) return mbf;
     if (std::fabs(wide) < double(FLT_MIN)) {
-        if (!TinyToMbf(wide, mbf)) {
-            reason = kTooSmall;
-            return false;
-        }
-        return true;
+        if (!TinyToMbf(wide, mbf.data())) return Reason{kTooSmall};
+        return mbf;
     }
     float narrow = 0;
     auto rf = std::from_chars(s.data(), s.data() + s.size(), narrow);
-    if (rf.ec != std::errc() || !std::isfinite(narrow) || std::fabs(narrow) > kLargest) {
-        reason = kTooLarge;
-        return false;
-    }
-    ToMbf(narrow, mbf, 0);
-    return true;
+    if (rf.ec != std::errc() || !std::isfinite(narrow) || std::fabs(narrow) > kLargest) return Reason{kTooLarge};
+    ToMbf(narrow, mbf.data(), 0);
+    return mbf;
 }
 
-bool ReadSingle(std::string_view text, float& value, std::string& reason) {
-    uint8_t mbf[kMbfSize];
-    if (!ReadArchiveNumber(text, mbf, reason)) return false;
-    value = FromMbf(mbf);
-    return true;
+Result<float> ReadSingle(std::string_view text) {
+    const Result<ArchiveNumber> mbf = ReadArchiveNumber(text);
+    if (!mbf) return mbf.why();
+    return FromMbf(mbf->data());
 }
 
 }  // namespace tvk::cli

@@ -2,13 +2,18 @@
 // text that reads back as the same value, and the strict reading of a
 // number typed in a file, with the archive's number range.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "archive/mbf.h"
+#include "core/result.h"
 
 namespace tvk::cli {
+
+// A number's four archive bytes.
+using ArchiveNumber = std::array<uint8_t, kMbfSize>;
 
 // The shortest decimal text that reads back as the same single ("6.5",
 // "0.63326", "1e-05").  A finite value only.
@@ -21,12 +26,12 @@ std::string ArchiveNumberText(const uint8_t mbf[kMbfSize]);
 
 // Reads a number (blanks around it allowed; an optional sign, digits with
 // at most one point, an optional exponent) into its archive bytes, rounded
-// to the archive's 24-bit mantissa as a single would be.  False with a
-// reason when the text is not a number, is not finite, or lies beyond the
-// archive's number range.
-bool ReadArchiveNumber(std::string_view text, uint8_t mbf[kMbfSize], std::string& reason);
+// to the archive's 24-bit mantissa as a single would be.  The reason says
+// what the text is when it is not a number, is not finite, or lies beyond
+// the archive's number range ("not a number", "too large ...").
+Result<ArchiveNumber> ReadArchiveNumber(std::string_view text);
 
 // The same reading for a value given on the command line, as a single.
-bool ReadSingle(std::string_view text, float& value, std::string& reason);
+Result<float> ReadSingle(std::string_view text);
 
 }  // namespace tvk::cli

@@ -88,12 +88,11 @@ int RunRender(const std::string& job, const std::string& output, const std::stri
     }
     std::vector<PrintedPage> pages;
     if (!ReadJobPages(job, archive, pages, err)) return 1;
-    std::string error;
-    const bool written =
-        ext == ".txt" ? WriteFileWhole(output, PagesAsText(pages), error)
-                      : ReplaceFileBy(output, [&](ReplacementFile& file) { return WritePdf(pages, file, *size); }, error);
+    const Result<void> written =
+        ext == ".txt" ? WriteFileWhole(output, PagesAsText(pages))
+                      : ReplaceFileBy(output, [&](ReplacementFile& file) { return WritePdf(pages, file, *size); });
     if (!written) {
-        err << Shown(error) << "\n";
+        err << Shown(written.why().text) << "\n";
         return 1;
     }
     out << Shown(output) << ": " << pages.size() << (pages.size() == 1 ? " page" : " pages") << "\n";

@@ -34,9 +34,8 @@ int RunSamples(const SamplesOptions& o, std::ostream& out, std::ostream& err) {
             return 1;
         }
     } else {
-        std::string error;
-        if (!WriteSampleArchive(path, kSampleArchiveRecords, error)) {
-            err << "cannot create the sample archive: " << Shown(error) << "\n";
+        if (const Result<void> written = WriteSampleArchive(path, kSampleArchiveRecords); !written) {
+            err << "cannot create the sample archive: " << Shown(written.why().text) << "\n";
             return 1;
         }
         const size_t count = SampleDrivers().size();

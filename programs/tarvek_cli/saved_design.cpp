@@ -50,9 +50,9 @@ std::string SavedDesignText(const SavedDesign& d) {
 }
 
 bool WriteSavedDesign(const std::string& path, const SavedDesign& d, std::ostream& err) {
-    std::string error;
-    if (WriteFileWhole(path, SavedDesignText(d), error)) return true;
-    err << "tarvek: " << Shown(error) << "\n";
+    const Result<void> written = WriteFileWhole(path, SavedDesignText(d));
+    if (written) return true;
+    err << "tarvek: " << Shown(written.why().text) << "\n";
     return false;
 }
 

@@ -73,64 +73,47 @@ std::optional<int64_t> InUnits(const Decimal& d, int exponent) {
 
 }  // namespace
 
-bool ValueRange::Read(const std::string& option, const std::string& text, std::string& reason) {
+Result<ValueRange> ValueRange::Read(const std::string& option, const std::string& text) {
+    ValueRange range;
     const auto first = text.find(':');
     if (first == std::string::npos) {
-        if (!ReadSingle(text, single_, reason)) {
-            reason = option + ": \"" + text + "\" is " + reason;
-            return false;
-        }
-        ranged_ = false;
-        count_ = 1;
-        return true;
+        const Result<float> single = ReadSingle(text);
+        if (!single) return Reason{option + ": \"" + text + "\" is " + single.why().text};
+        range.single_ = *single;
+        range.count_ = 1;
+        return range;
     }
     const auto second = text.find(':', first + 1);
-    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
-        reason = option + ": a range is FROM:TO:STEP";
-        return false;
-    }
+    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+        return Reason{option + ": a range is FROM:TO:STEP"};
     const std::string parts[3] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
                                   text.substr(second + 1)};
     const char* names[3] = {"FROM", "TO", "STEP"};
     Decimal d[3];
     for (int i = 0; i < 3; ++i) {
-        float unused = 0;
-        if (!ReadSingle(parts[i], unused, reason)) {
-            reason = option + ": " + names[i] + " \"" + parts[i] + "\" is " + reason;
-            return false;
-        }
+        if (const Result<float> part = ReadSingle(parts[i]); !part)
+            return Reason{option + ": " + names[i] + " \"" + parts[i] + "\" is " + part.why().text};
         const std::optional<Decimal> read = ReadDecimal(parts[i]);
-        if (!read) {
-            reason = option + ": " + names[i] + " \"" + parts[i] + "\" has more digits than a range can step exactly";
-            return false;
-        }
+        if (!read)
+            return Reason{option + ": " + names[i] + " \"" + parts[i] +
+                          "\" has more digits than a range can step exactly"};
         d[i] = *read;
     }
-    exponent_ = std::min({d[0].exponent, d[1].exponent, d[2].exponent});
-    if (exponent_ < kLeastExponent) {
-        reason = option + ": a range steps in decimals of at least 1e-38";
-        return false;
-    }
-    const std::optional<int64_t> from = InUnits(d[0], exponent_), to = InUnits(d[1], exponent_),
-                                 step = InUnits(d[2], exponent_);
-    if (!from || !to || !step) {
-        reason = option + ": FROM, TO and STEP lie too far apart in their decimals to be stepped exactly";
-        return false;
-    }
-    if (*step == 0 || (*to - *from) / *step < 0 || (*to != *from && (*to - *from > 0) != (*step > 0))) {
-        reason = option + ": STEP must lead from FROM to TO";
-        return false;
-    }
+    range.exponent_ = std::min({d[0].exponent, d[1].exponent, d[2].exponent});
+    if (range.exponent_ < kLeastExponent) return Reason{option + ": a range steps in decimals of at least 1e-38"};
+    const std::optional<int64_t> from = InUnits(d[0], range.exponent_), to = InUnits(d[1], range.exponent_),
+                                 step = InUnits(d[2], range.exponent_);
+    if (!from || !to || !step)
+        return Reason{option + ": FROM, TO and STEP lie too far apart in their decimals to be stepped exactly"};
+    if (*step == 0 || (*to - *from) / *step < 0 || (*to != *from && (*to - *from > 0) != (*step > 0)))
+        return Reason{option + ": STEP must lead from FROM to TO"};
     const int64_t steps = (*to - *from) / *step;  // whole steps from FROM, TO included when it is met exactly
-    if (steps >= kMostSteps) {
-        reason = option + ": more than " + std::to_string(kMostSteps) + " steps";
-        return false;
-    }
-    from_ = *from;
-    step_ = *step;
-    count_ = long(steps) + 1;
-    ranged_ = true;
-    return true;
+    if (steps >= kMostSteps) return Reason{option + ": more than " + std::to_string(kMostSteps) + " steps"};
+    range.from_ = *from;
+    range.step_ = *step;
+    range.count_ = long(steps) + 1;
+    range.ranged_ = true;
+    return range;
 }
 
 float ValueRange::At(long i) const {
@@ -141,10 +124,8 @@ float ValueRange::At(long i) const {
     *end++ = 'e';
     end = std::to_chars(end, text + sizeof text, exponent_).ptr;
     const size_t n = size_t(end - text);
-    float v = 0;
-    std::string unused;
-    ReadSingle(std::string_view(text, n), v, unused);  // within FROM and TO: always a number
-    return v;
+    const Result<float> v = ReadSingle(std::string_view(text, n));  // within FROM and TO: always a number
+    return v ? *v : 0;
 }
 
 }  // namespace tvk::cli

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/result.h"
+
 namespace tvk::cli {
 
 // How many designs a range may give.
@@ -12,9 +14,8 @@ constexpr long kMostSteps = 100000;
 
 class ValueRange {
 public:
-    // One value, or the range; false with a reason naming the option (bad
-    // usage).
-    bool Read(const std::string& option, const std::string& text, std::string& reason);
+    // One value, or the range; else a reason naming the option (bad usage).
+    static Result<ValueRange> Read(const std::string& option, const std::string& text);
 
     [[nodiscard]] bool ranged() const { return ranged_; }
     [[nodiscard]] long count() const { return count_; }

@@ -6,19 +6,20 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <system_error>
 
+#include "core/result.h"
 #include "platform/files/replacement_file.h"
 
 namespace tvk::cli {
 
-// Puts the file that `write` fills (0, or the errno of its failure) in
-// `path`'s place.  False with a message naming the file; on any failure
-// nothing is left behind.
-bool ReplaceFileBy(const std::string& path, const std::function<int(ReplacementFile& file)>& write,
-                   std::string& error);
+// Puts the file that `write` fills (no error, or the error of its failure)
+// in `path`'s place.  On failure a reason naming the file, and nothing is
+// left behind.
+Result<void> ReplaceFileBy(const std::string& path, const std::function<std::error_code(ReplacementFile& file)>& write);
 
 // Writes `bytes` to `path` as ReplaceFileBy does; a terminal, a pipe or
 // another device is written straight.
-bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error);
+Result<void> WriteFileWhole(const std::string& path, const std::string& bytes);
 
 }  // namespace tvk::cli

@@ -9,8 +9,8 @@ namespace tvk::e2e {
 namespace {
 
 TEST(MenuInTerminal, StartScreenMenuRefusalAndEnd) {
-    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-menu");
+    std::string dir = folder.path();
     TmuxSession t(BinDir() + "/TARVEK", dir);
     ASSERT_TRUE(t.WaitFor("premi un tasto per continuare")) << t.Screen();
     EXPECT_NE(t.Row(2).find(" T A R V E K  -  2.0 "), std::string::npos);
@@ -35,12 +35,11 @@ TEST(MenuInTerminal, StartScreenMenuRefusalAndEnd) {
     ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
     // The terminal is back to the shell: the menu is gone from the screen.
     EXPECT_EQ(t.Screen().find("FINE LAVORO"), std::string::npos);
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(MenuInTerminal, ChoiceHandsControlToTheSiblingProgram) {
-    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-menu");
+    std::string dir = folder.path();
     TmuxSession t(BinDir() + "/TVKMENU", dir, {"TARVEK_ARCHIVE=" + dir + "/ALTOP"});
     ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
     EXPECT_FALSE(t.Bell());
@@ -52,12 +51,11 @@ TEST(MenuInTerminal, ChoiceHandsControlToTheSiblingProgram) {
     ASSERT_TRUE(t.WaitFor(" CASSA CHIUSA ")) << t.Screen();
     t.Keys("Escape");
     t.Keys("Escape");
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(MenuInTerminal, MissingSiblingEndsWithAMessage) {
-    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-menu");
+    std::string dir = folder.path();
     // A copy of the menu alone in a folder: its siblings are missing.
     std::system(("cp '" + BinDir() + "/TVKMENU' '" + dir + "/TVKMENU'").c_str());
     TmuxSession t("./TVKMENU", dir);
@@ -66,12 +64,11 @@ TEST(MenuInTerminal, MissingSiblingEndsWithAMessage) {
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("EXIT=127")) << t.Screen();
     EXPECT_NE(t.Screen().find("TVKARCH"), std::string::npos);
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(MenuInTerminal, WorkProgramWhoseMenuIsMissingReportsItAndGoesOn) {
-    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-menu");
+    std::string dir = folder.path();
     std::system(("cp '" + BinDir() + "/TVKCLOSE' '" + dir + "/TVKCLOSE'").c_str());
     TmuxSession t("./TVKCLOSE", dir, {"TARVEK_ARCHIVE=" + dir + "/ALTOP"});
     ASSERT_TRUE(t.WaitFor(" scelta altop. ")) << t.Screen();
@@ -86,12 +83,11 @@ TEST(MenuInTerminal, WorkProgramWhoseMenuIsMissingReportsItAndGoesOn) {
     int pid = t.ProgramPid();
     if (pid > 0) kill(pid, SIGTERM);
     ASSERT_TRUE(t.WaitFor("EXIT=143")) << t.Screen();
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(MenuInTerminal, SmallWindowAsksForMoreRoomThenShowsTheScreen) {
-    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-menu");
+    std::string dir = folder.path();
     TmuxSession t(BinDir() + "/TVKMENU", dir, {}, 70, 20);
     ASSERT_TRUE(t.WaitFor("80 colonne e 25 righe")) << t.Screen();
     t.Resize(80, 25);
@@ -103,12 +99,11 @@ TEST(MenuInTerminal, SmallWindowAsksForMoreRoomThenShowsTheScreen) {
     t.Text("0");
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(MenuInTerminal, TerminationSignalRestoresTheTerminal) {
-    char tmpl[] = "/tmp/tvk-menu-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-menu");
+    std::string dir = folder.path();
     TmuxSession t(BinDir() + "/TVKMENU", dir);
     ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
     int pid = t.ProgramPid();
@@ -116,7 +111,6 @@ TEST(MenuInTerminal, TerminationSignalRestoresTheTerminal) {
     kill(pid, SIGTERM);
     ASSERT_TRUE(t.WaitFor("EXIT=143")) << t.Screen();
     EXPECT_EQ(t.Screen().find("scelta lavoro"), std::string::npos);  // the shell's screen is back
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

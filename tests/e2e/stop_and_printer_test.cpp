@@ -23,19 +23,12 @@ using Clock = std::chrono::steady_clock;
 // MS 25, QES 0.5), removed afterwards.
 struct Folder {
     Folder() {
-        char tmpl[] = "/tmp/tvk-fault-XXXXXX";
-        path = mkdtemp(tmpl);
         WriteOneDriverArchive(path + "/ALTOP", 12, "WOOFER 200          ",
                               {{22, 200}, {30, 40}, {38, 6}, {42, 4}, {46, 25}, {50, 0.5f}});
     }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string path;
+    std::vector<std::string> Names() const { return made.Names(); }
+    const tvk::testing::TempFolder made{"tvk-fault"};
+    const std::string path = made.path();
 };
 
 // TVKCLOSE started by `shell_prefix` (for instance a ulimit) with the

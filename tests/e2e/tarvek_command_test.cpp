@@ -9,8 +9,8 @@ namespace {
 // Started in another folder, it finds TARVEK in its own folder; TARVEK
 // then goes on to the menu as always.
 TEST(TarvekCommandInTerminal, NoCommandStartsTheSuite) {
-    char tmpl[] = "/tmp/tvk-cli-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-cli");
+    std::string dir = folder.path();
     TmuxSession t(BinDir() + "/tarvek", dir, {"TARVEK_ARCHIVE=" + dir + "/ALTOP"});
     ASSERT_TRUE(t.WaitFor("premi un tasto per continuare")) << t.Screen();
     EXPECT_NE(t.Row(2).find(" T A R V E K  -  2.0 "), std::string::npos);
@@ -19,7 +19,6 @@ TEST(TarvekCommandInTerminal, NoCommandStartsTheSuite) {
     t.Text("0");
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

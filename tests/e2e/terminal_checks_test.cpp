@@ -12,13 +12,10 @@
 namespace tvk::e2e {
 namespace {
 
+// A fresh folder, removed with what it holds.
 struct Folder {
-    Folder() {
-        char tmpl[] = "/tmp/tvk-checks-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string path;
+    const tvk::testing::TempFolder made{"tvk-checks"};
+    const std::string path = made.path();
 };
 
 // Without a terminal, or with one that cannot place the cursor, the program

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace tvk::e2e {
 
 // Runs a command without a shell and returns its standard output.
@@ -46,8 +48,7 @@ public:
     // the window shows "EXIT=<status>" and stays open.
     TmuxSession(const std::string& command, const std::string& dir, const std::vector<std::string>& env = {},
                 int columns = 80, int rows = 25) {
-        char tmpl[] = "/tmp/tvk-tmux-XXXXXX";
-        folder_ = mkdtemp(tmpl);
+        folder_ = made_.path();
         socket_ = folder_ + "/sock";
         std::ofstream(folder_ + "/tmux.conf") << "set -sg escape-time 10\nset -g status off\n"
                                                 << "set -g default-terminal xterm-256color\n";
@@ -59,8 +60,7 @@ public:
               std::to_string(rows), script});
     }
     ~TmuxSession() {
-        Tmux({"kill-server"});
-        std::system(("rm -rf '" + folder_ + "'").c_str());
+        Tmux({"kill-server"});  // the folder goes after, with the socket in it
     }
 
     std::string Tmux(std::vector<std::string> args) {
@@ -105,6 +105,7 @@ public:
     }
 
 private:
+    tvk::testing::TempFolder made_{"tvk-tmux"};
     std::string folder_, socket_;
 };
 

@@ -14,11 +14,9 @@ namespace {
 class ArchInTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tvk-arch-XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = folder.path();
         archive = dir + "/ALTOP";
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
     // Record n of the archive file (empty when the file is shorter).
     std::string Record(int n) {
         const std::string bytes = ReadFile(archive);
@@ -36,6 +34,7 @@ protected:
         t.Keys("Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
+    const tvk::testing::TempFolder folder{"tvk-arch"};
     std::string dir, archive;
 };
 

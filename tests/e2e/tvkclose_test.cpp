@@ -24,8 +24,8 @@ void WriteArchive(const std::string& path) {
 }
 
 TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
-    char tmpl[] = "/tmp/tvk-close-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-close");
+    const std::string dir = folder.path();
     WriteArchive(dir + "/ALTOP");
     TmuxSession t(BinDir() + "/TVKCLOSE", dir,
                   {"TARVEK_ARCHIVE=" + dir + "/ALTOP", "TARVEK_PRINTER=" + dir + "/PRN", "TARVEK_GRAPHICS=symbols"});
@@ -105,14 +105,13 @@ TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
     t.Text("0");
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // In a window larger than 80x25 the braille graph keeps its labels whole
 // and in order, and no cursor blinks over it.
 TEST(TvkcloseInTerminal, GraphLabelsStayWholeInLargerWindows) {
-    char tmpl[] = "/tmp/tvk-close-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-close");
+    const std::string dir = folder.path();
     WriteArchive(dir + "/ALTOP");
     for (auto [columns, rows] : {std::pair{100, 30}, std::pair{160, 50}}) {
         TmuxSession t(BinDir() + "/TVKCLOSE", dir,
@@ -146,7 +145,6 @@ TEST(TvkcloseInTerminal, GraphLabelsStayWholeInLargerWindows) {
                 << level << " at " << columns << "x" << rows;
         EXPECT_EQ(t.Tmux({"display", "-p", "#{cursor_flag}"}).substr(0, 1), "0") << columns << "x" << rows;
     }
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

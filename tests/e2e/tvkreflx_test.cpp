@@ -35,8 +35,8 @@ struct ReflexTerminal {
 };
 
 TEST(TvkreflxInTerminal, DesignVariantGraphPrintoutAndBackToTheMenu) {
-    char tmpl[] = "/tmp/tvk-reflx-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const tvk::testing::TempFolder folder("tvk-reflx");
+    const std::string dir = folder.path();
     WriteArchive(dir + "/ALTOP");
     TmuxSession t(BinDir() + "/TVKREFLX", dir,
                   {"TARVEK_ARCHIVE=" + dir + "/ALTOP", "TARVEK_PRINTER=" + dir + "/PRN", "TARVEK_GRAPHICS=symbols"});
@@ -139,7 +139,6 @@ TEST(TvkreflxInTerminal, DesignVariantGraphPrintoutAndBackToTheMenu) {
     EXPECT_NE(t.Screen().find("PROGETTO CASSA REFLEX"), std::string::npos);
     r.Answer("0");
     ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

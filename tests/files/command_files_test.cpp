@@ -142,7 +142,7 @@ TEST_F(CommandFiles, AKilledWritersTemporaryIsSweptAtTheNextWrite) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ReplacementFile file(dir / "drivers.csv", 0644);
-        if (file.Create() != 0 || file.Write("half", 4) != 0) ::_exit(1);
+        if (file.Create() || file.Write("half", 4)) ::_exit(1);
         ::raise(SIGKILL);
     }
     ::waitpid(pid, nullptr, 0);
@@ -162,7 +162,7 @@ TEST(StopSignal, RemovesTheTemporariesBeingWritten) {
         if (pid == 0) {
             RemoveTemporariesOnStopSignals();
             ReplacementFile a(dir / "a.json", 0644), b(dir / "b.pdf", 0644);
-            if (a.Create() != 0 || b.Create() != 0 || a.Write("x", 1) != 0) ::_exit(1);
+            if (a.Create() || b.Create() || a.Write("x", 1)) ::_exit(1);
             ::raise(sig);
             ::_exit(2);  // never reached
         }

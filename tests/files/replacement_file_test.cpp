@@ -5,12 +5,17 @@
 
 #include <cerrno>
 #include <functional>
+#include <system_error>
 
 #include "platform/files/replacement_file.h"
 #include "tests/archive/os_fixtures.h"
 
 namespace tvk {
 namespace {
+
+// The answer of a step that ends with `err` (0: none): the errno in the
+// system category.
+std::error_code Errno(int err) { return err ? std::error_code(err, std::system_category()) : std::error_code(); }
 
 std::vector<std::string> Names(const testing::TempDir& dir) {
     std::vector<std::string> names;
@@ -24,10 +29,10 @@ TEST(ReplacementFile, PutsTheNewContentInPlaceWithTheModeAsGiven) {
     testing::WriteFile(dir / "t", "old");
     const mode_t old_mask = ::umask(077);
     ReplacementFile file(dir / "t", 0640);
-    ASSERT_EQ(file.Create(), 0);
+    ASSERT_EQ(file.Create(), Errno(0));
     ::umask(old_mask);
-    ASSERT_EQ(file.Write("new", 3), 0);
-    ASSERT_EQ(file.Commit(), 0);
+    ASSERT_EQ(file.Write("new", 3), Errno(0));
+    ASSERT_EQ(file.Commit(), Errno(0));
     EXPECT_EQ(testing::ReadFile(dir / "t"), "new");
     struct stat st {};
     ASSERT_EQ(::stat((dir / "t").c_str(), &st), 0);
@@ -42,10 +47,10 @@ TEST(ReplacementFile, CreateOnlyNeverReplaces) {
     for (bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "taken" : "free");
         ReplacementFile file(dir / "t", 0644);
-        ASSERT_EQ(file.Create(), 0);
-        ASSERT_EQ(file.Write("new", 3), 0);
+        ASSERT_EQ(file.Create(), Errno(0));
+        ASSERT_EQ(file.Write("new", 3), Errno(0));
         if (taken) testing::WriteFile(dir / "t", "other");
-        EXPECT_EQ(file.Commit(Placing::CreateOnly), taken ? EEXIST : 0);
+        EXPECT_EQ(file.Commit(Placing::CreateOnly), Errno(taken ? EEXIST : 0));
         EXPECT_EQ(testing::ReadFile(dir / "t"), taken ? "other" : "new");
         EXPECT_EQ(Names(dir), std::vector<std::string>{"t"});
     }
@@ -58,7 +63,7 @@ TEST(ReplacementFile, AFailureLeavesTheOldFileAndNoTemporary) {
         const char* what;
         const char* target;  // in the folder, which holds "t" and the folder "d"
         int error;           // of the step that fails, 0: the file is dropped unfinished
-        std::function<int(ReplacementFile&)> steps;
+        std::function<std::error_code(ReplacementFile&)> steps;
     };
     static volatile int stop = 0;
     const Case cases[] = {
@@ -70,7 +75,7 @@ TEST(ReplacementFile, AFailureLeavesTheOldFileAndNoTemporary) {
         {"a stop while writing", "t", ECANCELED,
          [](ReplacementFile& f) {
              stop = 1;
-             const int err = f.Write("new", 3);
+             const std::error_code err = f.Write("new", 3);
              stop = 0;
              return err;
          }},
@@ -78,7 +83,7 @@ TEST(ReplacementFile, AFailureLeavesTheOldFileAndNoTemporary) {
          [](ReplacementFile& f) {
              f.Write("new", 3);
              stop = 1;
-             const int err = f.Commit();
+             const std::error_code err = f.Commit();
              stop = 0;
              return err;
          }},
@@ -97,8 +102,8 @@ TEST(ReplacementFile, AFailureLeavesTheOldFileAndNoTemporary) {
         {
             ReplacementFile file(dir / c.target, 0644);
             file.StopOn(&stop);
-            ASSERT_EQ(file.Create(), 0);
-            EXPECT_EQ(c.steps(file), c.error);
+            ASSERT_EQ(file.Create(), Errno(0));
+            EXPECT_EQ(c.steps(file), Errno(c.error));
         }
         EXPECT_EQ(testing::ReadFile(dir / "t"), "old");
         EXPECT_EQ(Names(dir), (std::vector<std::string>{"d", "t"}));
@@ -109,8 +114,8 @@ TEST(ReplacementFile, AFailureLeavesTheOldFileAndNoTemporary) {
 TEST(ReplacementFile, NoFolderNoFile) {
     testing::TempDir dir;
     ReplacementFile file(dir / "missing/t", 0644);
-    EXPECT_EQ(file.Create(), ENOENT);
-    EXPECT_EQ(file.Write("x", 1), EBADF);
+    EXPECT_EQ(file.Create(), Errno(ENOENT));
+    EXPECT_EQ(file.Write("x", 1), Errno(EBADF));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

@@ -8,6 +8,7 @@
 
 #include "tests/e2e/tmux_driver.h"
 #include "tests/install/run_command.h"
+#include "tests/support/temp_folder.h"
 
 namespace tvk {
 namespace {
@@ -21,40 +22,27 @@ std::vector<std::string> InstalledPrograms() {
     return names;
 }
 
-class Folder {
-public:
-    Folder() {
-        char tmpl[] = "/tmp/tvk-install-XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~Folder() { fs::remove_all(path_); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 bool HasManPage(const std::string& dir, const std::string& page) {
     return fs::exists(dir + "/" + page) || fs::exists(dir + "/" + page + ".gz");
 }
 
 TEST(InstalledSuite, ProgramsAndManualPagesInTheirFoldersAndTheHandOverRunsFromThere) {
-    Folder prefix, work;
-    const CommandResult install = RunCommand({TVK_CMAKE, "--install", TVK_BUILD_DIR, "--prefix", prefix.path()});
+    const testing::TempFolder prefix("tvk-install"), work("tvk-install");
+    const CommandResult install = RunCommand({TVK_CMAKE, "--install", TVK_BUILD_DIR, "--prefix", prefix.path().string()});
     ASSERT_EQ(install.status, 0) << install.out << install.err;
-    const std::string bin = prefix.path() + "/bin";
+    const std::string bin = prefix.path().string() + "/bin";
     for (const std::string& name : InstalledPrograms()) {
         EXPECT_TRUE(fs::exists(bin + "/" + name)) << name;
         EXPECT_EQ(access((bin + "/" + name).c_str(), X_OK), 0) << name;
     }
-    EXPECT_TRUE(HasManPage(prefix.path() + "/share/man/man1", "tarvek.1"));
-    EXPECT_TRUE(HasManPage(prefix.path() + "/share/man/man7", "tarvek-suite.7"));
+    EXPECT_TRUE(HasManPage(prefix.path().string() + "/share/man/man1", "tarvek.1"));
+    EXPECT_TRUE(HasManPage(prefix.path().string() + "/share/man/man7", "tarvek-suite.7"));
 
     // The lowercase command, where it is built, starts the suite at TARVEK.
     const auto names = InstalledPrograms();
     const bool command = std::find(names.begin(), names.end(), "tarvek") != names.end();
-    e2e::TmuxSession t(bin + (command ? "/tarvek" : "/TARVEK"), work.path(),
-                       {"TARVEK_ARCHIVE=" + work.path() + "/ALTOP"});
+    e2e::TmuxSession t(bin + (command ? "/tarvek" : "/TARVEK"), work.path().string(),
+                       {"TARVEK_ARCHIVE=" + work.path().string() + "/ALTOP"});
     ASSERT_TRUE(t.WaitFor("premi un tasto per continuare")) << t.Screen();
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("scelta lavoro :")) << t.Screen();
@@ -72,12 +60,12 @@ TEST(InstalledSuite, ProgramsAndManualPagesInTheirFoldersAndTheHandOverRunsFromT
 
 #ifdef TVK_DPKG_DEB
 TEST(DebianPackage, ListsTheProgramsAndManualPagesAndDeclaresItsDependencies) {
-    Folder out;
+    const testing::TempFolder out("tvk-install");
     const CommandResult pack = RunCommand(
-        {TVK_CPACK, "-G", "DEB", "--config", std::string(TVK_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path()});
+        {TVK_CPACK, "-G", "DEB", "--config", std::string(TVK_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path().string()});
     ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
     std::string deb;
-    for (const auto& e : fs::directory_iterator(out.path()))
+    for (const auto& e : fs::directory_iterator(out.path().string()))
         if (e.path().extension() == ".deb") deb = e.path();
     ASSERT_NE(deb, "") << pack.out;
 

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "tests/install/run_command.h"
+#include "tests/support/temp_folder.h"
 
 namespace tvk {
 namespace {
 
 TEST(ProgramInfo, EachProgramAnswersHelpAndVersionWithoutTouchingAnything) {
-    char tmpl[] = "/tmp/tvk-info-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const testing::TempFolder folder("tvk-info");
+    const std::string dir = folder.path();
     // A terminal that curses could take, were the program to try.
     const std::vector<std::string> env = {"TERM=xterm", "TARVEK_ARCHIVE=" + dir + "/ALTOP",
                                           "TARVEK_PRINTER=" + dir + "/PRN"};
@@ -43,7 +44,6 @@ TEST(ProgramInfo, EachProgramAnswersHelpAndVersionWithoutTouchingAnything) {
     }
     // No archive, printer file or picture was made.
     EXPECT_TRUE(std::filesystem::is_empty(dir));
-    std::filesystem::remove_all(dir);
 }
 
 // Each program loads only the libraries of what it does: the terminal for

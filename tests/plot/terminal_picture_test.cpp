@@ -330,8 +330,8 @@ std::vector<uint8_t> ReadPng(const std::string& path, unsigned& width, unsigned&
 }
 
 TEST(Png, KeptPictureIs640By200WithItsPixelsAndReplacesTheOldFile) {
-    auto dir = std::filesystem::temp_directory_path() / ("tvk_png_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing::TempFolder folder("tvk-png");
+    const std::filesystem::path dir = folder.path();
     std::string path = (dir / "TVKCLOSE.PNG").string();
 
     Picture first;
@@ -352,7 +352,6 @@ TEST(Png, KeptPictureIs640By200WithItsPixelsAndReplacesTheOldFile) {
     for (auto [x, y] : {std::pair{5, 5}, {61, 21}, {300, 100}, {59, 20}, {0, 0}}) EXPECT_EQ(at(x, y), 0) << x << "," << y;
     // Only the finished file is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Png, UnwritableFolderIsReportedNotFatal) {

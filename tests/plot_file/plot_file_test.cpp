@@ -2,10 +2,13 @@
 // curves where their functions put them, and nothing half-written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "plot_file/plot_scene.h"
+#include "tests/archive/os_fixtures.h"
 #include "tests/plot_file/plot_fixture.h"
 #include "tests/plot_file/svg_paths.h"
 #include "tests/plot_file/xml_check.h"
@@ -74,6 +77,26 @@ TEST(PlotFileWrite, FailureLeavesTheTargetAsItWasAndNoTemporary) {
     EXPECT_FALSE(out.ok());
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"taken.pdf"});
     EXPECT_EQ(ReadFile(dir / "taken.pdf/inside"), "kept");
+}
+
+// A disk that fills up while cairo or the SVG writer streams the document
+// is told as that, in every format, not as a picture that could not be
+// drawn; the old file stays and the temporary goes.
+TEST(PlotFileWrite, AFullDiskIsToldAsItselfInEveryFormat) {
+    TempFolder dir;
+    for (const char* name : {"p.svg", "p.pdf", "p.png"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir / name) << "old";
+        PlotOutcome out;
+        {
+            testing::FileSizeLimit limit(64);
+            out = WritePlotFile(LevelAndExcursion(), dir / name);
+        }
+        EXPECT_EQ(out.message, dir / name + ": " + std::strerror(EFBIG));
+        EXPECT_EQ(ReadFile(dir / name), "old");
+        std::filesystem::remove(dir / name);
+        EXPECT_TRUE(dir.Names().empty());
+    }
 }
 
 TEST(PlotFileWrite, ReplacesAnOldFileWholeWithTheUsualPermissions) {

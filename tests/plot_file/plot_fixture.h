@@ -9,11 +9,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include <png.h>
 
 #include "plot_file/plot_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace tvk {
 
@@ -70,25 +70,7 @@ inline PlotRequest ReflexAndClosed() {
 }
 
 // A private folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        char tmpl[] = "/tmp/tvk-plot-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
+using testing::TempFolder;
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

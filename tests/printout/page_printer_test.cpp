@@ -16,14 +16,10 @@
 #include "tests/printout/pdf_readback.h"
 #include "tests/support/memory/test_platform.h"
 #include "tests/support/reference_drivers.h"
+#include "tests/support/temp_folder.h"
 
 namespace tvk {
 namespace {
-
-std::string TempDir() {
-    char tmpl[] = "/tmp/tvk-print-XXXXXX";
-    return mkdtemp(tmpl);
-}
 
 TEST(EscpLayout, StylesControlCodesAndPages) {
     const std::string job = std::string("\x1b@\x1b" "CB\r\n") + "\x1bW1\x1bG" "AB\x1bW0\x1bH" "c\r\n" +
@@ -70,7 +66,8 @@ TEST(EscpLayout, ALineWiderThanThePageIsNeverBroken) {
 // Each page printer shows the wide line whole: the text one as it is, the
 // PDF one drawn narrower on the page.
 TEST(PagePrinter, ALineWiderThanThePageStaysOneLine) {
-    std::string dir = TempDir();
+    const testing::TempFolder folder("tvk-print");
+    const std::string dir = folder.path();
     std::vector<std::string> files = {"/out.txt"};
 #ifdef TVK_PDFTOTEXT
     files.push_back("/out.pdf");
@@ -90,7 +87,6 @@ TEST(PagePrinter, ALineWiderThanThePageStaysOneLine) {
         std::erase(heading, ' ');
         EXPECT_EQ(heading, "LISTAARCHIVIOALTOPARLANTIpag.1") << file << ": " << text;
     }
-    std::system(("rm -rf " + dir).c_str());
 }
 
 // The bytes of a driver's data block, as the designers print it.
@@ -110,7 +106,8 @@ std::string DataBlockJob() {
 }
 
 TEST(TextPrinter, WritesTheLastJobAsText) {
-    std::string dir = TempDir();
+    const testing::TempFolder folder("tvk-print");
+    const std::string dir = folder.path();
     auto printer = MakePagePrinter(dir + "/out.TXT", "a4");
     ASSERT_TRUE(printer);
     for (int job = 0; job < 2; ++job) {
@@ -123,7 +120,6 @@ TEST(TextPrinter, WritesTheLastJobAsText) {
     EXPECT_NE(text.find("          D A T I   A L T O P A R L A N T E\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n CODICE  12"), std::string::npos) << text;
     EXPECT_NE(text.find("DIAMETRO EQUIV.      (mm)  DE =200.00\n"), std::string::npos) << text;
-    std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(PagePrinter, OnlyPageFilesGetOne) {
@@ -152,7 +148,8 @@ TEST(PagePrinter, PageSizeNamesOfTheSetting) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.setting) + " " + c.file);
-        const std::string dir = TempDir();
+        const testing::TempFolder folder("tvk-print");
+        const std::string dir = folder.path();
         const std::string path = dir + "/" + c.file;
         auto printer = MakePagePrinter(path, c.setting);
         ASSERT_TRUE(printer);
@@ -163,7 +160,6 @@ TEST(PagePrinter, PageSizeNamesOfTheSetting) {
         const size_t box = written.find("/MediaBox [");
         EXPECT_EQ(box == std::string::npos ? "" : written.substr(box + 11, written.find(']', box) - box - 11), c.paper);
         EXPECT_EQ(std::filesystem::exists(path), c.status == 0);
-        std::filesystem::remove_all(dir);
     }
     EXPECT_EQ(UnknownPageSize("b5"), "\"b5\" is not a page size (a4 or letter)");
 }
@@ -179,7 +175,8 @@ std::vector<std::string> OtherNames(const std::string& dir, std::vector<std::str
 }
 
 TEST(PagePrinter, AFailedJobLeavesThePreviousFileWholeAndNoTemporary) {
-    std::string dir = TempDir();
+    const testing::TempFolder folder("tvk-print");
+    const std::string dir = folder.path();
     auto printer = MakePagePrinter(dir + "/missing/out.txt", "a4");
     printer->Open();
     printer->Write("abc");
@@ -198,13 +195,13 @@ TEST(PagePrinter, AFailedJobLeavesThePreviousFileWholeAndNoTemporary) {
         EXPECT_EQ(ReadFile(dir + "/" + name), "previous");
         EXPECT_EQ(OtherNames(dir, {"out.txt", "out.pdf"}), std::vector<std::string>{});
     }
-    std::system(("rm -rf " + dir).c_str());
 }
 
 // A symbolic link planted where a temporary file might be made is never
 // written through, and a job leaves no temporary file behind.
 TEST(PagePrinter, PlantedLinksAreNotFollowed) {
-    std::string dir = TempDir();
+    const testing::TempFolder folder("tvk-print");
+    const std::string dir = folder.path();
     std::ofstream(dir + "/victim") << "keep";
     std::vector<std::string> planted;
     for (const char* name : {"out.txt.tmp", "out.pdf.tmp"}) {
@@ -222,13 +219,13 @@ TEST(PagePrinter, PlantedLinksAreNotFollowed) {
     EXPECT_EQ(ReadFile(dir + "/victim"), "keep");
     planted.insert(planted.end(), {"victim", "out.txt", "out.pdf"});
     EXPECT_EQ(OtherNames(dir, planted), std::vector<std::string>{});
-    std::system(("rm -rf " + dir).c_str());
 }
 
 // A stop request while a page file is written leaves the old file as it
 // was and no temporary file.
 TEST(PagePrinter, StopRequestLeavesNoHalfFile) {
-    std::string dir = TempDir();
+    const testing::TempFolder folder("tvk-print");
+    const std::string dir = folder.path();
     for (const char* name : {"out.txt", "out.pdf"}) {
         SCOPED_TRACE(name);
         std::ofstream(dir + "/" + name) << "previous";
@@ -241,11 +238,11 @@ TEST(PagePrinter, StopRequestLeavesNoHalfFile) {
         EXPECT_EQ(ReadFile(dir + "/" + name), "previous");
     }
     EXPECT_EQ(OtherNames(dir, {"out.txt", "out.pdf"}), std::vector<std::string>{});
-    std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(PdfPrinter, TextCanBeReadBackAndPagesCounted) {
-    std::string dir = TempDir();
+    const testing::TempFolder folder("tvk-print");
+    const std::string dir = folder.path();
     auto printer = MakePagePrinter(dir + "/out.pdf", "a4");
     printer->Open();
     std::string job = DataBlockJob();
@@ -257,7 +254,6 @@ TEST(PdfPrinter, TextCanBeReadBackAndPagesCounted) {
     const std::string text = PdfText(dir + "/out.pdf");
     ExpectPrintedLinesIn(LayOutPages(job), text);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);  // two pages
-    std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST(FirstRun, OutputPlacesFollowTheSettings) {
 TEST(SampleArchive, ReadsBackWithEveryRecordPresentAndEveryValueFinite) {
     const testing::TempFolder folder("tvk-sample");
     const std::string path = folder / "ALTOP";
-    std::string error;
-    ASSERT_TRUE(WriteSampleArchive(path, 100, error)) << error;
+    const Result<void> written = WriteSampleArchive(path, 100);
+    ASSERT_TRUE(written) << written.why().text;
 
     auto file = MakeFileRecordFile();
     ASSERT_EQ(file->Open(path), 0);
@@ -75,7 +75,7 @@ TEST(SampleArchive, ReadsBackWithEveryRecordPresentAndEveryValueFinite) {
 
     // An existing archive is never touched.
     std::ofstream(path, std::ios::trunc) << "mine";
-    EXPECT_FALSE(WriteSampleArchive(path, 100, error));
+    EXPECT_FALSE(WriteSampleArchive(path, 100));
     std::ifstream in(path);
     std::string kept;
     in >> kept;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/screen_model.h"
-#include "platform/utf8.h"
+#include "core/utf8.h"
 
 namespace tvk {
 namespace {

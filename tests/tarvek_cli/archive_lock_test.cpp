@@ -73,16 +73,16 @@ TEST(ArchiveLock, AnImportThatWaitedWorksOnTheArchiveTheOtherLeft) {
     testing::WriteFile(dir / "second.csv", "code,FS\n2,40\n");
 
     LockedArchive first;
-    std::string error;
-    ASSERT_TRUE(first.Open(dir / "ARCHIVE", true, error)) << error;
+    const Result<void> opened = first.Open(dir / "ARCHIVE", true);
+    ASSERT_TRUE(opened) << opened.why().text;
     ArchiveImage image = first.image();
     uint8_t record[86] = {1};  // driver 1, as another import stores it
     image.Put(1, record);
 
     std::thread finish([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::string e;
-        EXPECT_TRUE(first.Replace(image.bytes, e)) << e;
+        const Result<void> replaced = first.Replace(image.bytes);
+        EXPECT_TRUE(replaced) << replaced.why().text;
         first.Release();  // the lock goes only after the rename
     });
     ImportOptions o;

@@ -135,20 +135,20 @@ TEST(ValueRange, CountsAndValuesInTheDecimalsTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        ValueRange r;
-        std::string reason;
-        ASSERT_TRUE(r.Read("--vb", c.text, reason)) << reason;
+        const Result<ValueRange> read = ValueRange::Read("--vb", c.text);
+        ASSERT_TRUE(read) << read.why().text;
+        const ValueRange& r = *read;
         EXPECT_TRUE(r.ranged());
         EXPECT_EQ(r.count(), c.count);
         EXPECT_EQ(r.At(0), c.first);
         EXPECT_EQ(r.At(r.count() - 1), c.last);
     }
-    ValueRange r;
-    std::string reason;
-    EXPECT_FALSE(r.Read("--vb", "1:2:0.000000000000000001", reason));
-    EXPECT_TRUE(r.Read("--vb", "1:100000:1", reason)) << reason;  // 100,000 designs: the most a range gives
-    EXPECT_FALSE(r.Read("--vb", "0:100000:1", reason));
-    EXPECT_EQ(reason, "--vb: more than 100000 steps");
+    EXPECT_FALSE(ValueRange::Read("--vb", "1:2:0.000000000000000001"));
+    const Result<ValueRange> most = ValueRange::Read("--vb", "1:100000:1");  // 100,000 designs: the most a range gives
+    EXPECT_TRUE(most) << most.why().text;
+    const Result<ValueRange> beyond = ValueRange::Read("--vb", "0:100000:1");
+    EXPECT_FALSE(beyond);
+    EXPECT_EQ(beyond.why().text, "--vb: more than 100000 steps");
 }
 
 // A stream that takes no byte: its failure stays for the caller to see.

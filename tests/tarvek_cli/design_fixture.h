@@ -15,8 +15,7 @@ namespace tvk::cli::test {
 
 // The sample archive as ARCHIVE in `dir`, and the same bytes in memory.
 inline void SampleArchive(const testing::TempDir& dir, MemoryRecordFile& memory) {
-    std::string error;
-    WriteSampleArchive(dir / "ARCHIVE", 20, error);
+    (void)WriteSampleArchive(dir / "ARCHIVE", 20);
     const std::string bytes = testing::ReadFile(dir / "ARCHIVE");
     memory.bytes.assign(bytes.begin(), bytes.end());
 }

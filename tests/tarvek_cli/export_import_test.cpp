@@ -43,8 +43,7 @@ struct Case {
 
 std::vector<Case> Archives() {
     testing::TempDir dir;
-    std::string error;
-    WriteSampleArchive(dir / "SAMPLE", 100, error);
+    (void)WriteSampleArchive(dir / "SAMPLE", 100);
     return {{"sample archive", testing::ReadFile(dir / "SAMPLE")},
             {"random archive 1", RandomArchive(1)},
             {"random archive 2", RandomArchive(20261223)}};

@@ -50,14 +50,12 @@ TEST(ArchiveNumber, ReadingTable) {
     };
     for (const Reading& r : kReadings) {
         SCOPED_TRACE(r.text);
-        uint8_t b[4] = {9, 9, 9, 9};
-        std::string reason;
-        const bool ok = ReadArchiveNumber(r.text, b, reason);
-        EXPECT_EQ(ok, r.ok) << reason;
-        if (ok && r.ok) {
-            EXPECT_EQ(Hex(b), r.bytes_or_reason);
-        } else if (!ok && !r.ok) {
-            EXPECT_NE(reason.find(r.bytes_or_reason), std::string::npos) << reason;
+        const Result<ArchiveNumber> read = ReadArchiveNumber(r.text);
+        EXPECT_EQ(read.ok(), r.ok) << read.why().text;
+        if (read && r.ok) {
+            EXPECT_EQ(Hex(read->data()), r.bytes_or_reason);
+        } else if (!read && !r.ok) {
+            EXPECT_NE(read.why().text.find(r.bytes_or_reason), std::string::npos) << read.why().text;
         }
     }
 }
@@ -70,10 +68,9 @@ TEST(ArchiveNumber, TextReadsBackAsTheSameBytes) {
         for (uint32_t m = 0; m < 0x1000000; m += 0x1357 + uint32_t(exponent)) {
             const uint8_t b[4] = {uint8_t(m), uint8_t(m >> 8), uint8_t(m >> 16), uint8_t(exponent)};
             const std::string text = ArchiveNumberText(b);
-            uint8_t back[4];
-            std::string reason;
-            ASSERT_TRUE(ReadArchiveNumber(text, back, reason)) << text << ": " << reason;
-            ASSERT_EQ(std::memcmp(b, back, 4), 0) << text << " for " << Hex(b) << " gave " << Hex(back);
+            const Result<ArchiveNumber> back = ReadArchiveNumber(text);
+            ASSERT_TRUE(back) << text << ": " << back.why().text;
+            ASSERT_EQ(std::memcmp(b, back->data(), 4), 0) << text << " for " << Hex(b) << " gave " << Hex(back->data());
         }
     }
     const uint8_t point_one[4] = {0xCD, 0xCC, 0x4C, 0x7D};

@@ -81,8 +81,8 @@ std::vector<std::vector<std::string>> Commands(const testing::TempDir& dir) {
 
 TEST(OutputFailure, IsToldAndEndsWithStatusOne) {
     testing::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(WriteSampleArchive(dir / "ARCHIVE", 20, error)) << error;
+    const Result<void> written = WriteSampleArchive(dir / "ARCHIVE", 20);
+    ASSERT_TRUE(written) << written.why().text;
     testing::WriteFile(dir / "d.csv", "code,model,FS\n12,NEW,40\n");
     testing::WriteFile(dir / "PRN", "\x1b@PAGE\r\n\f");
 

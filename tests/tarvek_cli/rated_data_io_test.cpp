@@ -281,8 +281,8 @@ TEST(RatedDataIo, TheSideFileIsReadAndWrittenUnderTheArchiveLock) {
     testing::WriteFile(dir / "second.csv", "code,model,XLIN\n2,SECOND,3\n");
 
     LockedArchive first;
-    std::string error;
-    ASSERT_TRUE(first.Open(dir / "ARCHIVE", true, error)) << error;
+    const Result<void> opened = first.Open(dir / "ARCHIVE", true);
+    ASSERT_TRUE(opened) << opened.why().text;
     ImportOptions o;
     o.file = dir / "second.csv";
     o.archive = dir / "ARCHIVE";
@@ -299,8 +299,8 @@ TEST(RatedDataIo, TheSideFileIsReadAndWrittenUnderTheArchiveLock) {
         ArchiveImage image = first.image();
         uint8_t record[86] = {1, 0, 'F', 'I', 'R', 'S', 'T'};
         image.Put(1, record);
-        std::string e;
-        EXPECT_TRUE(first.Replace(image.bytes, e)) << e;
+        const Result<void> put = first.Replace(image.bytes);
+        EXPECT_TRUE(put) << put.why().text;
         first.Release();
     });
     o.lock_wait_ms = 3000;

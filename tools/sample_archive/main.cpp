@@ -41,9 +41,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the archive already exists and is left as it is\n", s.archive_path.c_str());
         return 1;
     }
-    std::string error;
-    if (!tvk::WriteSampleArchive(s.archive_path, 100, error)) {
-        std::fprintf(stderr, "cannot create the sample archive: %s\n", error.c_str());
+    if (const tvk::Result<void> written = tvk::WriteSampleArchive(s.archive_path, 100); !written) {
+        std::fprintf(stderr, "cannot create the sample archive: %s\n", written.why().text.c_str());
         return 1;
     }
     std::printf("created %s with %zu sample drivers (codes 1 to %zu)\n", s.archive_path.c_str(),

@@ -51,7 +51,7 @@ std::vector<Driver> SampleDrivers() {
     return out;
 }
 
-bool WriteSampleArchive(const std::string& path, int records, std::string& error) {
+Result<void> WriteSampleArchive(const std::string& path, int records) {
     const std::vector<Driver> drivers = SampleDrivers();
     if (records < int(drivers.size())) records = int(drivers.size());
     std::string bytes(size_t(records) * kRecordSize, '\0');
@@ -63,11 +63,8 @@ bool WriteSampleArchive(const std::string& path, int records, std::string& error
     // Written beside, synced and linked into place only where nothing is:
     // an archive that appeared meanwhile is never overwritten, and a failed
     // write leaves no half archive behind.
-    if (const std::error_code e = CreateArchiveFile(path, bytes)) {
-        error = path + ": " + e.message();
-        return false;
-    }
-    return true;
+    if (const std::error_code e = CreateArchiveFile(path, bytes)) return Reason{path + ": " + e.message()};
+    return {};
 }
 
 }  // namespace tvk

@@ -1,8 +1,10 @@
 // A few invented drivers with plausible parameters, so that a first run has
 // something to design with.
 #pragma once
+#include <string>
 #include <vector>
 
+#include "core/result.h"
 #include "domain/driver.h"
 
 namespace tvk {
@@ -13,8 +15,8 @@ namespace tvk {
 std::vector<Driver> SampleDrivers();
 
 // Writes an archive at `path` holding the samples in a file of `records`
-// records (the rest empty).  Never touches an existing file: returns false
-// with `error` set when the file exists or cannot be written.
-bool WriteSampleArchive(const std::string& path, int records, std::string& error);
+// records (the rest empty).  Never touches an existing file: a reason
+// naming it when it exists or cannot be written.
+Result<void> WriteSampleArchive(const std::string& path, int records);
 
 }  // namespace tvk

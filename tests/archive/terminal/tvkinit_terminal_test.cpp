@@ -17,13 +17,10 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
+// A fresh folder, removed with what it holds.
 struct Folder {
-    Folder() {
-        char tmpl[] = "/tmp/tvk-init-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string path;
+    const tvk::testing::TempFolder made{"tvk-init"};
+    const std::string path = made.path();
 };
 
 TEST(TvkinitInTerminal, RefusesZeroThenWritesTenEmptyRecords) {
