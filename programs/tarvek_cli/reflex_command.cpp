@@ -3,7 +3,7 @@
 #include "core/failure.h"
 #include "design/driver_preparation.h"
 #include "design/reflex_procedure.h"
-#include "programs/tarvek_cli/closed_design.h"
+#include "design/refusal.h"
 #include "programs/tarvek_cli/design_driver.h"
 #include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/json_text.h"
@@ -118,7 +118,7 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
         try {
             plot = ReflexBoxPlot(plot_range, o.code, stored, d, in, r);
         } catch (const Failure& f) {
-            err << "tarvek reflex: --plot: the curves cannot be computed: " << FailureText(f.number) << "\n";
+            err << "tarvek reflex: --plot: the curves cannot be computed: " << FailureReason(f.number) << "\n";
             return 1;
         }
         if (!WriteDesignPlot(plot, o.plot, err)) return 1;

@@ -124,7 +124,7 @@ void ClearMenuEntries(Console& con) {
 void DrawFirstScreen(ClosedBoxDesign& w) {
     Console& con = w.p.console;
     w.frame.DrawFrame();
-    ResetDriver(w.driver);
+    ClearDriver(w.driver, kKeepNothing);
     ClearUpperArea(con);
     ShowDriverPanel(con, w.driver, kClosePanel);
     DrawBoxInputPanel(con, w.box);

@@ -39,6 +39,10 @@ constexpr std::array<InputField, 3> kInputFields{{
 constexpr int kPanelSeparatorRow = 17;
 enum InputIndex { kPMAX = 0, kFLM = 1, kRA = 2 };
 
+// An emptied driver keeps its code, its static force-factor weighing and
+// the values derived from the record.
+constexpr KeptOnClearing kKeptOnClearing{.code = true, .force_weighing = true, .derived = true};
+
 // A value of the panel written at `column` of its row, in the room up to
 // the next label of the row or the frame.
 std::string PanelValue(const InputField& f, std::string_view pattern, float v, int column) {
@@ -54,8 +58,6 @@ constexpr ReflexInput kRules[] = {ReflexInput::PMAX, ReflexInput::FLM, ReflexInp
 
 }  // namespace
 
-void ClearDriverData(Driver& d) { ClearDriver(d, {.code = true, .force_weighing = true}); }
-
 void ShowInputPanel(ReflexDesign& w) {
     Console& con = w.p.console;
     con.SetAttr(kNormal);
@@ -69,14 +71,14 @@ void ShowInputPanel(ReflexDesign& w) {
 Flow DrawFirstScreen(ReflexDesign& w) {
     w.state = DesignState::None;
     DrawFrameTitled(w, reflex_titles::kDriverChoice);
-    ClearDriverData(w.driver);
+    ClearDriver(w.driver, kKeptOnClearing);
     ShowDriverPanel(w.p.console, w.driver, kReflexPanel);
     ShowInputPanel(w);
     return Flow::DriverCode;
 }
 
 Flow ChooseDriver(ReflexDesign& w) {
-    const DriverChoice how{kReflexPanel, ClearDriverData, reflex_places::kOpenArchive,
+    const DriverChoice how{kReflexPanel, kKeptOnClearing, reflex_places::kOpenArchive,
                            reflex_places::kReadDriver};
     if (!ChooseDriverByCode(w.p, w.archive, w.driver, how)) return Flow::Leave;
     // The design works with the force factor and the level that follow
@@ -96,7 +98,7 @@ Flow EditProjectInputs(ReflexDesign& w) {
         const EditResult r = EditField(p, f.row, f.field_column, kFieldWidth, kDecimal, NumText(w.project.*f.value));
         if (r.exit == kExitUp) {
             if (i == kPMAX) {
-                ClearDriverData(w.driver);
+                ClearDriver(w.driver, kKeptOnClearing);
                 ShowDriverPanel(p.console, w.driver, kReflexPanel);
                 return Flow::DriverCode;
             }
