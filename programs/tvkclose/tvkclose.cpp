@@ -1,7 +1,5 @@
 #include "programs/tvkclose/tvkclose.h"
 
-#include <memory>
-
 #include "programs/tvkclose/closed_box_design.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"
@@ -35,11 +33,8 @@ void Leave(ClosedBoxDesign& w) {
 }  // namespace
 
 int RunTvkclose(Platform& p) {
-    // One working set for the whole run (the graph picture and its store
-    // make it too large for the stack).
-    auto design = std::make_unique<ClosedBoxDesign>(p);
-    ClosedBoxDesign& w = *design;
-
+    // One working set for the whole run.
+    ClosedBoxDesign w(p);
     p.console.Cls();
     w.pi = ComputePi();
     try {

@@ -33,6 +33,7 @@ Flow RunFlow(ReflexDesign& w, Flow flow) {
 }  // namespace
 
 int RunTvkreflx(Platform& p) {
+    // One working set for the whole run.
     ReflexDesign w(p);
     p.console.Cls();
     w.pi = ComputePi();
