@@ -35,17 +35,7 @@ void Leave(ClosedBoxDesign& w) {
 int RunTvkclose(Platform& p) {
     // One working set for the whole run.
     ClosedBoxDesign w(p);
-    p.console.Cls();
-    w.pi = ComputePi();
-    try {
-        w.archive.OpenForReading(p.settings, close_places::kOpenArchive);
-    } catch (const Restart&) {
-        // Esc at the diskette message: the first screen; the archive is
-        // tried again when a driver is read.
-    } catch (const Failure& f) {
-        w.trap.ShowGeneral(f);
-    }
-    w.codes.Prepare();
+    StartDesigner(w, close_places::kOpenArchive);
 
     // The two restart points: Esc at a printer or diskette message goes to
     // the first screen, any other failure to the driver choice as the
