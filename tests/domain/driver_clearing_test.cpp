@@ -3,22 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "domain/driver.h"
+#include "tests/support/reference_drivers.h"
 
 namespace tvk {
 namespace {
 
+// The reference woofer with a code, a model, a weighing, its derived
+// values and a last added mass.
 Driver Full() {
-    Driver d;
+    Driver d = reference::Woofer200();
     d.code = 12;
     d.model = "WOOFER";
-    d.DE = 200;
-    d.FS = 40;
-    d.QES = 0.5f;
     d.PO = 100;
     d.V = 3;
     d.SD = 0.0314f;
     d.MSKG = 0.025f;
-    d.P283 = 0.96f;
     d.MAStep = 10;
     return d;
 }
