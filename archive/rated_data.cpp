@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "archive/whole_archive.h"
 #include "platform/files/file_places.h"
 #include "platform/files/replacement_file.h"
 #include "platform/screen_model.h"
@@ -17,17 +20,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kLowestCode = 1, kHighestCode = 999;
+constexpr int kLowestCode = 1, kHighestCode = int(kArchiveRecords);
 
-struct RatedField {
-    const char* name;
-    std::optional<double> RatedValues::*value;
-};
-constexpr RatedField kFields[] = {
-    {"XLIN", &RatedValues::XLIN},
-    {"PE", &RatedValues::PE},
-    {"LE", &RatedValues::LE},
-};
+// A file of 999 entries, each a code, a model of 20 characters (at most 60
+// bytes of UTF-8, or 120 escaped) and three numbers of 24 characters, with
+// their keys and the indentation, comes to well under 1 MiB: a larger one
+// is no rated-data file and is not read whole.
+constexpr size_t kLargestFile = size_t(1) << 20;
 
 std::string TrimmedModel(std::string_view model) {
     const auto end = model.find_last_not_of(std::string_view(" \0", 2));
@@ -47,7 +46,7 @@ std::string ReadEntry(const std::string& key, const Json& j, RatedEntry& entry) 
     const auto model = j.find("model");
     if (model == j.end() || !model->is_string()) return "entry " + key + ": model: not a text";
     entry.model = TrimmedModel(model->get<std::string>());
-    for (const RatedField& f : kFields) {
+    for (const RatedField& f : kRatedFields) {
         const auto v = j.find(f.name);
         if (v == j.end() || v->is_null()) continue;
         if (!v->is_number() || !(v->get<double>() > 0) || !std::isfinite(v->get<double>()))
@@ -70,7 +69,7 @@ std::string RatedDataText(const RatedData& data) {
     for (const auto& [code, entry] : data) {
         Json e = Json::object();
         e["model"] = entry.model;
-        for (const RatedField& f : kFields)
+        for (const RatedField& f : kRatedFields)
             if (const auto& v = entry.values.*f.value) e[f.name] = *v;
         doc[std::to_string(code)] = std::move(e);
     }
@@ -115,6 +114,7 @@ RatedDataLoad LoadRatedData(const std::string& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (status.type() == std::filesystem::file_type::not_found) return load;
+    load.exists = true;
     if (ec) {
         load.error = ec;
         return load;
@@ -124,28 +124,59 @@ RatedDataLoad LoadRatedData(const std::string& path) {
         return load;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    if (!in) {
         load.error = std::error_code(errno ? errno : EIO, std::generic_category());
         return load;
     }
-    return ParseRatedData(text.str());
+    std::string text(kLargestFile + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad()) {
+        load.error = std::error_code(EIO, std::generic_category());
+        return load;
+    }
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kLargestFile) {
+        load.problem = "larger than the rated data of 999 drivers can be";
+        return load;
+    }
+    RatedDataLoad parsed = ParseRatedData(text);
+    parsed.exists = true;
+    return parsed;
 }
 
 std::error_code SaveRatedData(const std::string& path, const RatedData& data) {
     const std::string text = RatedDataText(data);
-    ReplacementFile file(FileBehindLinks(path), UsualFileMode());
+    const std::string target = FileBehindLinks(path);
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : UsualFileMode();
+    ReplacementFile file(target, mode);
     int err = file.Create();
     if (err == 0) err = file.Write(text.data(), text.size());
     if (err == 0) err = file.Commit();
     if (err != 0) return std::error_code(err, std::generic_category());
-    SyncFolder(FolderOf(FileBehindLinks(path)));
+    SyncFolder(FolderOf(target));
     return {};
 }
 
+std::error_code RemoveRatedData(const std::string& path) {
+    const std::string target = FileBehindLinks(path);
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return std::error_code(errno, std::generic_category());
+    SyncFolder(FolderOf(target));
+    return {};
+}
+
+bool SameRatedData(const RatedData& a, const RatedData& b) {
+    if (a.size() != b.size()) return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (i->first != j->first || i->second.model != j->second.model) return false;
+        for (const RatedField& f : kRatedFields)
+            if (i->second.values.*f.value != j->second.values.*f.value) return false;
+    }
+    return true;
+}
+
 void PutRated(RatedData& data, int code, std::string_view record_model, const RatedValues& values) {
-    if (!values.XLIN && !values.PE && !values.LE) {
+    if (!AnyRated(values)) {
         data.erase(code);
         return;
     }

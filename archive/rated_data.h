@@ -19,6 +19,7 @@
 // codes in increasing order; a value that is not known is left out.
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,6 +27,20 @@
 #include "domain/box_response.h"
 
 namespace tvk {
+
+// The rated values by the names the side file and the driver tables give
+// them, in the order they are written.
+struct RatedField {
+    const char* name;
+    std::optional<double> RatedValues::*value;
+};
+inline constexpr RatedField kRatedFields[] = {
+    {"XLIN", &RatedValues::XLIN},
+    {"PE", &RatedValues::PE},
+    {"LE", &RatedValues::LE},
+};
+
+[[nodiscard]] inline bool AnyRated(const RatedValues& v) { return v.XLIN || v.PE || v.LE; }
 
 struct RatedEntry {
     std::string model;  // UTF-8, without trailing blanks
@@ -45,6 +60,7 @@ using RatedData = std::map<int, RatedEntry>;
 
 struct RatedDataLoad {
     RatedData data;
+    bool exists = false;    // a file is there (read or not)
     std::error_code error;  // the file exists but could not be read
     std::string problem;    // what is wrong with its content; empty when none
     bool ok() const { return !error && problem.empty(); }
@@ -52,7 +68,8 @@ struct RatedDataLoad {
 
 // Reads the side file; a missing file is an empty one.  Content that is
 // not a rated-data file (not JSON, a code out of 1 to 999, a value that is
-// not a number above 0) is reported in `problem` and gives no entries.
+// not a number above 0, more than a file of 999 entries can hold) is
+// reported in `problem` and gives no entries.
 [[nodiscard]] RatedDataLoad LoadRatedData(const std::string& path);
 
 // The text of the side file.
@@ -60,9 +77,17 @@ struct RatedDataLoad {
 // Reads that text back; `problem` as LoadRatedData.
 [[nodiscard]] RatedDataLoad ParseRatedData(std::string_view text);
 
-// Writes the side file whole; the error of the write, if any, with the
-// file as it was.
+// Writes the side file whole, keeping the permissions of the file it
+// replaces; the error of the write, if any, with the file as it was.
 [[nodiscard]] std::error_code SaveRatedData(const std::string& path, const RatedData& data);
+
+// Removes the side file (none there: nothing to do), for putting back an
+// archive that had none.
+[[nodiscard]] std::error_code RemoveRatedData(const std::string& path);
+
+// True when both hold the same entries with the same models and values, so
+// that writing one in place of the other changes nothing.
+[[nodiscard]] bool SameRatedData(const RatedData& a, const RatedData& b);
 
 // Sets the entry of `code` for the driver whose record's model is
 // `record_model`, replacing any entry it had; with no value known the

@@ -56,7 +56,29 @@ constexpr std::array<InputRule, 7> kReflexRules{{
      "INT(sqrt(DE^2 / 6)) + 1 mm", true, PortWideEnough, NewDesignPort},
 }};
 
+constexpr float kThickestWall = 200.0f;  // mm
+
+bool NotNegative(float v, const DriverRecord&) { return v >= 0.0f; }
+bool WallInRange(float v, const DriverRecord&) { return v >= 0.0f && v <= kThickestWall; }
+
+// No field of the programs asks them: only the commands and forms of the
+// analyses do.
+constexpr std::array<InputRule, 6> kAnalysisRules{{
+    {"XLIN", "--xlin", "above 0", "the rated linear excursion must be above 0 mm", "", "", false, AboveZero},
+    {"PE", "--pe", "above 0", "the rated power must be above 0 W", "", "", false, AboveZero},
+    {"LE", "--le", "above 0", "the voice-coil inductance must be above 0 mH", "", "", false, AboveZero},
+    {"WALL", "--wall", "at least 0, at most 200 mm", "the wall thickness must lie from 0 to 200 mm", "", "18",
+     false, WallInRange},
+    {"RATIO", "--ratio", "each part above 0", "each part of H:W:D must be above 0", "", "1.618:1:0.618", false,
+     AboveZero},
+    {"DRIVER_VOLUME", "--driver-volume", "at least 0", "the driver's volume may not be below 0 dmc", "", "0",
+     false, NotNegative},
+}};
+
 }  // namespace
+
+std::span<const InputRule> AnalysisInputRules() { return kAnalysisRules; }
+const InputRule& RuleOf(AnalysisInput input) { return kAnalysisRules[size_t(input)]; }
 
 std::span<const InputRule> ClosedInputRules() { return kClosedRules; }
 std::span<const InputRule> ReflexInputRules() { return kReflexRules; }

@@ -38,11 +38,17 @@ struct InputRule {
 
 enum class ClosedInput { PMAX, FLM, FC, VB, RA };
 enum class ReflexInput { PMAX, FLM, RA, QL, VB, FB, DT };
+// What both designers' analyses take beyond the design: the rated data
+// the archive has no room for, and the outside of the box (each of the
+// three parts of the proportion H:W:D ruled by RATIO).
+enum class AnalysisInput { XLIN, PE, LE, WALL, RATIO, DRIVER_VOLUME };
 
 [[nodiscard]] std::span<const InputRule> ClosedInputRules();
 [[nodiscard]] std::span<const InputRule> ReflexInputRules();
 [[nodiscard]] const InputRule& RuleOf(ClosedInput input);
 [[nodiscard]] const InputRule& RuleOf(ReflexInput input);
+[[nodiscard]] std::span<const InputRule> AnalysisInputRules();
+[[nodiscard]] const InputRule& RuleOf(AnalysisInput input);
 
 // The refusal of `v` by `rule`, or none.
 [[nodiscard]] std::optional<Refusal> Check(const InputRule& rule, float v, const DriverRecord& d);

@@ -11,6 +11,7 @@
 
 #include "archive/driver_record.h"
 #include "archive/mbf.h"
+#include "archive/rated_data.h"
 #include "platform/settings.h"
 #include "programs/tarvek_cli/archive_image.h"
 #include "programs/tarvek_cli/command_line.h"
@@ -18,6 +19,7 @@
 #include "programs/tarvek_cli/import_rows.h"
 #include "programs/tarvek_cli/input_rows.h"
 #include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/rated_messages.h"
 #include "programs/tarvek_cli/sheet_completion.h"
 #include "workbench/record_store.h"
 
@@ -136,10 +138,17 @@ bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord
         faults = report.str();
         return false;
     }
-    // The values derived on reading are shown, never stored: left out.
+    // The values derived on reading are shown, never stored, and the rated
+    // data belong to the side file, not to the record this save writes:
+    // both left out.
+    static constexpr std::string_view kNotOfTheRecord[] = {"SD", "MSKG", "P283", "XLIN", "PE", "LE",
+                                                           "RATED_STALE_MODEL"};
     auto& cells = table.rows[0].cells;
     cells.erase(std::remove_if(cells.begin(), cells.end(),
-                               [](const InputCell& c) { return c.name == "SD" || c.name == "MSKG" || c.name == "P283"; }),
+                               [](const InputCell& c) {
+                                   return std::find(std::begin(kNotOfTheRecord), std::end(kNotOfTheRecord), c.name) !=
+                                          std::end(kNotOfTheRecord);
+                               }),
                 cells.end());
     std::vector<ImportedDriver> drivers;
     std::vector<InputError> errors = table.unread;
@@ -224,9 +233,18 @@ Answer CommandBridge::Driver(int code) const {
         a.error = "no driver with code " + std::to_string(code);
         return a;
     }
+    // The rated data under the same read lock, so that the two agree.
+    const RatedDataLoad rated = LoadRatedData(RatedDataPath(archive_));
+    std::ostringstream unread;
+    if (cli::ReportUnreadRated(archive_, rated, unread)) {
+        a.outcome = Outcome::Failed;
+        a.error = unread.str();
+        while (!a.error.empty() && a.error.back() == '\n') a.error.pop_back();
+        return a;
+    }
     const std::string record = archive.image().Record(code);
     a.outcome = Outcome::Done;
-    a.body = cli::DriverJson(record);
+    a.body = cli::DriverJson(record, LookUpRated(rated.data, code, record.substr(kModelOffset, kModelLength)));
     a.tag = RecordTag(record);
     return a;
 }

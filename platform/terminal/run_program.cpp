@@ -12,6 +12,7 @@
 #include "platform/terminal/absent_devices.h"
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/device_factory.h"
+#include "platform/terminal/lock_notice_file.h"
 #include "platform/terminal/message_text.h"
 #include "platform/terminal/own_folder.h"
 #include "core/failure.h"
@@ -119,9 +120,9 @@ int RunOnTerminal(const char* name, int argc, char** argv, const std::function<i
         std::abort();
     });
     Console console(session);
-    auto archive = MakeFileRecordFile(settings.lock_wait_ms);
-    std::unique_ptr<Printer> printer = devices.printer ? devices.printer(settings) : MakeAbsentPrinter();
     std::vector<std::string> notices;
+    auto archive = WithLockNotice(MakeFileRecordFile(settings.lock_wait_ms), settings.archive_path, notices);
+    std::unique_ptr<Printer> printer = devices.printer ? devices.printer(settings) : MakeAbsentPrinter();
     std::unique_ptr<Graphics> graphics =
         devices.graphics
             ? devices.graphics(session, settings, settings.BesideArchive(std::string(name) + ".PNG"), &notices)

@@ -1,8 +1,13 @@
 // tarvek closed: TVKCLOSE's closed box for a driver of the archive, one
-// design or one a step of a volume or resonance range.
+// design or one a step of a volume or resonance range, with the analyses
+// beyond its panel.
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "plot_file/design_graph.h"
+#include "programs/tarvek_cli/design_driver.h"
 
 namespace tvk::cli {
 
@@ -15,11 +20,16 @@ struct ClosedOptions {
     std::string ra = "0";
     bool json = false;
     std::string plot;                      // a .svg, .pdf or .png file, or ""
-    std::string from = "10", to = "1000";  // the plot's frequency range, Hz
+    std::string from = "10", to = "1000";  // the plot's and the curves' frequency range, Hz
+    AnalysisOptions analysis;
 };
 
 // Exit status 0 designed, 1 refused or failed, 2 an option that is not a
-// number or a range.
+// number or a range, or outputs that do not go with a range.
 int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err);
+
+// The designs of the options as the graphs draw them, one a step of a
+// range (at most 12); the exit status, 0 when every step was designed.
+int ClosedGraphDesigns(const ClosedOptions& o, std::vector<GraphDesign>& designs, std::ostream& err);
 
 }  // namespace tvk::cli

@@ -14,6 +14,8 @@
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/import_command.h"
 #include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/plot_command.h"
+#include "programs/tarvek_cli/rated_messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/render_command.h"
 #include "programs/tarvek_cli/samples_command.h"
@@ -55,7 +57,8 @@ bool WritesOverItsInput(const std::string& output, std::initializer_list<InputFi
     return false;
 }
 
-bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std::ostream& err) {
+bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std::ostream& err,
+                 RatedDataLoad* rated = nullptr) {
     LockedArchive archive;
     std::string error;
     if (!archive.Open(path, false, error, wait_ms)) {
@@ -67,6 +70,7 @@ bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std:
         return false;
     }
     image = archive.image();
+    if (rated) *rated = LoadRatedData(RatedDataPath(path));  // under the same lock, so the two agree
     return true;
 }
 
@@ -106,13 +110,14 @@ CLI::App* AddCommand(CLI::App& app, Context& c, const char* name, const char* de
 
 // The code of a driver: a number, then one from 1 to 999.
 void AddCodeArgument(CLI::App* sub, int& code) {
-    const CLI::Validator number(
+    const CLI::Validator driver_code(
         [](std::string& text) -> std::string {
             int value = 0;
-            return CLI::detail::lexical_cast(text, value) ? "" : "not a driver code (1 to 999)";
+            const bool number = CLI::detail::lexical_cast(text, value);
+            return number && value >= 1 && value <= kArchiveRecords ? "" : "not a driver code (1 to 999)";
         },
         "", "driver code");
-    sub->add_option("CODE", code, "the driver's code")->required()->check(number)->check(CLI::Range(1, 999));
+    sub->add_option("CODE", code, "the driver's code")->required()->check(driver_code);
 }
 
 Command AddSamples(CLI::App& app, Context& c) {
@@ -152,13 +157,16 @@ Command AddShow(CLI::App& app, Context& c) {
     sub->add_flag("--json", o->json, "a JSON object in place of the table");
     return {sub, [&c, o] {
                 ArchiveImage image;
-                if (!ReadArchive(c.archive, c.wait_ms, image, c.err)) return 1;
+                RatedDataLoad rated;
+                if (!ReadArchive(c.archive, c.wait_ms, image, c.err, &rated)) return 1;
                 if (!image.Used(o->code)) {
                     c.err << Shown(c.archive) << ": no driver with code " << o->code << "\n";
                     return 1;
                 }
-                c.out << (o->json ? DriverJson(image.Record(o->code)) : DriverText(image.Record(o->code)));
-                return 0;
+                const std::string record = image.Record(o->code);
+                const RatedLookup look = LookUpRated(rated.data, o->code, record.substr(kModelOffset, kModelLength));
+                c.out << (o->json ? DriverJson(record, look) : DriverText(record, look));
+                return ReportUnreadRated(c.archive, rated, c.err) ? 1 : 0;
             }};
 }
 
@@ -173,8 +181,12 @@ Command AddExport(CLI::App& app, Context& c) {
     return {sub, [&c, o] {
                 if (WritesOverItsInput(o->output, {{c.archive, "the archive"}}, c.err)) return 1;
                 ArchiveImage image;
-                if (!ReadArchive(c.archive, c.wait_ms, image, c.err)) return 1;
-                return Deliver(o->format == "json" ? ExportJson(image) : ExportCsv(image), o->output, c.out, c.err);
+                RatedDataLoad rated;
+                if (!ReadArchive(c.archive, c.wait_ms, image, c.err, &rated)) return 1;
+                if (ReportUnreadRated(c.archive, rated, c.err)) return 1;
+                ReportStaleRated(c.archive, StaleRatedEntries(image, rated.data), c.err);
+                return Deliver(o->format == "json" ? ExportJson(image, rated.data) : ExportCsv(image, rated.data),
+                               o->output, c.out, c.err);
             }};
 }
 
@@ -224,12 +236,41 @@ void AddPowerOptions(CLI::App* sub, Options& o) {
 
 template <typename Options>
 void AddGraphRange(CLI::App* sub, Options& o) {
-    sub->add_option("--from", o.from, "the graph's lowest frequency, Hz")->capture_default_str()->type_name("HZ");
-    sub->add_option("--to", o.to, "the graph's highest frequency, Hz")->capture_default_str()->type_name("HZ");
+    sub->add_option("--from", o.from, "the lowest frequency drawn or tabulated, Hz")->capture_default_str()->type_name("HZ");
+    sub->add_option("--to", o.to, "the highest frequency drawn or tabulated, Hz")->capture_default_str()->type_name("HZ");
+}
+
+// The analyses beyond the panels and the files of a design, which both
+// designers take.
+void AddAnalysisOptions(CLI::App* sub, AnalysisOptions& a, CLI::Option* plot) {
+    sub->add_option("--xlin", a.xlin, "rated one-way linear excursion, mm (wins over the side file)")->type_name("MM");
+    sub->add_option("--pe", a.pe, "rated thermal power, W (wins over the side file)")->type_name("W");
+    sub->add_option("--le", a.le, "voice-coil inductance, mH (wins over the side file)")->type_name("MH");
+    sub->add_option("--wall", a.wall, "wall thickness of the box, mm")->capture_default_str()->type_name("MM");
+    sub->add_option("--ratio", a.ratio, "proportion of the box's height, width and depth")
+        ->capture_default_str()
+        ->type_name("H:W:D");
+    sub->add_option("--driver-volume", a.driver_volume, "room the driver takes inside the box, dmc (litres)")
+        ->type_name("L");
+    sub->add_option("--curves", a.curves, "the curves at 48 points an octave, from --from to --to, as .csv or .json")
+        ->type_name("FILE");
+    sub->add_option("--graph", a.graph,
+                    "what --plot draws: level, excursion, group-delay, impedance, port-speed or max-spl")
+        ->capture_default_str()
+        ->type_name("KIND")
+        ->needs(plot);
+    sub->add_option("--save", a.save, "the design's inputs as a .json file, for tarvek plot")->type_name("FILE");
+}
+
+// The files a design command writes, none of them the archive.
+bool WritesOverTheArchive(std::initializer_list<const std::string*> outputs, Context& c) {
+    for (const std::string* output : outputs)
+        if (WritesOverItsInput(*output, {{c.archive, "the archive"}}, c.err)) return true;
+    return false;
 }
 
 Command AddClosed(CLI::App& app, Context& c) {
-    CLI::App* sub = AddCommand(app, c, "closed", "TVKCLOSE's closed box: every value of its result panel");
+    CLI::App* sub = AddCommand(app, c, "closed", "TVKCLOSE's closed box: every value of its result panel, and the analyses beyond it");
     auto o = std::make_shared<ClosedOptions>();
     AddCodeArgument(sub, o->code);
     AddPowerOptions(sub, *o);
@@ -239,10 +280,13 @@ Command AddClosed(CLI::App& app, Context& c) {
     fc->excludes(vb);
     sub->add_option("--ra", o->ra, "resistance added in series, ohm")->capture_default_str()->type_name("OHM");
     sub->add_flag("--json", o->json, "JSON in place of the listing");
-    sub->add_option("--plot", o->plot, "the response graph as an .svg, .pdf or .png file")->type_name("FILE");
+    auto* plot = sub->add_option("--plot", o->plot,
+                                 "the graph as an .svg, .pdf or .png file; with a range, up to 12 steps in one graph")
+                     ->type_name("FILE");
     AddGraphRange(sub, *o);
+    AddAnalysisOptions(sub, o->analysis, plot);
     return {sub, [&c, o] {
-                if (WritesOverItsInput(o->plot, {{c.archive, "the archive"}}, c.err)) return 1;
+                if (WritesOverTheArchive({&o->plot, &o->analysis.curves, &o->analysis.save}, c)) return 1;
                 if (o->fc.empty() == o->vb.empty()) {
                     c.err << "tarvek closed: give the box by --fc or by --vb\nRun with --help for more information.\n";
                     return 2;
@@ -254,7 +298,7 @@ Command AddClosed(CLI::App& app, Context& c) {
 }
 
 Command AddReflex(CLI::App& app, Context& c) {
-    CLI::App* sub = AddCommand(app, c, "reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand");
+    CLI::App* sub = AddCommand(app, c, "reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand, and the analyses beyond it");
     auto o = std::make_shared<ReflexOptions>();
     AddCodeArgument(sub, o->code);
     AddPowerOptions(sub, *o);
@@ -268,11 +312,11 @@ Command AddReflex(CLI::App& app, Context& c) {
     align->excludes(vb)->excludes(fb);
     sub->add_option("--dt", o->dt, "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)")->type_name("MM");
     sub->add_flag("--json", o->json, "JSON in place of the listing");
-    sub->add_option("--plot", o->plot, "the graph of the four curves as an .svg, .pdf or .png file")
-        ->type_name("FILE");
+    auto* plot = sub->add_option("--plot", o->plot, "the graph as an .svg, .pdf or .png file")->type_name("FILE");
     AddGraphRange(sub, *o);
+    AddAnalysisOptions(sub, o->analysis, plot);
     return {sub, [&c, o] {
-                if (WritesOverItsInput(o->plot, {{c.archive, "the archive"}}, c.err)) return 1;
+                if (WritesOverTheArchive({&o->plot, &o->analysis.curves, &o->analysis.save}, c)) return 1;
                 if (o->align.empty() && (o->vb.empty() || o->fb.empty() || o->ql.empty())) {
                     c.err << "tarvek reflex: give --align QB3|B4|C4, or --vb, --fb and --ql for a box set by hand\n"
                              "Run with --help for more information.\n";
@@ -285,7 +329,25 @@ Command AddReflex(CLI::App& app, Context& c) {
             }};
 }
 
-// The commands in the order --help lists them.
+Command AddPlot(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "plot", "designs kept by --save, made again and drawn in one graph");
+    auto o = std::make_shared<PlotOptions>();
+    sub->add_option("DESIGN", o->designs, "files that --save wrote, up to 12")->required()->type_name("DESIGN.json");
+    sub->add_option("--graph", o->graph, "level, excursion, group-delay, impedance, port-speed or max-spl")
+        ->capture_default_str()
+        ->type_name("KIND");
+    sub->add_option("--plot", o->plot, "the graph as an .svg, .pdf or .png file")->required()->type_name("FILE");
+    AddGraphRange(sub, *o);
+    return {sub, [&c, o] {
+                if (WritesOverTheArchive({&o->plot}, c)) return 1;
+                for (const std::string& design : o->designs)
+                    if (WritesOverItsInput(o->plot, {{design, "a design to draw"}}, c.err)) return 1;
+                o->archive = c.archive;
+                o->lock_wait_ms = c.wait_ms;
+                return RunPlot(*o, c.out, c.err);
+            }};
+}
+
 // The browser workbench reads its own options (and answers its own
 // --help): the arguments after its name are handed on unparsed, with the
 // archive named before them as its default.
@@ -295,8 +357,9 @@ Command AddServe(CLI::App& app, Context& c, const Serve& serve) {
     return {sub, [&c, sub, serve] { return serve ? serve(sub->remaining(), c.archive, c.out, c.err) : 2; }};
 }
 
+// The commands in the order --help lists them.
 constexpr Command (*kCommands[])(CLI::App&, Context&) = {
-    AddSamples, AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex,
+    AddSamples, AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex, AddPlot,
 };
 
 // Parses the command line; the exit status when that ends the run (help,

@@ -1,20 +1,15 @@
 #include "programs/tarvek_cli/design_plot.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
-#include "core/failure.h"
-#include "domain/high_pass.h"
-#include "plot_file/curve_crossing.h"
-#include "plot_file/plot_file.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/number_text.h"
 
 namespace tvk::cli {
 
 namespace {
-
-constexpr int kPlace = 0;
 
 // A value in a few digits for a title: "58.33", "0.528", "146".
 std::string Brief(float v, int decimals) {
@@ -23,46 +18,34 @@ std::string Brief(float v, int decimals) {
     return buf;
 }
 
-// The level of a curve whose magnitude ratio is h: the reference level
-// plus 20 log10 h, as the graphs draw it; not finite where h fails.
-template <typename H>
-std::function<float(float)> Level(float reference, H h) {
-    return [reference, h](float f) {
-        try {
-            return reference + 20.0f * std::log10(h(f));
-        } catch (const Failure&) {
-            return NAN;
-        }
-    };
-}
-
-template <typename X>
-std::function<float(float)> Excursion(X x) {
-    return [x](float f) {
-        try {
-            return x(f);
-        } catch (const Failure&) {
-            return NAN;
-        }
-    };
-}
-
 std::string Title(int code, const StoredDriver& stored) { return std::to_string(code) + "  " + stored.model; }
 
-// The -3 dB point of a level curve: where it first rises to 3 dB below
-// the reference level.
-std::optional<float> Minus3dB(const PlotRequest& plot, int curve, float reference) {
-    return LowestRiseThrough(plot.curves[size_t(curve)].value, reference - 3.0f, plot.from_hz, plot.to_hz);
+// A double as the graphs take it: NaN (a gap) beyond the singles' range.
+float Single(double v) { return std::isfinite(v) && std::abs(v) <= double(FLT_MAX) ? float(v) : NAN; }
+
+std::optional<float> Single(const std::optional<double>& v) {
+    return v && std::isfinite(Single(*v)) ? std::optional<float>(Single(*v)) : std::nullopt;
 }
 
-// The main curve's -3 dB point marked on it; another curve's told in its
-// legend, so that the labels never cover one another.
-void MarkMinus3dB(PlotRequest& plot, int curve, float reference) {
-    if (auto f = Minus3dB(plot, curve, reference)) plot.markers.push_back({*f, "-3 dB " + Brief(*f, 1) + " Hz", curve});
-}
-void NameMinus3dB(PlotRequest& plot, int curve, float reference) {
-    if (auto f = Minus3dB(plot, curve, reference))
-        plot.curves[size_t(curve)].label += " (-3 dB " + Brief(*f, 1) + " Hz)";
+// One box's quantities: the designer's level and excursion, the analyses'
+// others (none when the box's values give no finite analyses).
+GraphCurve CurveOf(const std::string& label, const DesignBoxCurves& box) {
+    GraphCurve c;
+    c.label = label;
+    c.level_db = box.level_db;
+    c.excursion_mm = box.excursion_mm;
+    if (!box.response) return c;
+    const BoxResponse r = *box.response;
+    c.group_delay_ms = [r](float f) { return Single(r.group_delay_s(f) * 1000); };
+    c.impedance_ohm = [r](float f) { return Single(std::abs(r.impedance(f))); };
+    if (r.port_speed) c.port_speed_ms = [r](float f) { return Single(r.port_speed(f)); };
+    if (r.rated.XLIN)
+        c.max_spl_db = [r](float f) {
+            const std::optional<double> v = MaxSplDb(r, f);
+            return v ? Single(*v) : NAN;
+        };
+    c.spl_at_pmax_db = [r](float f) { return Single(SplAtPmaxDb(r, f)); };
+    return c;
 }
 
 }  // namespace
@@ -76,12 +59,7 @@ bool WriteDesignPlot(const PlotRequest& plot, const std::string& file, std::ostr
     return true;
 }
 
-bool ReadPlotRequest(const std::string& file, const std::string& from, const std::string& to, PlotRange& range,
-                     std::ostream& err) {
-    if (!PlotFormatFor(file)) {
-        err << "tarvek: --plot: " << Shown(file) << " must end in .svg, .pdf or .png\n";
-        return false;
-    }
+bool ReadFrequencyRange(const std::string& from, const std::string& to, PlotRange& range, std::ostream& err) {
     std::string reason;
     if (!ReadSingle(from, range.from, reason) || !ReadSingle(to, range.to, reason) || !(range.from >= 1) ||
         !(range.from < range.to) || !(range.to <= 100000)) {
@@ -91,54 +69,75 @@ bool ReadPlotRequest(const std::string& file, const std::string& from, const std
     return true;
 }
 
-PlotRequest ClosedBoxPlot(const PlotRange& range, int code, const StoredDriver& stored, const ClosedBox& b) {
-    PlotRequest plot;
-    plot.title = Title(code, stored);
-    plot.subtitle = "Closed box   VB " + Brief(b.VB, 1) + " l   FC " + Brief(b.FC, 2) + " Hz   QTC " + Brief(b.QTC, 3) +
-                    "   XMAX " + Brief(b.XMAX, 2) + " mm   with absorbent VBF " + Brief(b.VBF, 1) + " l, FCF " +
-                    Brief(b.FCF, 2) + " Hz";
-    plot.from_hz = range.from;
-    plot.to_hz = range.to;
-    const char* labels[2] = {"Without absorbent", "With absorbent"};
-    for (int i = 0; i < 2; ++i) {
-        const float fr = b.F[size_t(i)], q = b.Q[size_t(i)];
-        plot.curves.push_back({labels[i], PlotAxis::Level, CurveStyleFor(i),
-                               Level(b.SPLA, [fr, q](float f) { return HighPassMagnitude(f, fr, q, kPlace); })});
+bool ReadPlotRequest(const std::string& file, const std::string& from, const std::string& to, PlotRange& range,
+                     std::ostream& err) {
+    if (!PlotFormatFor(file)) {
+        err << "tarvek: --plot: " << Shown(file) << " must end in .svg, .pdf or .png\n";
+        return false;
     }
-    MarkMinus3dB(plot, 0, b.SPLA);
-    NameMinus3dB(plot, 1, b.SPLA);
-    return plot;
+    return ReadFrequencyRange(from, to, range, err);
 }
 
-PlotRequest ReflexBoxPlot(const PlotRange& range, int code, const StoredDriver& stored, const Driver& d,
-                          const ReflexInputs& in, const ReflexResult& r) {
-    const ReflexCurves c = CurvesOf(d, r, in.PMAX, ComputePi());
-    PlotRequest plot;
-    plot.title = Title(code, stored);
-    plot.subtitle = std::string("Reflex ") +
-                    (in.alignment ? std::string(AlignmentName(*in.alignment)) : "set by hand") + "   VB " +
-                    Brief(r.box.VB, 1) + " l   FB " + Brief(r.box.FB, 2) + " Hz" +
-                    (in.alignment ? "   F3 " + Brief(r.box.F3, 2) + " Hz" : "") + "   QL " + Brief(r.box.QL, 2) +
-                    "   port " + Brief(r.box.DT, 0) + " x " + (r.realizable ? Brief(r.box.LT, 0) : "IRR.") + " mm" +
-                    (r.excursion ? "   XMAX " + Brief(r.excursion->XMAX, 2) + " mm" : "");
-    plot.from_hz = range.from;
-    plot.to_hz = range.to;
-    const float level = r.series.SPLA;
-    plot.curves.push_back(
-        {"Reflex", PlotAxis::Level, CurveStyleFor(0), Level(level, [c](float f) { return c.ReflexLevel(f); })});
-    plot.curves.push_back({"Reflex excursion", PlotAxis::Excursion, CurveStyleFor(1),
-                           Excursion([c](float f) { return c.ReflexExcursionMm(f); })});
-    plot.curves.push_back({"Closed box, same volume", PlotAxis::Level, CurveStyleFor(2),
-                           Level(level, [c](float f) { return c.ClosedLevel(f); })});
-    plot.curves.push_back({"Closed box excursion", PlotAxis::Excursion, CurveStyleFor(3),
-                           Excursion([c](float f) { return c.ClosedExcursionMm(f); })});
-    if (in.alignment) {
-        plot.markers.push_back({r.box.F3, "F3 " + Brief(r.box.F3, 1) + " Hz", 0});
-    } else {
-        MarkMinus3dB(plot, 0, level);
+bool ReadGraphKind(const std::string& name, GraphKind& kind, std::ostream& err) {
+    if (const std::optional<GraphKind> k = GraphKindNamed(name)) {
+        kind = *k;
+        return true;
     }
-    NameMinus3dB(plot, 2, level);
-    return plot;
+    err << "tarvek: --graph: \"" << Shown(name)
+        << "\" is none of level, excursion, group-delay, impedance, port-speed, max-spl\n";
+    return false;
+}
+
+GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const ClosedBox& b,
+                              const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
+                              const RatedValues& rated) {
+    GraphDesign d;
+    d.title = Title(code, stored);
+    d.box = "Closed box";
+    d.name = std::to_string(code) + " closed" +
+             (b.SizingChoice == Sizing::ByFrequency ? ", FC " + Brief(b.FC, 1) + " Hz" : "") +
+             (b.RA != 0 ? ", RA " + Brief(b.RA, 2) : "");
+    d.VB = b.VB;
+    d.details = "FC " + Brief(b.FC, 2) + " Hz   QTC " + Brief(b.QTC, 3) + "   XMAX " + Brief(b.XMAX, 2) +
+                " mm   with absorbent VBF " + Brief(b.VBF, 1) + " l, FCF " + Brief(b.FCF, 2) + " Hz";
+    d.F3_CURVE = Single(a.F3_CURVE);
+    d.FLM = b.FLM;
+    d.XLIN = Single(rated.XLIN);
+    const char* labels[2] = {"Without absorbent", "With absorbent"};
+    for (size_t i = 0; i < curves.size() && i < 2; ++i) d.curves.push_back(CurveOf(labels[i], curves[i]));
+    return d;
+}
+
+GraphDesign ReflexGraphDesign(int code, const StoredDriver& stored, const ReflexInputs& in, const ReflexResult& r,
+                              const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
+                              const RatedValues& rated) {
+    GraphDesign d;
+    d.title = Title(code, stored);
+    const std::string type = in.alignment ? std::string(AlignmentName(*in.alignment)) : "";
+    d.box = "Reflex " + (in.alignment ? type : "set by hand");
+    d.name = std::to_string(code) + " " + (in.alignment ? type : "FB " + Brief(r.box.FB, 1) + " Hz") + " QL " +
+             Brief(r.box.QL, 1) + (in.RA != 0 ? ", RA " + Brief(in.RA, 2) : "");
+    d.VB = r.box.VB;
+    d.details = "FB " + Brief(r.box.FB, 2) + " Hz   QL " + Brief(r.box.QL, 2) + "   port " + Brief(r.box.DT, 0) +
+                " x " + (r.realizable ? Brief(r.box.LT, 0) : "IRR.") + " mm" +
+                (r.excursion ? "   XMAX " + Brief(r.excursion->XMAX, 2) + " mm" : "");
+    if (in.alignment) d.F3 = r.box.F3;
+    d.F3_CURVE = Single(a.F3_CURVE);
+    d.FLM = r.FLM;
+    d.XLIN = Single(rated.XLIN);
+    const char* labels[2] = {"Reflex", "Closed box, same volume"};
+    for (size_t i = 0; i < curves.size() && i < 2; ++i) d.curves.push_back(CurveOf(labels[i], curves[i]));
+    return d;
+}
+
+bool WriteDesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs, const PlotRange& range,
+                      const std::string& file, std::ostream& err) {
+    const GraphOutcome graph = DesignGraph(kind, designs, range.from, range.to);
+    if (!graph.ok()) {
+        err << "tarvek: --graph " << GraphKindName(kind) << ": " << Shown(graph.refusal) << "\n";
+        return false;
+    }
+    return WriteDesignPlot(graph.plot, file, err);
 }
 
 }  // namespace tvk::cli

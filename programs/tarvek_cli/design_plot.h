@@ -1,13 +1,17 @@
-// The --plot of the design commands: the suite's graphs of a design as an
-// SVG, PDF or PNG file, with the frequency range asked for.
+// The --plot of the design commands and of tarvek plot: a design's graph,
+// or several designs overlaid, as an SVG, PDF or PNG file over the
+// frequency range asked for.
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "design/design_analyses.h"
+#include "design/reflex_procedure.h"
 #include "domain/closed_box.h"
+#include "plot_file/design_graph.h"
 #include "plot_file/plot_file.h"
 #include "programs/tarvek_cli/design_driver.h"
-#include "design/reflex_procedure.h"
 
 namespace tvk::cli {
 
@@ -15,22 +19,35 @@ struct PlotRange {
     float from = 10, to = 1000;  // Hz
 };
 
-// The range of --from and --to: 1 Hz <= from < to <= 100 kHz.  False with a
-// message for a bad range or a file that is not .svg, .pdf or .png (bad
-// usage).
+// The range of --from and --to: 1 Hz <= from < to <= 100 kHz; false with a
+// message (bad usage).
+bool ReadFrequencyRange(const std::string& from, const std::string& to, PlotRange& range, std::ostream& err);
+
+// The range, and a file that must end in .svg, .pdf or .png; false with a
+// message (bad usage).
 bool ReadPlotRequest(const std::string& file, const std::string& from, const std::string& to, PlotRange& range,
                      std::ostream& err);
 
-// TVKCLOSE's graph: the responses without and with absorbent (levels in
-// dB SPL), the -3 dB point of the first marked, the second's in its legend.
-PlotRequest ClosedBoxPlot(const PlotRange& range, int code, const StoredDriver& stored, const ClosedBox& b);
+// The kind --graph names; false with a message (bad usage).
+bool ReadGraphKind(const std::string& name, GraphKind& kind, std::ostream& err);
 
-// TVKREFLX's graph of four curves: the reflex response and cone excursion
-// (mm) and those of the closed box of the same volume; F3 (or, for a box
-// set by hand, the -3 dB point) marked on the reflex response.  A Failure
-// when the curves cannot be set up.
-PlotRequest ReflexBoxPlot(const PlotRange& range, int code, const StoredDriver& stored, const Driver& d,
-                          const ReflexInputs& in, const ReflexResult& r);
+// TVKCLOSE's design as the graphs draw it: the boxes without and with
+// absorbent, F3_CURVE of the first, FLM marked.
+GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const ClosedBox& b,
+                              const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
+                              const RatedValues& rated);
+
+// TVKREFLX's design: the reflex box and the closed box of the same volume,
+// the alignment's own F3 in the title and F3_CURVE on the reflex response,
+// FLM marked.
+GraphDesign ReflexGraphDesign(int code, const StoredDriver& stored, const ReflexInputs& in, const ReflexResult& r,
+                              const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
+                              const RatedValues& rated);
+
+// Draws the graph of `kind` of one design or of several overlaid and
+// writes it; false with a message (a graph refused, a file not written).
+bool WriteDesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs, const PlotRange& range,
+                      const std::string& file, std::ostream& err);
 
 // Writes a plot; false with a message naming the file.
 bool WriteDesignPlot(const PlotRequest& plot, const std::string& file, std::ostream& err);

@@ -1,6 +1,9 @@
 #include "programs/tarvek_cli/driver_columns.h"
 
+#include "archive/rated_data.h"
+
 #include <cctype>
+#include <iterator>
 #include <string>
 
 namespace tvk::cli {
@@ -15,6 +18,9 @@ std::optional<Column> FindColumn(std::string_view name) {
     if (upper == "SD") return Column{ColumnKind::Sd};
     if (upper == "ZN") return Column{ColumnKind::ZN};
     if (upper == "MMS") return Column{ColumnKind::Value, kMS};
+    if (upper == "XMAX") return Column{ColumnKind::Rated, 0};  // a data sheet's name for XLIN
+    for (int i = 0; i < int(std::size(kRatedFields)); ++i)
+        if (upper == kRatedFields[i].name) return Column{ColumnKind::Rated, i};
     for (int i = 0; i < int(kValueNames.size()); ++i)
         if (upper == kValueNames[size_t(i)]) return Column{ColumnKind::Value, i};
     return std::nullopt;

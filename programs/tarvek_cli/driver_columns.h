@@ -1,5 +1,6 @@
 // The columns of a driver table in files: the record's code, model and
-// sixteen values in record order, and the other names an import accepts.
+// sixteen values in record order, the rated data the record has no room
+// for, and the other names an import accepts.
 #pragma once
 #include <array>
 #include <optional>
@@ -19,6 +20,7 @@ enum class ColumnKind {
     Value,  // one of the sixteen, `value` its index
     Sd,     // piston area in cm^2, in place of DE
     ZN,     // nominal impedance, for the data-sheet completion only
+    Rated,  // rated data kept beside the archive, `value` its index in kRatedFields
 };
 
 struct Column {
@@ -28,7 +30,8 @@ struct Column {
 };
 
 // The column a name stands for, blanks around it and letter case ignored:
-// the record's names, and Sd (for DE), Mms (for MS), Bl (for BL), ZN.
+// the record's names, and Sd (for DE), Mms (for MS), Bl (for BL), ZN;
+// XLIN, PE, LE, with Xmax (a data sheet's name for XLIN).
 std::optional<Column> FindColumn(std::string_view name);
 
 }  // namespace tvk::cli

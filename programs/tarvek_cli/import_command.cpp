@@ -12,6 +12,7 @@
 #include "programs/tarvek_cli/input_rows.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/model_text.h"
+#include "programs/tarvek_cli/rated_import.h"
 #include "programs/tarvek_cli/sheet_completion.h"
 
 namespace tvk::cli {
@@ -37,33 +38,13 @@ std::string RecordOf(const DriverRecord& d) {
     return std::string(reinterpret_cast<const char*>(bytes), kRecordSize);
 }
 
-}  // namespace
-
-int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (!ReadInputFile(o.file, kImportFileLimit, text, err)) return 1;
-
-    InputTable table;
-    InputError bad;
-    if (!ReadInputRows(text, table, bad)) {
-        Report(err, o.file, bad);
-        err << Shown(o.file) << ": nothing imported\n";
-        return 1;
-    }
-    std::vector<ImportedDriver> drivers;
-    std::vector<InputError> errors = table.unread;
-    CheckRows(table, o.derive, drivers, errors);
-
-    LockedArchive archive;
-    std::string error;
-    if (!archive.Open(o.archive, !o.dry_run, error, o.lock_wait_ms)) {
-        err << EscapeControls(error) << "\n";
-        return 1;
-    }
-    ArchiveImage image = archive.image();
-
+// The records the rows become, each checked against the archive (a code
+// already used, unless replacing) and, with --derive, completed as the
+// data-sheet entry completes it; each fault joins `errors`.
+std::vector<std::string> RecordsToImport(const ImportOptions& o, const ArchiveImage& image,
+                                         const std::vector<ImportedDriver>& drivers, std::vector<InputError>& errors,
+                                         int& replaced) {
     std::vector<std::string> records;
-    int replaced = 0;
     for (const ImportedDriver& d : drivers) {
         if (image.Used(d.code)) {
             if (!o.replace) {
@@ -92,19 +73,57 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
             errors.push_back({d.line, "", "a completed value lies beyond the archive's number range"});
         }
     }
+    return records;
+}
 
+// Every fault in the order of the file's lines, then that nothing was imported.
+void ReportFaults(const std::string& file, std::vector<InputError> errors, std::ostream& err) {
+    std::stable_sort(errors.begin(), errors.end(),
+                     [](const InputError& a, const InputError& b) { return a.line < b.line; });
+    for (const InputError& e : errors) Report(err, file, e);
+    err << Shown(file) << ": nothing imported (" << errors.size() << (errors.size() == 1 ? " fault" : " faults")
+        << ")\n";
+}
+
+}  // namespace
+
+int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (!ReadInputFile(o.file, kImportFileLimit, text, err)) return 1;
+
+    InputTable table;
+    InputError bad;
+    if (!ReadInputRows(text, table, bad)) {
+        Report(err, o.file, bad);
+        err << Shown(o.file) << ": nothing imported\n";
+        return 1;
+    }
+    std::vector<ImportedDriver> drivers;
+    std::vector<InputError> errors = table.unread;
+    CheckRows(table, o.derive, drivers, errors);
+
+    LockedArchive archive;
+    std::string error;
+    if (!archive.Open(o.archive, !o.dry_run, error, o.lock_wait_ms)) {
+        err << EscapeControls(error) << "\n";
+        return 1;
+    }
+    ArchiveImage image = archive.image();
+    // The rated data beside it, read under the same lock.
+    RatedImport rated;
+    if (!rated.Load(o.archive, err)) return 1;
+
+    int replaced = 0;
+    const std::vector<std::string> records = RecordsToImport(o, image, drivers, errors, replaced);
     if (!errors.empty()) {
-        std::stable_sort(errors.begin(), errors.end(),
-                         [](const InputError& a, const InputError& b) { return a.line < b.line; });
-        for (const InputError& e : errors) Report(err, o.file, e);
-        err << Shown(o.file) << ": nothing imported (" << errors.size() << (errors.size() == 1 ? " fault" : " faults")
-            << ")\n";
+        ReportFaults(o.file, errors, err);
         return 1;
     }
     if (records.empty()) {
         err << Shown(o.file) << ": no drivers in the file; the archive is left as it is\n";
         return 0;
     }
+    rated.Apply(drivers);
     for (const std::string& r : records) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(r.data());
         image.Put(StoredCode(bytes), bytes);
@@ -112,14 +131,21 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     const std::string summary = std::to_string(records.size()) + (records.size() == 1 ? " driver" : " drivers") +
                                 (replaced ? " (" + std::to_string(replaced) + " replacing stored ones)" : "");
     if (o.dry_run) {
-        out << Shown(o.file) << ": " << summary << " would be imported into " << Shown(o.archive) << "\n";
+        out << Shown(o.file) << ": " << summary << " would be imported into " << Shown(o.archive) << "\n"
+            << rated.Summary(true);
         return 0;
+    }
+    // The side file first, while the lock still keeps everybody out.
+    if (!rated.Write(err)) {
+        err << Shown(o.archive) << ": left as it was\n";
+        return 1;
     }
     if (!archive.Replace(image.bytes, error)) {
         err << EscapeControls(error) << "\n" << Shown(o.archive) << ": left as it was\n";
+        rated.PutBack(err);
         return 1;
     }
-    out << Shown(o.file) << ": " << summary << " imported into " << Shown(o.archive) << "\n";
+    out << Shown(o.file) << ": " << summary << " imported into " << Shown(o.archive) << "\n" << rated.Summary(false);
     return 0;
 }
 

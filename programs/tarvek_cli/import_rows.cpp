@@ -1,11 +1,14 @@
 #include "programs/tarvek_cli/import_rows.h"
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
 
-#include "domain/driver.h"
+#include "archive/rated_data.h"
+#include "archive/whole_archive.h"
 #include "core/checked_math.h"
+#include "domain/driver.h"
 #include "programs/tarvek_cli/driver_columns.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/model_text.h"
@@ -15,7 +18,10 @@ namespace tvk::cli {
 
 namespace {
 
-constexpr int kHighestCode = 999;
+constexpr int kHighestCode = int(kArchiveRecords);
+
+// What each rated value is, for a refusal.
+constexpr const char* kRatedMeaning[] = {"a linear excursion", "a thermal power", "an inductance"};
 
 // What a column fills: Sd and DE fill the same value, as do Mms and MS.
 int Slot(const Column& c) {
@@ -24,6 +30,7 @@ int Slot(const Column& c) {
         case ColumnKind::Model: return 101;
         case ColumnKind::ZN: return 102;
         case ColumnKind::Sd: return kDE;
+        case ColumnKind::Rated: return 103 + c.value;
         case ColumnKind::Value: break;
     }
     return c.value;
@@ -118,6 +125,25 @@ public:
         return true;
     }
 
+    // A rated value as the data sheet gives it, kept in double precision
+    // (only the analyses use it); read and refused as an archive value is,
+    // and not negative.  An empty cell, null or 0 is not given.
+    void Rated(const InputCell& cell, int index, ImportedDriver& d) {
+        const RatedField& rated = kRatedFields[index];
+        const char* field = rated.name;
+        ArchiveNumber checked;
+        if (!Number(cell, field, checked) || checked[3] == 0) return;  // refused, or 0
+        std::string_view text = cell.text;
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '+')) text.remove_prefix(1);
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        if (value < 0) {
+            Fault(cell, field, Quoted(cell.text) + " is negative: " + kRatedMeaning[index] + " is 0 (not given) or more");
+            return;
+        }
+        d.rated.*rated.value = value;
+    }
+
     void Area(const InputCell& cell, ImportedDriver& d) {
         ArchiveNumber area;
         if (!Number(cell, "Sd", area)) return;
@@ -200,6 +226,7 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
                 case ColumnKind::Model: check.Model(cell, d); break;
                 case ColumnKind::Sd: check.Area(cell, d); break;
                 case ColumnKind::ZN: check.Number(cell, "ZN", d.ZN); break;
+                case ColumnKind::Rated: check.Rated(cell, c.value, d); break;
                 case ColumnKind::Value:
                     check.Number(cell, kValueNames[size_t(c.value)], d.values[size_t(c.value)]);
                     break;

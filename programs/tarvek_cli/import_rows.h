@@ -1,6 +1,6 @@
 // The check of every row of an import file: the code, the model and each
-// value read and tried against the archive's limits, with every fault
-// reported by line and field.
+// value read and tried against the archive's limits, the rated data read
+// as the data sheet gives it, with every fault reported by line and field.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/mbf.h"
+#include "domain/box_response.h"
 #include "programs/tarvek_cli/input_rows.h"
 
 namespace tvk::cli {
@@ -20,6 +21,7 @@ struct ImportedDriver {
     std::string model;                       // code page 437, at most 20 characters
     std::array<ArchiveNumber, 16> values{};  // record order; all zero bytes when not given
     ArchiveNumber ZN{};                      // nominal impedance, for the data-sheet completion
+    RatedValues rated;                       // XLIN, PE, LE as written; absent when not given or 0
 };
 
 // The drivers of the rows, in file order, when every row is sound; else the

@@ -5,11 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/whole_archive.h"
+
 namespace tvk::cli {
 
 // An archive holds at most 999 drivers (codes 1 to 999), so a file of more
 // rows cannot be imported whatever they hold.
-constexpr int kMostImportRows = 999;
+constexpr int kMostImportRows = int(kArchiveRecords);
 // A driver has some twenty columns (the code, the model, sixteen values and
 // the names that stand for some of them); a row of more than this many is
 // no driver's, and is refused before its cells are checked one by one.

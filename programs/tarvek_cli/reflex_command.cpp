@@ -1,14 +1,18 @@
 #include "programs/tarvek_cli/reflex_command.h"
 
 #include "core/failure.h"
+#include "design/alignment_advice.h"
+#include "design/design_analyses.h"
 #include "design/driver_preparation.h"
 #include "design/reflex_procedure.h"
 #include "design/refusal.h"
-#include "programs/tarvek_cli/design_driver.h"
+#include "programs/tarvek_cli/analysis_values.h"
+#include "programs/tarvek_cli/curves_file.h"
 #include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/json_text.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/result_text.h"
+#include "programs/tarvek_cli/saved_design.h"
 
 namespace tvk::cli {
 
@@ -55,56 +59,119 @@ ResultSet Results(const ReflexInputs& in, const ReflexResult& r) {
     return s;
 }
 
-}  // namespace
-
-int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
-    // An option that is not a number is bad usage.
+// Everything a run needs before the design.
+struct ReflexRun {
     ReflexInputs in;
+    PlotRange plot_range, curves_range;
+    GraphKind graph = GraphKind::Level;
+    StoredDriver stored;
+    std::optional<Driver> driver;
+    AnalysisInputs analysis;
+    float pi = 0;
+};
+
+// The options read and checked: false with the message of bad usage.
+bool ReadOptions(const ReflexOptions& o, ReflexRun& run, std::ostream& err) {
+    ReflexInputs& in = run.in;
     if (!ReadOption("--pmax", o.pmax, in.PMAX, err) || !ReadOption("--flm", o.flm, in.FLM, err) ||
         !ReadOption("--ra", o.ra, in.RA, err))
-        return 2;
+        return false;
     if (!o.align.empty()) {
         in.alignment = AlignmentNamed(o.align);
-        if (!o.ql.empty() && !ReadOption("--ql", o.ql, in.QL, err)) return 2;
+        if (!o.ql.empty() && !ReadOption("--ql", o.ql, in.QL, err)) return false;
     } else if (!ReadOption("--ql", o.ql, in.QL, err) || !ReadOption("--vb", o.vb, in.VB, err) ||
                !ReadOption("--fb", o.fb, in.FB, err)) {
-        return 2;
+        return false;
     }
     if (!o.dt.empty()) {
         float dt = 0;
-        if (!ReadOption("--dt", o.dt, dt, err)) return 2;
+        if (!ReadOption("--dt", o.dt, dt, err)) return false;
         in.DT = dt;
     }
+    if (!ReadAnalysisNumbers(o.analysis, run.analysis, err) || !ReadGraphKind(o.analysis.graph, run.graph, err))
+        return false;
+    if (!o.plot.empty() && !ReadPlotRequest(o.plot, o.from, o.to, run.plot_range, err)) return false;
+    if (!o.analysis.curves.empty() &&
+        (!CheckCurvesFile(o.analysis.curves, err) || !ReadFrequencyRange(o.from, o.to, run.curves_range, err)))
+        return false;
+    return o.analysis.save.empty() || CheckSaveFile(o.analysis.save, err);
+}
 
-    PlotRange plot_range;
-    if (!o.plot.empty() && !ReadPlotRequest(o.plot, o.from, o.to, plot_range, err)) return 2;
-
-    StoredDriver stored;
-    if (!ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, stored, err)) return 1;
-    if (const auto refused = RefusedReflexInputs(in, stored.record)) {
-        err << "tarvek reflex: " << refused->Message() << "\n";
-        return 1;
-    }
-    const float pi = ComputePi();
-    const Designed<Driver> driver = PrepareDriver(stored.record, Designer::ReflexBox, pi, in.alignment.has_value());
+// The options, then the driver and its rated data: 0, or the exit status.
+int Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& err) {
+    if (!ReadOptions(o, run, err)) return 2;
+    if (!ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, run.stored, err)) return 1;
+    // The driver first, as the designer has it before any box value is
+    // typed: a driver that lacks values is told as such, not as the first
+    // input its missing values make impossible.
+    run.pi = ComputePi();
+    const Designed<Driver> driver =
+        PrepareDriver(run.stored.record, Designer::ReflexBox, run.pi, run.in.alignment.has_value());
     if (!driver.ok()) {
         err << "tarvek reflex: " << driver.refusal().Message() << "\n";
         return 1;
     }
-    const Driver& d = driver.design();
-    const Designed<ReflexResult> designed = DesignReflexBox(d, in, pi);
-    if (!designed.ok()) {
-        const Refusal& why = designed.refusal();
-        err << "tarvek reflex: " << (why.failure ? "cannot be computed: " : "") << why.Message() << "\n";
+    if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) {
+        err << "tarvek reflex: " << refused->Message() << "\n";
         return 1;
     }
-    const ReflexResult& r = designed.design();
+    if (!CheckAnalysisInputs(o.analysis, run.stored, run.analysis, err)) return 1;
+    run.driver = driver.design();
+    return 0;
+}
 
-    const ResultSet results = Results(in, r);
+// The design, or the exit status with the refusal told.
+std::optional<ReflexResult> Design(const ReflexRun& run, std::ostream& err) {
+    const Designed<ReflexResult> designed = DesignReflexBox(*run.driver, run.in, run.pi);
+    if (designed.ok()) return designed.design();
+    const Refusal& why = designed.refusal();
+    err << "tarvek reflex: " << (why.failure ? "cannot be computed: " : "") << why.Message() << "\n";
+    // Which way to go, when a standard alignment is not obtained.
+    if (const auto advice = AlignmentAdvice(*run.driver, run.in)) err << "tarvek reflex: " << *advice << "\n";
+    return std::nullopt;
+}
+
+SavedDesign SavedOf(const ReflexOptions& o, const ReflexRun& run) {
+    SavedDesign s;
+    s.command = "reflex";
+    s.code = o.code;
+    s.model = run.stored.model;
+    s.options = {{"pmax", o.pmax}, {"flm", o.flm}, {"ra", o.ra}};
+    for (const auto& [name, text] : {std::pair{"align", &o.align}, {"ql", &o.ql}, {"vb", &o.vb}, {"fb", &o.fb},
+                                     {"dt", &o.dt}, {"driver-volume", &o.analysis.driver_volume}})
+        if (!text->empty()) s.options.emplace_back(name, *text);
+    s.options.insert(s.options.end(), {{"wall", o.analysis.wall}, {"ratio", o.analysis.ratio}});
+    s.rated = run.analysis.rated;
+    return s;
+}
+
+GraphDesign GraphOf(const ReflexOptions& o, const ReflexRun& run, const ReflexResult& r) {
+    const RatedValues& rated = run.analysis.rated;
+    return ReflexGraphDesign(o.code, run.stored, run.in, r,
+                             ReflexDesignCurves(r, *run.driver, run.in, rated, run.pi),
+                             AnalyseReflexDesign(r, *run.driver, run.in, run.analysis), rated);
+}
+
+}  // namespace
+
+int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
+    ReflexRun run;
+    if (const int status = Prepare(o, run, err)) return status;
+    const std::optional<ReflexResult> designed = Design(run, err);
+    if (!designed) return 1;
+    const ReflexResult& r = *designed;
+    const Driver& d = *run.driver;
+
+    const ResultSet results = Results(run.in, r);
+    const DesignAnalyses analyses = AnalyseReflexDesign(r, d, run.in, run.analysis);
+    ResultSet beyond;
+    beyond.values = AnalysisValues(&analyses, {false, run.analysis.rated.XLIN.has_value()});
     if (o.json) {
-        out << JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(stored.model), ""}}, results) << "\n";
+        ResultSet all = results;
+        all.values.insert(all.values.end(), beyond.values.begin(), beyond.values.end());
+        out << JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}}, all) << "\n";
     } else {
-        out << "reflex box, driver " << o.code << " " << Shown(stored.model) << "\n";
+        out << "reflex box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
         // The flag and the closed box are told in words.
         ResultSet listed;
         for (const NamedValue& v : results.values)
@@ -112,16 +179,45 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
         out << Listing(listed);
         out << "closed box of the same volume: FC " << Number(r.closed.FC) << " Hz, QTC " << Number(r.closed.QTC)
             << "\n";
+        out << WideListing(beyond);
     }
-    if (!o.plot.empty()) {
-        PlotRequest plot;
+    if (!o.analysis.curves.empty()) {
+        std::optional<std::vector<CurveSample>> rows;
         try {
-            plot = ReflexBoxPlot(plot_range, o.code, stored, d, in, r);
+            const auto curves = ReflexDesignCurves(r, d, run.in, run.analysis.rated, run.pi);
+            rows = DesignCurveSamples(curves.front(), run.curves_range.from, run.curves_range.to);
+        } catch (const Failure&) {
+        }
+        if (!rows) {
+            err << "tarvek reflex: --curves: the curves of this box cannot be computed\n";
+            return 1;
+        }
+        if (!WriteCurvesFile(o.analysis.curves, *rows, err)) return 1;
+    }
+    if (!o.analysis.save.empty() && !WriteSavedDesign(o.analysis.save, SavedOf(o, run), err)) return 1;
+    if (!o.plot.empty()) {
+        std::vector<GraphDesign> designs;
+        try {
+            designs.push_back(GraphOf(o, run, r));
         } catch (const Failure& f) {
             err << "tarvek reflex: --plot: the curves cannot be computed: " << FailureReason(f.number) << "\n";
             return 1;
         }
-        if (!WriteDesignPlot(plot, o.plot, err)) return 1;
+        if (!WriteDesignGraph(run.graph, designs, run.plot_range, o.plot, err)) return 1;
+    }
+    return 0;
+}
+
+int ReflexGraphDesigns(const ReflexOptions& o, std::vector<GraphDesign>& designs, std::ostream& err) {
+    ReflexRun run;
+    if (const int status = Prepare(o, run, err)) return status;
+    const std::optional<ReflexResult> r = Design(run, err);
+    if (!r) return 1;
+    try {
+        designs.push_back(GraphOf(o, run, *r));
+    } catch (const Failure& f) {
+        err << "tarvek reflex: the curves cannot be computed: " << FailureReason(f.number) << "\n";
+        return 1;
     }
     return 0;
 }

@@ -1,8 +1,12 @@
 // tarvek reflex: TVKREFLX's reflex box for a driver of the archive, by a
-// standard alignment or set by hand.
+// standard alignment or set by hand, with the analyses beyond its panel.
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "plot_file/design_graph.h"
+#include "programs/tarvek_cli/design_driver.h"
 
 namespace tvk::cli {
 
@@ -16,10 +20,14 @@ struct ReflexOptions {
     bool json = false;
     std::string plot;
     std::string from = "10", to = "1000";
+    AnalysisOptions analysis;
 };
 
 // Exit status 0 designed, 1 refused (an alignment that cannot be obtained
 // included) or failed, 2 an option that is not a number.
 int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err);
+
+// The design of the options as the graphs draw it; the exit status.
+int ReflexGraphDesigns(const ReflexOptions& o, std::vector<GraphDesign>& designs, std::ostream& err);
 
 }  // namespace tvk::cli

@@ -1,6 +1,7 @@
 #include "programs/tarvek_cli/result_text.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "programs/tarvek_cli/json_text.h"
@@ -38,13 +39,23 @@ std::string Trimmed(std::string s) {
 
 std::string Number(float v) { return std::isfinite(v) ? ShortestText(v) : "null"; }
 
-std::string Listing(const ResultSet& r) {
+std::string Number(double v) {
+    return std::isfinite(v) && std::abs(v) <= double(FLT_MAX) ? Number(float(v)) : "null";
+}
+
+std::string Listing(const ResultSet& r, size_t value_width) {
     size_t width = 7;
     for (const NamedValue& v : r.values) width = std::max(width, Width(v.name) + 2);
     std::string out;
-    for (const NamedValue& v : r.values) out += Trimmed(Pad(v.name, width) + Pad(Shown(v.value), 14) + v.note) + "\n";
+    for (const NamedValue& v : r.values) out += Trimmed(Pad(v.name, width) + Pad(Shown(v.value), value_width) + v.note) + "\n";
     if (!r.failure.empty()) out += "cannot be computed: " + r.failure + "\n";
     return out;
+}
+
+std::string WideListing(const ResultSet& r) {
+    size_t width = 14;
+    for (const NamedValue& v : r.values) width = std::max(width, Width(Shown(v.value)) + 2);
+    return Listing(r, width);
 }
 
 std::string Table(const std::vector<ResultSet>& rows) {

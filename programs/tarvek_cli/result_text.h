@@ -22,9 +22,16 @@ struct ResultSet {
 // A value's shortest text; null (shown "-") for one that is not finite,
 // which no output may hold.
 std::string Number(float v);
+// A double's value as the single nearest it, in the same text; null for one
+// beyond the singles' range.
+std::string Number(double v);
 
-// NAME  value  note, one line each.
-std::string Listing(const ResultSet& r);
+// NAME  value  note, one line each, the values in a column `value_width`
+// wide (a longer one pushes its note along).
+std::string Listing(const ResultSet& r, size_t value_width = 14);
+// The same with the value column as wide as the longest value and two
+// blanks.
+std::string WideListing(const ResultSet& r);
 // One line a design under a header of the names of the first sound one.
 std::string Table(const std::vector<ResultSet>& rows);
 // An object; `head` members (code, model) come first.

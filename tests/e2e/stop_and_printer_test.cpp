@@ -251,5 +251,33 @@ TEST(StopAndContinue, GraphIsDrawnAgain) {
     EXPECT_TRUE(EndsBySignal(*t, SIGTERM));
 }
 
+
+// On a file system that keeps no record locks the screen shows the
+// diskette failure, as for any failure of the disk, and the real cause is
+// said on standard error when the program ends.
+TEST(ArchiveWithoutLocks, TheCauseIsToldWhenTheProgramEnds) {
+    Folder dir;
+    // (A build with the address checker wants its library first: told not to mind.)
+    TmuxSession t(BinDir() + "/TVKCLOSE", dir.path,
+                  {"TARVEK_ARCHIVE=" + dir.path + "/ALTOP", "TARVEK_PRINTER=" + dir.path + "/PRN",
+                   "TARVEK_GRAPHICS=symbols", std::string("LD_PRELOAD=") + TVK_NO_LOCKS_SHIM,
+                   "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+    ASSERT_TRUE(t.WaitFor(" scelta altop. ")) << t.Screen();
+    t.Text("12");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("controllare dischetto !!")) << t.Screen();
+    EXPECT_TRUE(EndsBySignal(t, SIGTERM));
+    // The line may wrap at the window's edge: compared without blanks and breaks.
+    const auto packed = [](std::string s) {
+        std::erase_if(s, [](char c) { return c == ' ' || c == '\n'; });
+        return s;
+    };
+    EXPECT_NE(packed(t.Screen()).find(packed("TVKCLOSE: l'archivio " + dir.path +
+                                             "/ALTOP è su un file system che non tiene i blocchi dei record "
+                                             "(No locks available)")),
+              std::string::npos)
+        << t.Screen();
+}
+
 }  // namespace
 }  // namespace tvk::e2e

@@ -53,6 +53,7 @@ TEST(RatedDataFile, RoundTripsEveryEntry) {
     ASSERT_FALSE(SaveRatedData(path, Sample()));
     const RatedDataLoad load = LoadRatedData(path);
     ASSERT_TRUE(load.ok()) << load.problem;
+    EXPECT_TRUE(load.exists);
     ExpectSame(Sample(), load.data);
     EXPECT_EQ(load.data.at(12).model, "MIDBASS \xc3\xa9");  // UTF-8, trailing blanks gone
     // Codes in numeric order, unknown values left out, numbers as typed.
@@ -82,6 +83,7 @@ TEST(RatedDataFile, MissingIsEmptyAndAFailedWriteLeavesNothing) {
     testing::TempDir dir;
     const RatedDataLoad missing = LoadRatedData(dir / "ALTOP.extra.json");
     EXPECT_TRUE(missing.ok());
+    EXPECT_FALSE(missing.exists);
     EXPECT_TRUE(missing.data.empty());
     EXPECT_TRUE(SaveRatedData(dir / "no-such-folder/ALTOP.extra.json", Sample()));
     // A folder where the file should be: nothing read, nothing written over it.

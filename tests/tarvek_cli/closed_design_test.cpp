@@ -176,21 +176,33 @@ TEST(ClosedCommand, AFailedOutputIsLeftFailed) {
     }
 }
 
-// A driver that lacks what the design divides by is named with what it lacks.
-TEST(ClosedCommand, ADriverWithoutItsQualityFactorsIsNamedWithWhatItLacks) {
+// A driver that lacks what the design divides by is named with what it
+// lacks, before any input that its missing values would make impossible
+// (without RE, RE + RA is no longer above 0).
+TEST(ClosedCommand, ADriverWithoutItsValuesIsNamedWithWhatItLacks) {
     testing::TempDir dir;
     MemoryRecordFile unused;
     SampleArchive(dir, unused);
-    testing::WriteFile(dir / "bare.csv", "code,model,DE,CMS,FS,RE,MS\n7,BARE,168,0.75,32,5.8,33\n");
+    testing::WriteFile(dir / "bare.csv",
+                       "code,model,DE,CMS,FS,QTS,RE,QMS,QES,MS,VAS,SPL,BL\n"
+                       "7,BARE,168,0.75,32,,5.8,,,33,,,\n"
+                       "8,NO RE,168,0.75,33,0.36,,4,0.4,33,51,89,9.8\n");
     ASSERT_EQ(Tarvek(dir, {"import", dir / "bare.csv"}).status, 0);
-    for (const char* command : {"closed", "reflex"}) {
-        std::vector<std::string> args = {command, "7", "--pmax", "50", "--flm", "30"};
-        args.insert(args.end(), {"--vb", "40"});
-        if (std::string(command) == "reflex") args.insert(args.end(), {"--fb", "40", "--ql", "7"});
-        const Outcome o = Tarvek(dir, args);
-        EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.err, "tarvek " + std::string(command) +
-                             ": driver 7 has no QMS or QES: import it with --derive, or give them\n");
+    const struct {
+        const char* code;
+        const char* lacks;
+    } drivers[] = {{"7", "QMS or QES"}, {"8", "RE"}};
+    for (const auto& d : drivers) {
+        for (const char* command : {"closed", "reflex"}) {
+            SCOPED_TRACE(std::string(command) + " " + d.code);
+            std::vector<std::string> args = {command, d.code, "--pmax", "50", "--flm", "30"};
+            args.insert(args.end(), {"--vb", "40"});
+            if (std::string(command) == "reflex") args.insert(args.end(), {"--fb", "40", "--ql", "7"});
+            const Outcome o = Tarvek(dir, args);
+            EXPECT_EQ(o.status, 1);
+            EXPECT_EQ(o.err, "tarvek " + std::string(command) + ": driver " + d.code + " has no " + d.lacks +
+                                 ": import it with --derive, or give them\n");
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // FILE:LINE: FIELD: reason, and the archive keeps its bytes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/tarvek_cli/cli_fixture.h"
 
 namespace tvk::cli::test {
@@ -77,6 +79,18 @@ const Refusal kRefusals[] = {
      {"d.json:1: model: character \U0001F600 (U+1F600) is not a character of code page 437",
       "d.json:2: model: control character U+0085"}},
     {"JSON: broken", "d.json", "[{\"code\": 2,\n \"FS\": 40,,}]", {"d.json:2: not valid JSON"}},
+    {"rated values negative, not numbers, not finite, beyond the range", "d.csv",
+     "code,Xmax,Pe,le\r\n2,-1,inf,6 mH\r\n3,1e39,-0.5,\r\n4,,,-1e-3\r\n",
+     {"d.csv:2: XLIN: \"-1\" is negative: a linear excursion is 0 (not given) or more",
+      "d.csv:2: PE: \"inf\" is not a finite number", "d.csv:2: LE: \"6 mH\" is not a number",
+      "d.csv:3: XLIN: \"1e39\" is beyond the archive's number range", "d.csv:3: PE: \"-0.5\" is negative",
+      "d.csv:4: LE: \"-1e-3\" is negative: an inductance"}},
+    {"rated excursion given by both its names", "d.csv", "code,Xlin,XMAX\r\n2,3,3\r\n",
+     {"d.csv:1: XMAX: given twice (also as Xlin)"}},
+    {"JSON: rated values that are no numbers", "d.json",
+     "[{\"code\": 2, \"xlin\": true,\n  \"PE\": \"100 W\", \"LE\": [1]}]",
+     {"d.json:1: xlin: true or false where a number or a text belongs", "d.json:2: PE: \"100 W\" is not a number",
+      "d.json:2: LE: array inside an object"}},
 };
 
 TEST(ImportRefusal, EachFaultIsReportedAndNothingIsWritten) {
@@ -99,6 +113,7 @@ TEST(ImportRefusal, EachFaultIsReportedAndNothingIsWritten) {
         }
         EXPECT_NE(o.err.find("nothing imported"), std::string::npos) << o.err;
         EXPECT_TRUE(testing::ReadFile(dir / "ARCHIVE") == archive);
+        EXPECT_FALSE(std::filesystem::exists(dir / "ARCHIVE.extra.json"));
     }
 }
 

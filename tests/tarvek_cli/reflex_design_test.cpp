@@ -139,6 +139,11 @@ TEST(ReflexCommand, RefusalsSayWhy) {
         {with({"--align", "QB3"}), 1, "the QB3 alignment cannot be obtained: QTS, RA or QL too high (KQ 0.18127769 below 0.25"},
         {{"reflex", "5", "--pmax", "100", "--flm", "30", "--align", "C4", "--ql", "2.1"}, 1,
          "the C4 alignment cannot be obtained: QTS, RA or QL too low (KQ 5.191188 above 4"},
+        // Which way to go: the QL the alignment took (C4 raises 2.1 to 2.4).
+        {with({"--align", "QB3"}), 1,
+         "\ntarvek reflex: QTS, RA or QL too high: try a lower --ql (now 5), a smaller --ra or a driver of lower QTS\n"},
+        {{"reflex", "5", "--pmax", "100", "--flm", "30", "--align", "C4", "--ql", "2.1"}, 1,
+         "\ntarvek reflex: QTS, RA or QL too low: try a higher --ql (now 2.4), a larger --ra or a driver of higher QTS\n"},
         {with({"--align", "B4", "--ql", "2"}), 1, "--ql: QL must be above 2"},
         {with({"--vb", "20", "--fb", "200.01", "--ql", "7"}), 1, "--fb: the tuning frequency must lie above 0"},
         {with({"--vb", "0", "--fb", "50", "--ql", "7"}), 1, "--vb: the box volume must be above 0"},

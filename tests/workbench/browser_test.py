@@ -167,7 +167,8 @@ class BrowserTest(unittest.TestCase):
     def test_4_a_closed_box_from_its_address(self):
         b = self.browser
         b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&vb=40")
-        self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#graph svg path.curve")) == 2)
+        # The responses without and with absorbent, and their cone excursions.
+        self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#graph svg path.curve")) == 4)
         self.wait(lambda: any(r.text == "VB 40" for r in b.find_elements(By.CSS_SELECTOR, "#results tr")))
         self.shot("workbench-closed.png")
 

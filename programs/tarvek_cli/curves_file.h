@@ -1,0 +1,25 @@
+// --curves: a design's curves tabulated at 48 points an octave, as CSV (a
+// header row, one row a frequency) or as a JSON array of one object a
+// frequency.  Columns: f, level_db, spl_db, excursion_mm, group_delay_ms,
+// impedance_ohm, impedance_deg, then port_speed_ms for a box with a port
+// and max_spl_db with XLIN known.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "domain/box_response.h"
+
+namespace tvk::cli {
+
+// Whether the file's name ends in .csv or .json (any letter case); false
+// with a message (bad usage).
+bool CheckCurvesFile(const std::string& path, std::ostream& err);
+
+// The table's text for `path`'s format.
+std::string CurvesText(const std::string& path, const std::vector<CurveSample>& rows);
+
+// Writes the table whole; false with a message naming the file.
+bool WriteCurvesFile(const std::string& path, const std::vector<CurveSample>& rows, std::ostream& err);
+
+}  // namespace tvk::cli

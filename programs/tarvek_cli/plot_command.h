@@ -1,0 +1,23 @@
+// tarvek plot: designs kept by --save made again and drawn in one graph,
+// each in a colour and dash of its own, the legend naming each.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tvk::cli {
+
+struct PlotOptions {
+    std::string archive;
+    int lock_wait_ms = 5000;
+    std::vector<std::string> designs;  // files --save wrote
+    std::string graph = "level";
+    std::string plot;                  // a .svg, .pdf or .png file
+    std::string from = "10", to = "1000";
+};
+
+// Exit status 0 drawn, 1 a design refused or failed or the file not
+// written, 2 bad usage (more than 12 designs among them).
+int RunPlot(const PlotOptions& o, std::ostream& out, std::ostream& err);
+
+}  // namespace tvk::cli

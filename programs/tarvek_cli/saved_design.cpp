@@ -1,0 +1,88 @@
+#include "programs/tarvek_cli/saved_design.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "archive/whole_archive.h"
+#include "programs/tarvek_cli/json_text.h"
+#include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/result_text.h"
+#include "programs/tarvek_cli/whole_file.h"
+
+namespace tvk::cli {
+
+namespace {
+
+// A saved design is a few hundred bytes.
+constexpr InputLimit kSavedDesignLimit{size_t(64) << 10, "a saved design"};
+
+struct RatedKey {
+    const char* name;
+    std::optional<double> RatedValues::*value;
+};
+constexpr RatedKey kRatedKeys[] = {{"XLIN", &RatedValues::XLIN}, {"PE", &RatedValues::PE}, {"LE", &RatedValues::LE}};
+
+bool Fail(const std::string& path, const std::string& why, std::ostream& err) {
+    err << "tarvek: " << Shown(path) << ": " << Shown(why) << "\n";
+    return false;
+}
+
+}  // namespace
+
+bool CheckSaveFile(const std::string& path, std::ostream& err) {
+    std::string lower = path;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.size() > 5 && lower.ends_with(".json")) return true;
+    err << "tarvek: --save: " << Shown(path) << " must end in .json\n";
+    return false;
+}
+
+std::string SavedDesignText(const SavedDesign& d) {
+    JsonObject options, rated;
+    for (const auto& [name, text] : d.options) options.Text(name, text);
+    for (const RatedKey& k : kRatedKeys)
+        if (d.rated.*k.value) rated.Raw(k.name, Number(*(d.rated.*k.value)));
+    JsonObject o;
+    o.Text("command", d.command).Integer("code", d.code).Text("model", d.model);
+    o.Raw("options", options.str()).Raw("rated", rated.str());
+    return o.str() + "\n";
+}
+
+bool WriteSavedDesign(const std::string& path, const SavedDesign& d, std::ostream& err) {
+    std::string error;
+    if (WriteFileWhole(path, SavedDesignText(d), error)) return true;
+    err << "tarvek: " << Shown(error) << "\n";
+    return false;
+}
+
+bool ReadSavedDesign(const std::string& path, SavedDesign& d, std::ostream& err) {
+    std::string bytes;
+    if (!ReadInputFile(path, kSavedDesignLimit, bytes, err)) return false;
+    const nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return Fail(path, "not JSON, not a design that --save wrote", err);
+    const auto command = j.find("command"), code = j.find("code"), options = j.find("options");
+    if (command == j.end() || !command->is_string() || (*command != "closed" && *command != "reflex"))
+        return Fail(path, "\"command\" must be \"closed\" or \"reflex\"", err);
+    if (code == j.end() || !code->is_number_integer() || *code < 1 || *code > kArchiveRecords)
+        return Fail(path, "\"code\" must be a driver code from 1 to 999", err);
+    if (options == j.end() || !options->is_object()) return Fail(path, "\"options\" must be an object", err);
+    d.command = command->get<std::string>();
+    d.code = code->get<int>();
+    if (const auto model = j.find("model"); model != j.end() && model->is_string()) d.model = model->get<std::string>();
+    for (const auto& [name, text] : options->items()) {
+        if (!text.is_string()) return Fail(path, "option \"" + name + "\" must be a text", err);
+        d.options.emplace_back(name, text.get<std::string>());
+    }
+    if (const auto rated = j.find("rated"); rated != j.end()) {
+        if (!rated->is_object()) return Fail(path, "\"rated\" must be an object", err);
+        for (const RatedKey& k : kRatedKeys)
+            if (const auto v = rated->find(k.name); v != rated->end()) {
+                if (!v->is_number()) return Fail(path, std::string("\"") + k.name + "\" must be a number", err);
+                d.rated.*k.value = v->get<double>();
+            }
+    }
+    return true;
+}
+
+}  // namespace tvk::cli
