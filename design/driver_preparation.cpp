@@ -53,6 +53,12 @@ Driver PrepareReflexBoxDriver(Driver d, float pi, int place) {
     return DeriveForceFactorSensitivityQesRoute(d, pi, place);
 }
 
+Driver RederiveAfterAddedMass(Driver d, float pi, int level_place, int qts_place) {
+    d = DeriveForceFactorSensitivityQesRoute(d, pi, level_place);
+    if (d.QTS == 0.0f || d.QTS >= d.QES) d.QTS = QtsFromQmsQes(d.QMS, d.QES, qts_place);
+    return d;
+}
+
 DerivedOnReading DeriveOnReading(const DriverRecord& stored, float pi) {
     DerivedOnReading out;
     Driver d = DriverOf(stored);

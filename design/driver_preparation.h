@@ -25,6 +25,12 @@ enum class Designer { ClosedBox, ReflexBox };
 // volume stay.  A Failure at `place` when the stored values cannot give them.
 [[nodiscard]] Driver PrepareReflexBoxDriver(Driver d, float pi, int place);
 
+// The driver after ApplyAddedMass in either designer: the force factor and
+// the level again from the new electrical Q (failures at `level_place`),
+// and the total Q from QMS and QES when it is 0 or not below QES (always,
+// since ApplyAddedMass leaves it at 0; failures at `qts_place`).
+[[nodiscard]] Driver RederiveAfterAddedMass(Driver d, float pi, int level_place, int qts_place);
+
 // A current driver holding `stored` and no derived value yet.
 [[nodiscard]] Driver DriverOf(const DriverRecord& stored);
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kNoPlace = 0;
 constexpr float kFiveMillimetreRow = 132.0f;  // the excursion curve's reference row
-constexpr float kLowestFXM = 20.0f;           // the result panel shows FXM from 20 Hz
+constexpr float kLowestShownFXM = 20.0f;
 
 std::string Shortest(float v) {
     char buf[32];
@@ -47,26 +47,77 @@ std::string AlignmentReason(const AlignmentResult& fit, Alignment type) {
            " below 0.25: the driver's QT is above twice the " + Shortest(fit.QTAL) + " the alignment calls for)";
 }
 
+AlignedBox AlignBox(VentedBox box, Alignment type, float QT, const Driver& d, int place) {
+    const AlignmentResult fit = FitAlignment(type, box.QL, QT, d.FS, d.VAS, place);
+    box.QL = fit.QL;
+    box.QTAL = fit.QTAL;
+    box.KQ = fit.KQ;
+    if (fit.fit == AlignmentFit::Obtained) {
+        box.FB = fit.FB;
+        box.F3 = fit.F3;
+        box.VB = fit.VB;
+    }
+    return {fit, box};
+}
+
 float ExcursionScaleAt(const Driver& d, float PMAX, float RTOT, float F, float pi, int place) {
     const float stiffness = Stiffness(pi, F, d.MSKG, place);
     const PeakForce force = PeakForceAt(PMAX, d.BL, RTOT, place);
     return ExcursionScale(force.FPK, stiffness, place);
 }
 
+SealedBox ClosedBoxOfSameVolume(const Driver& d, float RTOT, float VB, int place) {
+    const float QE = SeriesElectricalQ(d.QES, RTOT, d.RE, place);
+    return SealedBoxOfVolume(d.VAS, d.FS, ParallelQ(d.QMS, QE, place), VB, place);
+}
+
+float ShownFXM(float FXM) { return FXM < kLowestShownFXM ? kLowestShownFXM : FXM; }
+
+namespace {
+
+// The largest excursion along the samples of the excursion curve, from FLM
+// (as the search takes it) on.
 std::optional<ExcursionPeak> SearchLargestExcursion(const VentedBoxFilter& box, float X0, float FLM, int curve_place,
                                                     int search_place) {
     const FrequencyGrid grid = GraphFrequencyGrid();
-    const float searched = SearchedMusicLimit(FLM);
-    ExcursionSearch search(searched, grid.X(searched));
+    ExcursionSearch search(FLM, grid.X(FLM));
     SampleCurve(
         grid, [&](float f) { return ReflexExcursion(box, f, X0, curve_place); }, kFiveMillimetreRow,
         [&](int x, float f, float y) { search.Sample(x, f, y); }, curve_place);
     return search.Finish(search_place);
 }
 
-SealedBox ClosedBoxOfSameVolume(const Driver& d, float RTOT, float VB, int place) {
-    const float QE = SeriesElectricalQ(d.QES, RTOT, d.RE, place);
-    return SealedBoxOfVolume(d.VAS, d.FS, ParallelQ(d.QMS, QE, place), VB, place);
+}  // namespace
+
+ReflexGraphFindings TraceReflexGraph(const Driver& d, const GraphedReflexBox& b, float pi, ReflexGraphCurves curves,
+                                     float response_row, const ReflexGraphPlaces& at, ReflexCurveTracer trace) {
+    ReflexGraphFindings found;
+    const VentedBoxFilter box = MakeVentedBoxFilter(d, b.box.VB, b.box.FB, b.box.QL, b.QT, pi, at.box_coefficients);
+    trace(ReflexCurve::Response, [&](float f) { return ReflexResponse(box, f, at.response); }, response_row, found);
+
+    if (curves.excursion) {
+        const float X0 = ExcursionScaleAt(d, b.PMAX, b.RTOT, d.FS, pi, at.excursion_scale);
+        found.FLM = SearchedMusicLimit(b.FLM);
+        trace(
+            ReflexCurve::Excursion, [&](float f) { return ReflexExcursion(box, f, X0, at.excursion); },
+            kFiveMillimetreRow, found);
+        found.excursion = SearchLargestExcursion(box, X0, found.FLM, at.excursion, at.search);
+    }
+    if (curves.closed) {
+        found.closed = ClosedBoxOfSameVolume(d, b.RTOT, b.box.VB, at.closed_box);
+        const float FC = found.closed->FC, QTC = found.closed->QTC;
+        trace(
+            ReflexCurve::ClosedResponse, [&](float f) { return HighPassMagnitude(f, FC, QTC, at.closed_response); },
+            response_row, found);
+        if (curves.excursion) {
+            const float X0 = ExcursionScaleAt(d, b.PMAX, b.RTOT, FC, pi, at.excursion_scale);
+            trace(
+                ReflexCurve::ClosedExcursion,
+                [&](float f) { return ClosedExcursion(FC, QTC, f, X0, at.closed_excursion); }, kFiveMillimetreRow,
+                found);
+        }
+    }
+    return found;
 }
 
 std::optional<Refusal> RefusedReflexInputs(const ReflexInputs& in, const DriverRecord& d) {
@@ -89,14 +140,10 @@ ReflexResult Design(const Driver& d, const ReflexInputs& in, float pi) {
     r.box.QL = in.QL;
     r.box.DT = in.DT ? *in.DT : RuleOf(ReflexInput::DT).default_value(d, kNoPlace);
     if (in.alignment) {
-        r.fit = FitAlignment(*in.alignment, in.QL, r.QT, d.FS, d.VAS, kNoPlace);
-        r.box.QL = r.fit.QL;
-        r.box.QTAL = r.fit.QTAL;
-        r.box.KQ = r.fit.KQ;
+        const AlignedBox aligned = AlignBox(r.box, *in.alignment, r.QT, d, kNoPlace);
+        r.fit = aligned.fit;
+        r.box = aligned.box;
         if (r.fit.fit != AlignmentFit::Obtained) return r;
-        r.box.FB = r.fit.FB;
-        r.box.F3 = r.fit.F3;
-        r.box.VB = r.fit.VB;
     } else {
         r.box.VB = in.VB;
         r.box.FB = in.FB;
@@ -105,17 +152,18 @@ ReflexResult Design(const Driver& d, const ReflexInputs& in, float pi) {
     r.box.LT = port.LT;
     r.realizable = port.realizable;
 
-    // As the graph of response and excursion finds them: the response
-    // traced first, then the excursion curve's samples searched from FLM
-    // (raised to 20 Hz) on.
-    const VentedBoxFilter filter = MakeVentedBoxFilter(d, r.box.VB, r.box.FB, r.box.QL, r.QT, pi, kNoPlace);
-    SampleCurve(
-        GraphFrequencyGrid(), [&](float f) { return ReflexResponse(filter, f, kNoPlace); }, 0.0f,
-        [](int, float, float) {}, kNoPlace);
-    const float X0 = ExcursionScaleAt(d, in.PMAX, r.series.RTOT, d.FS, pi, kNoPlace);
-    r.FLM = SearchedMusicLimit(in.FLM);
-    r.excursion = SearchLargestExcursion(filter, X0, r.FLM, kNoPlace, kNoPlace);
-    if (r.excursion && r.excursion->FXM < kLowestFXM) r.excursion->FXM = kLowestFXM;
+    // As the graph of response and excursion finds them, each curve sampled
+    // for its failures (the excursion's samples are those of the search).
+    const GraphedReflexBox graphed{r.box, r.QT, r.series.RTOT, in.PMAX, in.FLM};
+    const ReflexGraphFindings found = TraceReflexGraph(
+        d, graphed, pi, {.excursion = true}, 0.0f, {},
+        [](ReflexCurve which, CurveValue h, float row, const ReflexGraphFindings&) {
+            if (which == ReflexCurve::Response)
+                SampleCurve(GraphFrequencyGrid(), h, row, [](int, float, float) {}, kNoPlace);
+        });
+    r.FLM = found.FLM;
+    r.excursion = found.excursion;
+    if (r.excursion) r.excursion->FXM = ShownFXM(r.excursion->FXM);
     r.closed = ClosedBoxOfSameVolume(d, r.series.RTOT, r.box.VB, kNoPlace);
     return r;
 }

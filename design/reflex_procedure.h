@@ -11,6 +11,8 @@
 #include "domain/closed_box.h"
 #include "domain/driver.h"
 #include "domain/excursion_search.h"
+#include "domain/frequency_grid.h"
+#include "domain/function_ref.h"
 #include "domain/series_resistance.h"
 #include "domain/vented_box.h"
 #include "domain/vented_box_curves.h"
@@ -33,19 +35,80 @@ inline constexpr std::string_view kNotObtainable = "RISPOSTA NON OTTENIBILE !!";
 // The same in English, with KQ and the QTAL the alignment calls for.
 [[nodiscard]] std::string AlignmentReason(const AlignmentResult& fit, Alignment type);
 
+// A standard alignment fitted to `box` for the driver whose total Q with
+// RA in series is QT: the fit, and the box with QL (C4 raises it to 2.4),
+// QTAL and KQ always, FB, F3 and VB only when the alignment is obtained.
+struct AlignedBox {
+    AlignmentResult fit;
+    VentedBox box;
+};
+[[nodiscard]] AlignedBox AlignBox(VentedBox box, Alignment type, float QT, const Driver& d, int place);
+
 // X0: the excursion scale at full power PMAX through RTOT, against the
 // stiffness of a cone of the driver's mass resonating at F.
 [[nodiscard]] float ExcursionScaleAt(const Driver& d, float PMAX, float RTOT, float F, float pi, int place);
 
-// The largest excursion along the 81 samples of the vented box's excursion
-// curve (row 132 is 5 mm) from FLM, raised to 20 Hz, on; none when FLM lies
-// beyond the last sample.  The curve's failures at `curve_place`, the
-// search's at `search_place`.
-[[nodiscard]] std::optional<ExcursionPeak> SearchLargestExcursion(const VentedBoxFilter& box, float X0, float FLM,
-                                                                  int curve_place, int search_place);
-
 // The closed box of volume VB for the same driver with RTOT in series.
 [[nodiscard]] SealedBox ClosedBoxOfSameVolume(const Driver& d, float RTOT, float VB, int place);
+
+// FXM as the result panel shows it: never below 20 Hz, although the first
+// sample of the excursion curve lies a little below.
+[[nodiscard]] float ShownFXM(float FXM);
+
+// A design as its graph takes it: the box (VB, FB, QL), the driver's total
+// Q and resistance with RA in series, the power and the music limit.
+struct GraphedReflexBox {
+    VentedBox box;
+    float QT = 0, RTOT = 0;
+    float PMAX = 0, FLM = 0;
+};
+
+// The curves a graph draws besides the vented box's response: its cone
+// excursion, the response of the closed box of the same volume, and with
+// both the closed box's excursion too (the graph of four curves).
+struct ReflexGraphCurves {
+    bool excursion = false;
+    bool closed = false;
+};
+
+// Where each step of a graph reports a failure (the designer's places).
+struct ReflexGraphPlaces {
+    int box_coefficients = 0;
+    int response = 0;
+    int excursion_scale = 0;  // at the driver's resonance and at the closed box's
+    int excursion = 0;        // the curve, as traced and as searched
+    int search = 0;
+    int closed_box = 0;
+    int closed_response = 0;
+    int closed_excursion = 0;
+};
+
+enum class ReflexCurve { Response, Excursion, ClosedResponse, ClosedExcursion };
+
+// What a graph has found: FLM raised to 20 Hz and the largest excursion
+// from it on (none when FLM lies beyond the last sample), once the
+// excursion curve is drawn; the closed box of the same volume, once set.
+struct ReflexGraphFindings {
+    float FLM = 0;
+    std::optional<ExcursionPeak> excursion;
+    std::optional<SealedBox> closed;
+};
+
+// Takes one curve to trace: its value at each frequency and the row of its
+// reference level, with what the graph has found up to then (so that a
+// front end keeps it when a later step fails).
+using ReflexCurveTracer =
+    FunctionRef<void(ReflexCurve which, CurveValue h, float reference_row, const ReflexGraphFindings& so_far)>;
+
+// The steps of a graph of the design, in the designer's order: the vented
+// box's filter and its response (hanging from `response_row`), then the
+// excursion scale, FLM raised, the excursion curve (5 mm at its row) and
+// the search for its largest value along the same samples, then the closed
+// box of the same volume with its response, and its excursion.  Each curve
+// is handed to `trace` as it is reached; a Failure at the step's place
+// ends the graph where it stands.
+ReflexGraphFindings TraceReflexGraph(const Driver& d, const GraphedReflexBox& b, float pi, ReflexGraphCurves curves,
+                                     float response_row, const ReflexGraphPlaces& at, ReflexCurveTracer trace);
 
 struct ReflexInputs {
     float PMAX = 0, FLM = 0, RA = 0;

@@ -3,6 +3,7 @@
 // them, which are never stored.
 #pragma once
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -31,36 +32,6 @@ struct DriverRecord {
     float V = 0;        // coil voltage that balances PO, V
 };
 
-// What a clearing of the current driver leaves as it was.  Each program
-// clears the driver in its own way: the closed-box designer and an empty
-// archive slot keep nothing, the archive keeps the current code, and the
-// reflex designer keeps the code and the static force-factor weighing.
-struct KeptOnClearing {
-    bool code = false;
-    bool force_weighing = false;  // PO and V
-};
-
-// Every stored value to 0 and the model to 20 blanks, less what `kept`
-// names.  The values derived from the record are not touched.
-inline void ClearDriver(DriverRecord& d, KeptOnClearing kept = {}) {
-    const DriverRecord before = d;
-    d = DriverRecord{};
-    d.model.assign(kModelLength, ' ');
-    if (kept.code) d.code = before.code;
-    if (kept.force_weighing) {
-        d.PO = before.PO;
-        d.V = before.V;
-    }
-}
-
-// A driver that marks its archive slot as free: code 0, a model of 20
-// blanks and every value 0 (the form a deleted driver leaves behind).
-inline DriverRecord EmptyDriverRecord() {
-    DriverRecord d;
-    ClearDriver(d);
-    return d;
-}
-
 struct Driver : DriverRecord {
     float SD = 0;      // piston area, m^2
     float MSKG = 0;    // MS in kilograms
@@ -68,12 +39,33 @@ struct Driver : DriverRecord {
     float MAStep = 0;  // mass added by one moving-mass variation, g; the default of the next one
 };
 
-// Every record field and derived value to 0 and the model to 20 blanks, as
-// the closed-box designer does when no driver is chosen.  MAStep is the
-// user's last entry, not a driver quantity, and is kept.
-inline void ResetDriver(Driver& d) {
-    ClearDriver(d);
-    d.SD = d.MSKG = d.P283 = 0;
+// What a clearing of a driver leaves as it was.  Each program names what
+// it keeps: the closed-box designer and a freed archive slot keep nothing,
+// the archive manager the current code and the derived values, the reflex
+// designer the code, the static force-factor weighing and the derived
+// values.
+struct KeptOnClearing {
+    bool code = false;
+    bool force_weighing = false;  // PO and V
+    bool derived = false;         // SD, MSKG and P283 of a current driver
+};
+inline constexpr KeptOnClearing kKeepNothing{};
+
+// Every stored value to 0 and the model to 20 blanks, and for a current
+// driver SD, MSKG and P283 to 0, less what `kept` names.  MAStep is the
+// user's last entry, not a driver quantity, and always stays.
+template <std::derived_from<DriverRecord> D>
+void ClearDriver(D& d, KeptOnClearing kept) {
+    const DriverRecord before = d;
+    static_cast<DriverRecord&>(d) = DriverRecord{};
+    d.model.assign(kModelLength, ' ');
+    if (kept.code) d.code = before.code;
+    if (kept.force_weighing) {
+        d.PO = before.PO;
+        d.V = before.V;
+    }
+    if constexpr (std::derived_from<D, Driver>)
+        if (!kept.derived) d.SD = d.MSKG = d.P283 = 0;
 }
 
 // Pi as every program computes it once at start: 4 * atan(1) in single

@@ -48,7 +48,7 @@ bool ChooseDriverByCode(Platform& p, TrappedArchive& archive, Driver& d, const D
         ClearPromptLine(p);
         ShowDriverPanel(p.console, d, how.panel);
         if (ConfirmPrompt(p, kConfirm)) return true;
-        how.clear(d);
+        ClearDriver(d, how.kept);
         ShowDriverPanel(p.console, d, how.panel);
     }
 }

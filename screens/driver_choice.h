@@ -11,7 +11,7 @@ namespace tvk {
 
 struct DriverChoice {
     PanelLayout panel;           // the designer's panel
-    void (*clear)(Driver&);      // empties the driver after a "n"
+    KeptOnClearing kept;         // what a driver refused with "n" keeps when emptied
     int open_place, read_place;  // places reported by the error trap
 };
 

@@ -4,6 +4,7 @@
 
 #include "screens/driver_labels.h"
 #include "screens/driver_panel.h"
+#include "screens/printed_heading.h"
 
 namespace tvk {
 
@@ -48,12 +49,7 @@ void TwoColumns(PrintOut& out, const DriverRecord& d, const DriverItem* left, co
 void DataBlock(PrintOut& out, const PrinterCodes& codes, const DriverRecord& d) {
     const std::string dashes(80, '-');
     out.EmptyLines(4);
-    out.Control(codes.DoubleWidthOn);
-    out.Control(codes.DoubleStrikeOn);
-    out.Tab(11);
-    out.Text("DATI ALTOPARLANTE");
-    out.Control(codes.DoubleWidthOff);
-    out.Control(codes.DoubleStrikeOff);
+    PrintEmphasized(out, codes, 11, "DATI ALTOPARLANTE");
     out.EndLine();
     out.EmptyLines(3);
     CodeAndModel(out, codes, d);

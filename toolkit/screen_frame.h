@@ -23,7 +23,12 @@ struct FrameStyle {
     TitleRule titles = TitleRule::None;
 };
 
-constexpr std::string_view kBanner = " T A R V E K  -  2.0 ";
+// The product banner of the title bar: the name spaced out, then the
+// suite's version as --version tells it.
+constexpr std::string_view kBanner = " T A R V E K  -  " TVK_SUITE_VERSION " ";
+// It fills columns 28 to 48, between the program tag and the section
+// titles: a version of another length would move the title bar's layout.
+static_assert(kBanner.size() == 21, "the banner's version must keep the title bar's columns");
 
 // 195, 77 times 196, 180 from column 1 of the row, in normal video.
 void DrawSeparator(Console& con, int row);

@@ -293,7 +293,9 @@ Answer CommandBridge::Save(int code, const std::string& json, bool derive, const
 Answer CommandBridge::Remove(int code, const std::string& expected) const {
     const Answer found = Driver(code);
     if (found.outcome != Outcome::Done) return found;
-    return OfSave(SaveRecord(archive_, lock_wait_ms_, code, EmptyDriverRecord(), expected));
+    DriverRecord freed;
+    ClearDriver(freed, kKeepNothing);
+    return OfSave(SaveRecord(archive_, lock_wait_ms_, code, freed, expected));
 }
 
 }  // namespace tvk::workbench

@@ -5,8 +5,8 @@
 #include "design/design_analyses.h"
 #include "design/driver_preparation.h"
 #include "design/reflex_procedure.h"
+#include "design/refusal.h"
 #include "programs/tarvek_cli/analysis_values.h"
-#include "programs/tarvek_cli/closed_design.h"
 #include "programs/tarvek_cli/curves_file.h"
 #include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/json_text.h"
@@ -200,7 +200,7 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
         try {
             designs.push_back(GraphOf(o, run, r));
         } catch (const Failure& f) {
-            err << "tarvek reflex: --plot: the curves cannot be computed: " << FailureText(f.number) << "\n";
+            err << "tarvek reflex: --plot: the curves cannot be computed: " << FailureReason(f.number) << "\n";
             return 1;
         }
         if (!WriteDesignGraph(run.graph, designs, run.plot_range, o.plot, err)) return 1;
@@ -216,7 +216,7 @@ int ReflexGraphDesigns(const ReflexOptions& o, std::vector<GraphDesign>& designs
     try {
         designs.push_back(GraphOf(o, run, *r));
     } catch (const Failure& f) {
-        err << "tarvek reflex: the curves cannot be computed: " << FailureText(f.number) << "\n";
+        err << "tarvek reflex: the curves cannot be computed: " << FailureReason(f.number) << "\n";
         return 1;
     }
     return 0;

@@ -1,8 +1,8 @@
 #include "programs/tarvek_cli/sheet_completion.h"
 
+#include "design/refusal.h"
 #include "design/sheet_save.h"
 #include "design/sheet_steps.h"
-#include "programs/tarvek_cli/closed_design.h"
 #include "programs/tarvek_cli/driver_columns.h"
 
 namespace tvk::cli {
@@ -23,13 +23,15 @@ float Typed(const ImportedDriver& row, SheetField field) {
     return Typed(row, NameOf(field));
 }
 
-struct Refusal {
+// The field the data-sheet entry stops at ("" for a failed computation)
+// and why.
+struct SheetRefusal {
     std::string field;
     std::string reason;
 };
 
-Refusal CannotComplete(const Failure& f) {
-    return {"", "the data-sheet values cannot be completed: " + FailureText(f.number)};
+SheetRefusal CannotComplete(const Failure& f) {
+    return {"", "the data-sheet values cannot be completed: " + FailureReason(f.number)};
 }
 
 // The entry's steps from DE to the closing question for a driver entered
@@ -38,7 +40,7 @@ Refusal CannotComplete(const Failure& f) {
 // skips keeps 0.  The row has no second try, so a step that holds (a value
 // the form would refuse, or a loop the same values would not leave) is a
 // refusal.
-bool RunSheetSteps(const ImportedDriver& row, SheetValues& values, float pi, Refusal& refusal) {
+bool RunSheetSteps(const ImportedDriver& row, SheetValues& values, float pi, SheetRefusal& refusal) {
     for (SheetStep step = kFirstSheetStep; step != SheetStep::Closing;) {
         float& field = ValueOf(values, FieldOf(step));
         // Nothing is cut to a field's width here: the field shows its value.
@@ -70,10 +72,10 @@ bool CompleteFromDataSheet(const ImportedDriver& row, DriverRecord& out, std::st
     }
     const float pi = ComputePi();
     SheetValues values;
-    static_cast<DriverRecord&>(values.driver) = EmptyDriverRecord();
+    ClearDriver(values.driver, kKeepNothing);
     values.driver.code = int16_t(row.code);
     values.driver.model = row.model;
-    Refusal refusal;
+    SheetRefusal refusal;
     if (!RunSheetSteps(row, values, pi, refusal)) {
         field = refusal.field;
         reason = refusal.reason;

@@ -16,23 +16,25 @@ namespace {
 
 using namespace arch_places;
 
+// A derived value taken into the current driver and written at its field.
+void ShowDerived(Arch& a, const FormField& f, float value) {
+    ValueOf(a, f) = value;
+    WriteValue(a, f);
+}
+
 // Z(1/2), the impedance at the half-power points: sqrt(ZM * RE).
 void ShowHalfPowerImpedance(Arch& a) {
     ArchDriver& d = a.d;
-    d.Z12 = HalfPowerImpedance(d.ZM, d.RE, kBenchHalfImpedance);
-    WriteValue(a, bench::Z12);
+    ShowDerived(a, bench::Z12, HalfPowerImpedance(d.ZM, d.RE, kBenchHalfImpedance));
 }
 
 // The three Q factors from the bandwidth ratio k = FS / (F2 - F1).
 void QFactors(Arch& a) {
     ArchDriver& d = a.d;
     const BenchQFactors q = QFactorsFromImpedance(d.RE, d.FS, d.ZM, d.Z12, d.F1, d.F2, kBenchQ);
-    d.QMS = q.QMS;
-    d.QES = q.QES;
-    d.QTS = q.QTS;
-    WriteValue(a, bench::QMS);
-    WriteValue(a, bench::QES);
-    WriteValue(a, bench::QTS);
+    ShowDerived(a, bench::QMS, q.QMS);
+    ShowDerived(a, bench::QES, q.QES);
+    ShowDerived(a, bench::QTS, q.QTS);
 }
 
 // Compliance and moving mass from the resonance shift that the added mass
@@ -40,13 +42,10 @@ void QFactors(Arch& a) {
 void ComplianceMassForce(Arch& a) {
     ArchDriver& d = a.d;
     const AddedMassTest t = ComplianceAndMassFromAddedMass(d.RE, d.FS, d.QES, d.MA, d.FM, a.pi, kBenchMass);
-    d.CMS = t.CMS;
-    d.MS = t.MS;
     d.MSKG = t.MSKG;
-    d.BL = t.BL;
-    WriteValue(a, bench::CMS);
-    WriteValue(a, bench::MS);
-    WriteValue(a, bench::BL);
+    ShowDerived(a, bench::CMS, t.CMS);
+    ShowDerived(a, bench::MS, t.MS);
+    ShowDerived(a, bench::BL, t.BL);
 }
 
 // The piston area, then force factor, pressure and level from QES.

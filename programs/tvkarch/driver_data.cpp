@@ -5,7 +5,7 @@
 namespace tvk {
 
 void ClearDriverData(Arch& a) {
-    ClearDriver(a.d, {.code = true});
+    ClearDriver(a.d, {.code = true, .derived = true});
     a.d.ZM = a.d.Z12 = a.d.F1 = a.d.F2 = a.d.FM = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "programs/tvkarch/listing.h"
 #include "programs/tvkarch/places.h"
 #include "screens/driver_panel.h"
+#include "screens/printed_heading.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -17,12 +18,7 @@ void PageHeading(PrintOut& out, const PrinterCodes& codes, int page) {
     out.EmptyLines(1);
     out.Text(rule);
     out.EndLine();
-    out.Control(codes.DoubleWidthOn);
-    out.Control(codes.DoubleStrikeOn);
-    out.Tab(6);
-    out.Text("LISTA ARCHIVIO ALTOPARLANTI");
-    out.Control(codes.DoubleWidthOff);
-    out.Control(codes.DoubleStrikeOff);
+    PrintEmphasized(out, codes, 6, "LISTA ARCHIVIO ALTOPARLANTI");
     out.Tab(46);
     out.Text("pag. " + Using("###", float(page)));
     out.EndLine();

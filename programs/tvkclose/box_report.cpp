@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "programs/tvkclose/box_output.h"
+#include "screens/printed_heading.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -41,12 +42,7 @@ constexpr std::array<ReportLine, 18> kLines{{
 
 void PrintBoxReport(PrintOut& out, const PrinterCodes& codes, const ClosedBox& b) {
     out.EmptyLines(4);
-    out.Control(codes.DoubleWidthOn);
-    out.Control(codes.DoubleStrikeOn);
-    out.Tab(11);
-    out.Text("DATI CASSA CHIUSA");
-    out.Control(codes.DoubleWidthOff);
-    out.Control(codes.DoubleStrikeOff);
+    PrintEmphasized(out, codes, 11, "DATI CASSA CHIUSA");
     out.EndLine();
     out.EmptyLines(2);
     for (const ReportLine& line : kLines) {

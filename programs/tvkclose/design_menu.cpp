@@ -1,7 +1,7 @@
 // The six-option menu and the options that come back to it.
 #include <string>
 
-#include "domain/driver_model.h"
+#include "design/driver_preparation.h"
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/closed_box_graph.h"
 #include "programs/tvkclose/design_screens.h"
@@ -53,8 +53,7 @@ void VaryMovingMass(ClosedBoxDesign& w) {
     Driver& d = w.driver;
     w.frame.ShowSectionTitle(close_titles::kMassVariation);
     ApplyAddedMassClose(w.p, d, w.pi, close_places::kAddedMass);
-    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, close_places::kMassLevel);
-    if (d.QTS == 0.0f || d.QTS >= d.QES) d.QTS = QtsFromQmsQes(d.QMS, d.QES, close_places::kMassQts);
+    d = RederiveAfterAddedMass(d, w.pi, close_places::kMassLevel, close_places::kMassQts);
     con.SetAttr(kNormal);
     con.PrintAt(23, 49, std::string(30, ' '));
     ClearUpperArea(con);

@@ -6,38 +6,25 @@
 #include "programs/tvkclose/box_output.h"
 #include "programs/tvkclose/styles.h"
 #include "screens/driver_panel.h"
+#include "screens/input_panel.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
 
 namespace {
 
-// A field of the input panel: its label, where its value is written when
-// the panel is drawn, and the field in which it is edited (after editing,
-// the value is written again at the field).  An empty pattern writes the
-// text itself.
-struct InputField {
-    int row;
-    int label_column;
-    std::string_view label;
-    int value_column;
-    std::string_view pattern;
-    int field_column;
-    int width;
-    int kind;
-    float ClosedBox::*value;  // null for the sizing choice
-};
-
-constexpr std::array<InputField, 6> kInputFields{{
-    {15, 2, "POT. INSTALL.  (W/8 ohm)  PI = ", 33, "###.##", 33, 6, kDecimal, &ClosedBox::PMAX},
-    {15, 42, "LIM.INF.PROGR.MUS.  (Hz) FLM =", 72, "###.##", 73, 6, kDecimal, &ClosedBox::FLM},
-    {16, 20, "SCELTA RIS./VOLUME       (f/v) = ", 53, "", 53, 1, kText, nullptr},
-    {17, 2, "FREQ. RISONANZA     (Hz)  FC =", 32, "###.##", 33, 6, kDecimal, &ClosedBox::FC},
-    {17, 42, "VOLUME DESIDERATO  (dmc)  VB =", 72, "####.#", 73, 6, kDecimal, &ClosedBox::VB},
-    {18, 20, "RESIST. AGGIUNTIVA   (ohm)  RA =", 52, "###.##", 54, 6, kDecimal, &ClosedBox::RA},
+// The panel's fields; the sizing choice holds a letter, not a number.
+using PanelField = InputField<ClosedBox>;
+constexpr std::array<PanelField, 6> kInputFields{{
+    {15, 2, "POT. INSTALL.  (W/8 ohm)  PI = ", 33, "###.##", 33, "###.##", 6, kDecimal, &ClosedBox::PMAX},
+    {15, 42, "LIM.INF.PROGR.MUS.  (Hz) FLM =", 72, "###.##", 73, "###.##", 6, kDecimal, &ClosedBox::FLM},
+    {16, 20, "SCELTA RIS./VOLUME       (f/v) = ", 53, "", 53, "", 1, kText, nullptr},
+    {17, 2, "FREQ. RISONANZA     (Hz)  FC =", 32, "###.##", 33, "###.##", 6, kDecimal, &ClosedBox::FC},
+    {17, 42, "VOLUME DESIDERATO  (dmc)  VB =", 72, "####.#", 73, "####.#", 6, kDecimal, &ClosedBox::VB},
+    {18, 20, "RESIST. AGGIUNTIVA   (ohm)  RA =", 52, "###.##", 54, "###.##", 6, kDecimal, &ClosedBox::RA},
 }};
 
-const InputField& FieldOf(BoxField f) { return kInputFields[size_t(f)]; }
+const PanelField& FieldOf(BoxField f) { return kInputFields[size_t(f)]; }
 
 // The sizing choice as it was typed: "f" or "v", nothing before a choice.
 std::string SizingText(Sizing s) {
@@ -49,18 +36,11 @@ std::string SizingText(Sizing s) {
     return "";
 }
 
-// The label that follows a value written at `column` of `row`, 0 for none.
-int NextLabel(int row, int column) {
-    int next = 0;
-    for (const InputField& f : kInputFields)
-        if (f.row == row && f.label_column > column && (next == 0 || f.label_column < next)) next = f.label_column;
-    return next;
-}
-
-// The value as the panel writes it at `column`, inside its room.
-std::string ValueText(const InputField& f, const ClosedBox& b, int column) {
+// The value as the panel writes it at `column` in `pattern`, inside its
+// room.
+std::string ValueText(const PanelField& f, const ClosedBox& b, int column, std::string_view pattern) {
     if (!f.value) return b.SizingChoice == Sizing::None ? std::string(" ") : SizingText(b.SizingChoice);
-    return UsingInRoomFilled(f.pattern, b.*f.value, RoomBefore(column, NextLabel(f.row, column)));
+    return PanelValueText(kInputFields, f.row, column, pattern, b.*f.value);
 }
 
 constexpr std::array<std::string_view, 3> kMenuLines{
@@ -78,23 +58,23 @@ void ClearUpperArea(Console& con) {
 
 void DrawBoxInputPanel(Console& con, const ClosedBox& b) {
     con.SetAttr(kNormal);
-    for (const InputField& f : kInputFields) {
+    for (const PanelField& f : kInputFields) {
         con.PrintAt(f.row, f.label_column, f.label);
-        con.PrintAt(f.row, f.value_column, ValueText(f, b, f.value_column));
+        con.PrintAt(f.row, f.value_column, ValueText(f, b, f.value_column, f.panel_pattern));
     }
 }
 
 EditResult EditBoxField(Platform& p, const ClosedBox& b, BoxField field) {
-    const InputField& f = FieldOf(field);
+    const PanelField& f = FieldOf(field);
     const std::string initial = f.value ? NumText(b.*f.value) : SizingText(b.SizingChoice);
     return EditField(p, f.row, f.field_column, f.width, f.kind, initial);
 }
 
 void ShowBoxFieldValue(Console& con, const ClosedBox& b, BoxField field) {
-    const InputField& f = FieldOf(field);
+    const PanelField& f = FieldOf(field);
     if (!f.value) return;
     con.SetAttr(kNormal);
-    con.PrintAt(f.row, f.field_column, ValueText(f, b, f.field_column));
+    con.PrintAt(f.row, f.field_column, ValueText(f, b, f.field_column, f.field_pattern));
 }
 
 void DrawClosedBoxMenu(Console& con) {
@@ -124,7 +104,7 @@ void ClearMenuEntries(Console& con) {
 void DrawFirstScreen(ClosedBoxDesign& w) {
     Console& con = w.p.console;
     w.frame.DrawFrame();
-    ResetDriver(w.driver);
+    ClearDriver(w.driver, kKeepNothing);
     ClearUpperArea(con);
     ShowDriverPanel(con, w.driver, kClosePanel);
     DrawBoxInputPanel(con, w.box);

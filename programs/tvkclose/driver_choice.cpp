@@ -11,7 +11,7 @@ namespace tvk {
 
 Step ChooseDriver(ClosedBoxDesign& w) {
     w.frame.ShowSectionTitle(close_titles::kDriverChoice);
-    const DriverChoice how{kClosePanel, ResetDriver, close_places::kOpenArchive, close_places::kReadDriver};
+    const DriverChoice how{kClosePanel, kKeepNothing, close_places::kOpenArchive, close_places::kReadDriver};
     if (!ChooseDriverByCode(w.p, w.archive, w.driver, how)) return Step::Leave;
     // The panel keeps the values as read; the design works with the
     // compliance, volume, force factor and level that follow from the

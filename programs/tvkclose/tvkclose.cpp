@@ -1,7 +1,5 @@
 #include "programs/tvkclose/tvkclose.h"
 
-#include <memory>
-
 #include "programs/tvkclose/closed_box_design.h"
 #include "programs/tvkclose/design_screens.h"
 #include "programs/tvkclose/design_steps.h"
@@ -35,22 +33,9 @@ void Leave(ClosedBoxDesign& w) {
 }  // namespace
 
 int RunTvkclose(Platform& p) {
-    // One working set for the whole run (the graph picture and its store
-    // make it too large for the stack).
-    auto design = std::make_unique<ClosedBoxDesign>(p);
-    ClosedBoxDesign& w = *design;
-
-    p.console.Cls();
-    w.pi = ComputePi();
-    try {
-        w.archive.OpenForReading(p.settings, close_places::kOpenArchive);
-    } catch (const Restart&) {
-        // Esc at the diskette message: the first screen; the archive is
-        // tried again when a driver is read.
-    } catch (const Failure& f) {
-        w.trap.ShowGeneral(f);
-    }
-    w.codes.Prepare();
+    // One working set for the whole run.
+    ClosedBoxDesign w(p);
+    StartDesigner(w, close_places::kOpenArchive);
 
     // The two restart points: Esc at a printer or diskette message goes to
     // the first screen, any other failure to the driver choice as the

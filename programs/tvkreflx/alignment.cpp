@@ -21,12 +21,9 @@ void ComputeRaDependents(ReflexDesign& w) {
 }
 
 AlignmentFit TryAlignment(ReflexDesign& w, Alignment type) {
-    const AlignmentResult r =
-        FitAlignment(type, w.box.QL, w.QT, w.driver.FS, w.driver.VAS, reflex_places::kAlignment);
-    w.box.QL = r.QL;
-    w.box.QTAL = r.QTAL;
-    w.box.KQ = r.KQ;
-    if (r.fit != AlignmentFit::Obtained) return r.fit;
+    const AlignedBox aligned = AlignBox(w.box, type, w.QT, w.driver, reflex_places::kAlignment);
+    w.box = aligned.box;
+    if (aligned.fit.fit != AlignmentFit::Obtained) return aligned.fit.fit;
 
     w.AlignmentType = type;
     w.state = DesignState::StandardAlignment;
@@ -34,9 +31,6 @@ AlignmentFit TryAlignment(ReflexDesign& w, Alignment type) {
         w.LastAlignmentType = type;
         w.GraphFlag = false;
     }
-    w.box.FB = r.FB;
-    w.box.F3 = r.F3;
-    w.box.VB = r.VB;
     return AlignmentFit::Obtained;
 }
 

@@ -6,6 +6,7 @@
 #include "programs/tvkreflx/places.h"
 #include "programs/tvkreflx/port_length.h"
 #include "screens/driver_panel.h"
+#include "screens/printed_heading.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -132,12 +133,7 @@ void PrintBoxData(ReflexDesign& w) {
     PrintDriverBlock(out, w.codes, w.driver, PrintForm::DataBlock);
 
     out.EmptyLines(4);
-    out.Control(w.codes.DoubleWidthOn);
-    out.Control(w.codes.DoubleStrikeOn);
-    out.Tab(kPrintedHeadingTab);
-    out.Text(std::string(kPrintedHeading) + TypeSuffix(w));
-    out.Control(w.codes.DoubleWidthOff);
-    out.Control(w.codes.DoubleStrikeOff);
+    PrintEmphasized(out, w.codes, kPrintedHeadingTab, std::string(kPrintedHeading) + TypeSuffix(w));
     out.EndLine();
     out.EmptyLines(1);
 

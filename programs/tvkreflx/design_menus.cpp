@@ -1,7 +1,7 @@
 // The alignment menu, the variants menu with the moving-mass variation and
 // the stored graph, and the graph and output menu.
+#include "design/driver_preparation.h"
 #include "design/input_rules.h"
-#include "domain/driver_model.h"
 #include "programs/tvkreflx/alignment.h"
 #include "programs/tvkreflx/box_data.h"
 #include "programs/tvkreflx/flows.h"
@@ -93,8 +93,7 @@ Flow RunMassVariation(ReflexDesign& w) {
     Driver& d = w.driver;
     if (!ApplyAddedMassReflex(w.p, w.frame, kReflexPanel, d, w.pi, reflex_places::kAddedMass)) return Flow::VariantsMenu;
     w.state = DesignState::None;
-    d = DeriveForceFactorSensitivityQesRoute(d, w.pi, reflex_places::kMassLevel);
-    d.QTS = QtsFromQmsQes(d.QMS, d.QES, reflex_places::kMassQts);
+    d = RederiveAfterAddedMass(d, w.pi, reflex_places::kMassLevel, reflex_places::kMassQts);
     Console& con = w.p.console;
     ShowDriverPanel(con, d, kReflexPanel);
     con.SetAttr(kNormal);

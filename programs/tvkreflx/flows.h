@@ -31,8 +31,6 @@ Flow RunVariantsMenu(ReflexDesign& w);
 Flow RunMassVariation(ReflexDesign& w);
 Flow RunGraphMenu(ReflexDesign& w);
 
-// Zeroes the driver's values and blanks its model; the code, PO and V stay.
-void ClearDriverData(Driver& d);
 // The input panel of rows 14 to 17 with the current PMAX, FLM and RA.
 void ShowInputPanel(ReflexDesign& w);
 

@@ -1,24 +1,19 @@
-// The reflex designer's working set, held for the whole run: the current
-// driver, the project inputs, the box design with its state and flags, the
-// stored graph, the printer strings and the devices they are exchanged with.
-// Every number starts at 0 and every text empty.
+// The reflex designer's working set, held for the whole run: what every
+// designer holds, the project inputs, the box design with its state and
+// flags, and the stored graph.  Every number starts at 0 and every text
+// empty.
 #pragma once
 #include <optional>
 #include <string>
 
-#include "screens/trapped_archive.h"
 #include "domain/closed_box.h"
-#include "domain/driver.h"
 #include "domain/excursion_search.h"
 #include "domain/series_resistance.h"
 #include "domain/vented_box.h"
-#include "platform/platform.h"
 #include "plot/picture_store.h"
 #include "plot/response_plot.h"
 #include "programs/tvkreflx/styles.h"
-#include "toolkit/error_trap.h"
-#include "toolkit/print_job.h"
-#include "toolkit/screen_frame.h"
+#include "screens/designer_working_set.h"
 
 namespace tvk {
 
@@ -36,27 +31,11 @@ struct ReflexProject {
     float RA = 0;    // resistance added in series with the driver, ohm
 };
 
-struct ReflexDesign {
-    explicit ReflexDesign(Platform& platform)
-        : p(platform),
-          trap(platform, kDesignerTrap),
-          frame(platform.console, kReflexFrame),
-          archive(platform.archive, trap),
-          out(platform, trap),
-          plot(platform, store) {}
-    ReflexDesign(const ReflexDesign&) = delete;
-    ReflexDesign& operator=(const ReflexDesign&) = delete;
+struct ReflexDesign : DesignerWorkingSet {
+    explicit ReflexDesign(Platform& platform) : DesignerWorkingSet(platform, kReflexFrame), plot(platform, store) {}
 
-    Platform& p;
-    ErrorTrap trap;
-    ScreenFrame frame;
-    Driver driver;
-    TrappedArchive archive;
-    PrinterCodes codes;
-    PrintOut out;
     PictureStore store;
     ResponsePlot plot;
-    float pi = 0;
 
     // The project inputs, and their values before the last edit of them.
     ReflexProject project;

@@ -3,8 +3,6 @@
 #include <array>
 
 #include "design/reflex_procedure.h"
-#include "domain/high_pass.h"
-#include "domain/vented_box_curves.h"
 #include "programs/tvkreflx/places.h"
 
 namespace tvk {
@@ -27,16 +25,19 @@ constexpr std::array<TitleParts, 4> kTitles{{
 // The 85 dB and 75 dB rows also read as excursions: 15.8 mm and 5 mm.
 constexpr std::array<LevelLabel, 2> kExcursionLabels{{{85, "16mm"}, {75, "5 mm"}}};
 
-constexpr float kExcursionRow = 132.0f;  // the row of 5 mm
-
 bool HasExcursion(int type) { return type == kGraphExcursion || type == kGraphFourCurves; }
 bool HasClosedBox(int type) { return type == kGraphClosed || type == kGraphFourCurves; }
 
-// The excursion scale at full power against the stiffness of a cone of the
-// driver's mass resonating at F.
-float ExcursionScaleOf(const ReflexDesign& w, float F) {
-    return ExcursionScaleAt(w.driver, w.project.PMAX, w.series.RTOT, F, w.pi, reflex_places::kExcursionScale);
-}
+constexpr ReflexGraphPlaces kGraphPlaces{
+    .box_coefficients = reflex_places::kBoxCoefficients,
+    .response = reflex_places::kReflexResponse,
+    .excursion_scale = reflex_places::kExcursionScale,
+    .excursion = reflex_places::kReflexExcursion,
+    .search = reflex_places::kExcursionSearch,
+    .closed_box = reflex_places::kClosedBox,
+    .closed_response = reflex_places::kClosedResponse,
+    .closed_excursion = reflex_places::kClosedExcursion,
+};
 
 }  // namespace
 
@@ -58,34 +59,24 @@ void DrawGraph(ReflexDesign& w, int type) {
     w.GraphFlag = true;
     const PlotScales scales = plot.OpenPlot(GraphTitle(w, type), w.series.SPLA, kExcursionLabels);
 
-    const VentedBoxFilter box =
-        MakeVentedBoxFilter(w.driver, w.box.VB, w.box.FB, w.box.QL, w.QT, w.pi, reflex_places::kBoxCoefficients);
-    plot.TraceCurve([&](float f) { return ReflexResponse(box, f, reflex_places::kReflexResponse); }, scales.y0);
-
-    if (HasExcursion(type)) {
-        const float X0 = ExcursionScaleOf(w, w.driver.FS);
-        w.ExcursionFlag = true;
-        w.project.FLM = SearchedMusicLimit(w.project.FLM);
-        plot.TraceCurve([&](float f) { return ReflexExcursion(box, f, X0, reflex_places::kReflexExcursion); },
-                        kExcursionRow);
-        // The peak along the same samples as the curve just drawn.
-        const std::optional<ExcursionPeak> peak = SearchLargestExcursion(
-            box, X0, w.project.FLM, reflex_places::kReflexExcursion, reflex_places::kExcursionSearch);
-        if (peak) w.excursion = *peak;
+    const GraphedReflexBox graphed{w.box, w.QT, w.series.RTOT, w.project.PMAX, w.project.FLM};
+    const ReflexGraphCurves curves{.excursion = HasExcursion(type), .closed = HasClosedBox(type)};
+    const ReflexGraphFindings found = TraceReflexGraph(
+        w.driver, graphed, w.pi, curves, scales.y0, kGraphPlaces,
+        [&](ReflexCurve which, CurveValue h, float row, const ReflexGraphFindings& so_far) {
+            // The project takes the raised FLM as the excursion curve is
+            // drawn, and keeps it should a later step fail.
+            if (which == ReflexCurve::Excursion) {
+                w.ExcursionFlag = true;
+                w.project.FLM = so_far.FLM;
+            }
+            plot.TraceCurve(h, row);
+        });
+    if (curves.excursion) {
+        if (found.excursion) w.excursion = *found.excursion;
         else w.ExcursionFlag = false;  // FLM beyond the last sample: nothing to report
     }
-    if (HasClosedBox(type)) {
-        w.closed = ClosedBoxOfSameVolume(w.driver, w.series.RTOT, w.box.VB, reflex_places::kClosedBox);
-        const float FC = w.closed.FC, QTC = w.closed.QTC;
-        plot.TraceCurve([&](float f) { return HighPassMagnitude(f, FC, QTC, reflex_places::kClosedResponse); },
-                        scales.y0);
-    }
-    if (type == kGraphFourCurves) {
-        const float FC = w.closed.FC, QTC = w.closed.QTC;
-        const float X0 = ExcursionScaleOf(w, FC);
-        plot.TraceCurve([&](float f) { return ClosedExcursion(FC, QTC, f, X0, reflex_places::kClosedExcursion); },
-                        kExcursionRow);
-    }
+    if (found.closed) w.closed = *found.closed;
 }
 
 }  // namespace tvk

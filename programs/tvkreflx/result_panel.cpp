@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "design/reflex_procedure.h"
 #include "programs/tvkreflx/port_length.h"
 #include "toolkit/number_format.h"
 
@@ -23,7 +24,6 @@ constexpr int kRowXMAX = 20, kRowFXM = 21, kRowF3 = 22;
 constexpr int kBlankWidth = 50;
 constexpr std::string_view kPortWarning = " ATTENZIONE: <DT BASSO E/O FB,VB ALTI > ";
 constexpr int kWarningRow = 23, kWarningColumn = 20;
-constexpr float kLowestFXM = 20.0f;
 
 // A value of the panel within the width that Blank clears.
 static_assert(kResultValueRoom == kLabelColumn + kBlankWidth - kResultValueColumn);
@@ -58,7 +58,7 @@ void ShowResultPanel(ReflexDesign& w) {
         Blank(con, kRowFXM);
     } else {
         Line(con, kRowXMAX, kXMAX, Value("###.##", w.excursion.XMAX));
-        if (w.excursion.FXM < kLowestFXM) w.excursion.FXM = kLowestFXM;
+        w.excursion.FXM = ShownFXM(w.excursion.FXM);
         Line(con, kRowFXM, kFXM, Value("###.##", w.excursion.FXM));
     }
     if (w.state == DesignState::Variant) Blank(con, kRowF3);

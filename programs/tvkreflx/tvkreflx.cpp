@@ -33,19 +33,10 @@ Flow RunFlow(ReflexDesign& w, Flow flow) {
 }  // namespace
 
 int RunTvkreflx(Platform& p) {
+    // One working set for the whole run.
     ReflexDesign w(p);
-    p.console.Cls();
-    w.pi = ComputePi();
+    StartDesigner(w, reflex_places::kOpenArchive);
     Flow flow = Flow::DriverChoice;
-    try {
-        w.archive.OpenForReading(p.settings, reflex_places::kOpenArchive);
-    } catch (const Restart&) {
-        // Esc at the diskette message: the first screen all the same; the
-        // archive is tried again when a driver is read.
-    } catch (const Failure& f) {
-        w.trap.ShowGeneral(f);
-    }
-    w.codes.Prepare();
 
     // The restart point: a failure that the trap does not resume, and Esc at
     // a device message, go back to the first screen, with no design.

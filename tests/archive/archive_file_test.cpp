@@ -96,7 +96,9 @@ TEST_F(ArchiveFixture, BeyondTheEndReadsEmptyAndWritingExtends) {
 TEST_F(ArchiveFixture, DeletedDriverFreesItsCode) {
     Initialized(20);
     Store(12, "GONE", 50);
-    archive.Write(12, EmptyDriverRecord(), 1);
+    DriverRecord freed;
+    ClearDriver(freed, kKeepNothing);
+    archive.Write(12, freed, 1);
     const RecordRead got = archive.Read(12, 1);
     EXPECT_FALSE(got.found);
     EXPECT_EQ(got.record.model, std::string(20, ' '));

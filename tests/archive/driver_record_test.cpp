@@ -95,7 +95,9 @@ TEST(DriverRecordLayout, EmptyRecordsOfBothForms) {
     EXPECT_EQ(from_nul.model, std::string(20, '\0'));
     for (auto member : kRecordValues) EXPECT_EQ(from_nul.*member, 0.0f);
 
-    const Record deleted = Encode(EmptyDriverRecord());
+    DriverRecord freed;
+    ClearDriver(freed, kKeepNothing);
+    const Record deleted = Encode(freed);
     EXPECT_EQ(deleted[0] | deleted[1], 0);
     EXPECT_EQ(std::string(deleted.begin() + 2, deleted.begin() + 22), std::string(20, ' '));
     for (int i = 22; i < kRecordSize; ++i) EXPECT_EQ(deleted[size_t(i)], 0) << i;

@@ -81,7 +81,7 @@ TEST_F(SharedArchive, ASaveNeverOverwritesWhatAnotherProgramStored) {
 
     a.Load(12);
     b.Load(12);
-    static_cast<DriverRecord&>(a.current) = EmptyDriverRecord();
+    ClearDriver(a.current, kKeepNothing);
     EXPECT_TRUE(a.archive.Save(12, a.current, SaveOver::LoadedRecord, 1));
     EXPECT_FALSE(b.SaveAs(12, "BACK AGAIN", SaveOver::LoadedRecord));
     EXPECT_EQ(StoredModel(12), "");

@@ -149,6 +149,80 @@ TEST(ReflexProcedure, TheExcursionIsSearchedFrom20HzAndNotBeyondTheCurve) {
     EXPECT_FALSE(high.design().excursion);
 }
 
+// A graph of the B4 design of the reflex driver: the curves handed to the
+// front end, each with its reference row, and the failures of its steps.
+struct ReflexGraph : ::testing::Test {
+    void SetUp() override {
+        const Designed<ReflexResult> r = DesignReflexBox(d, ReflexOf(Alignment::B4), ComputePi());
+        ASSERT_TRUE(r.ok());
+        graphed = {r.design().box, r.design().QT, r.design().series.RTOT, 100, 0};
+    }
+    struct Handed {
+        ReflexCurve which;
+        float row;
+        bool operator==(const Handed&) const = default;
+    };
+    std::vector<Handed> Trace(ReflexGraphCurves curves, const ReflexGraphPlaces& at = {}) {
+        std::vector<Handed> handed;
+        found = TraceReflexGraph(d, graphed, ComputePi(), curves, 90, at,
+                                 [&](ReflexCurve which, CurveValue, float row, const ReflexGraphFindings& so_far) {
+                                     handed.push_back({which, row});
+                                     if (which == ReflexCurve::Excursion) FLM_at_excursion = so_far.FLM;
+                                 });
+        return handed;
+    }
+    Driver d = ReflexDriver();
+    GraphedReflexBox graphed;
+    ReflexGraphFindings found;
+    float FLM_at_excursion = 0;
+};
+
+TEST_F(ReflexGraph, HandsEachCurveInTurnFromItsReferenceRow) {
+    using enum ReflexCurve;
+    EXPECT_EQ(Trace({}), (std::vector<Handed>{{Response, 90}}));
+    EXPECT_EQ(Trace({.excursion = true}), (std::vector<Handed>{{Response, 90}, {Excursion, 132}}));
+    EXPECT_EQ(Trace({.closed = true}), (std::vector<Handed>{{Response, 90}, {ClosedResponse, 90}}));
+    EXPECT_EQ(Trace({.excursion = true, .closed = true}),
+              (std::vector<Handed>{{Response, 90}, {Excursion, 132}, {ClosedResponse, 90}, {ClosedExcursion, 132}}));
+    // The music limit is raised before the excursion curve is handed over.
+    EXPECT_EQ(FLM_at_excursion, 20.0f);
+    ASSERT_TRUE(found.excursion);
+    EXPECT_NEAR(found.closed->FC, SealedBoxOfVolume(d.VAS, d.FS, graphed.QT, graphed.box.VB, 0).FC, 1e-4f);
+}
+
+TEST_F(ReflexGraph, AFailureNamesTheStepItHappenedIn) {
+    const ReflexGraphPlaces at{.box_coefficients = 410, .excursion_scale = 400, .closed_box = 440};
+    struct Case {
+        const char* what;
+        void (*spoil)(Driver&, GraphedReflexBox&);
+        int place;
+        size_t handed;  // the curves handed before the failure
+    } cases[] = {
+        {"no total Q", [](Driver&, GraphedReflexBox& b) { b.QT = 0; }, 410, 0},
+        {"a negative power", [](Driver&, GraphedReflexBox& b) { b.PMAX = -100; }, 400, 1},
+        {"no electrical Q for the closed box", [](Driver& d, GraphedReflexBox&) { d.QES = 0; }, 440, 2},
+    };
+    const Driver good = d;
+    const GraphedReflexBox good_box = graphed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d = good;
+        graphed = good_box;
+        c.spoil(d, graphed);
+        std::vector<Handed> handed;
+        try {
+            (void)TraceReflexGraph(d, graphed, ComputePi(), {.excursion = true, .closed = true}, 90, at,
+                                   [&](ReflexCurve which, CurveValue, float row, const ReflexGraphFindings&) {
+                                       handed.push_back({which, row});
+                                   });
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.place, c.place);
+        }
+        EXPECT_EQ(handed.size(), c.handed);
+    }
+}
+
 TEST(DriverPreparation, WhatADesignLacksIsNamed) {
     DriverRecord bare = reference::ReflexWoofer();
     bare.code = 7;

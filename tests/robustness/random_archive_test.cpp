@@ -20,7 +20,8 @@ namespace {
 DriverRecord RandomDriver(std::mt19937& rng) {
     std::uniform_int_distribution<int> exponent(-12, 12), sign(0, 3), letter('A', 'Z');
     std::uniform_real_distribution<float> mantissa(1.0f, 10.0f);
-    DriverRecord d = EmptyDriverRecord();
+    DriverRecord d;
+    ClearDriver(d, kKeepNothing);
     d.code = 1;
     d.model.clear();
     for (int i = 0; i < 20; ++i) d.model += char(letter(rng));

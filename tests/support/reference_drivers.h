@@ -10,7 +10,7 @@ namespace tvk::reference {
 // SD 0.031416, CMS 0.63326, VAS 87.27, BL 8.6832 and SPL 93.684.
 inline Driver Woofer200() {
     Driver d;
-    static_cast<DriverRecord&>(d) = EmptyDriverRecord();
+    ClearDriver(d, kKeepNothing);
     d.DE = 200;
     d.FS = 40;
     d.MS = 25;

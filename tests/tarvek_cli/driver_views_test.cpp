@@ -59,7 +59,8 @@ TEST(DriverViews, ADriverWhoseValuesGiveNoDerivationShowsNone) {
 // The widest values the archive holds stay apart from the next column.
 TEST(DriverViews, TheWidestValuesKeepABlankBeforeTheNextColumn) {
     testing::TempDir dir;
-    DriverRecord d = EmptyDriverRecord();
+    DriverRecord d;
+    ClearDriver(d, kKeepNothing);
     d.code = 1;
     d.model = "WIDE                ";
     d.FS = -1.7014117e38f;

@@ -7,6 +7,7 @@
 #include "domain/excursion_scale.h"
 #include "domain/high_pass.h"
 #include "domain/vented_box_curves.h"
+#include "programs/tvkreflx/places.h"
 #include "programs/tvkreflx/reflex_graph.h"
 #include "tests/plot/picture_text.h"
 #include "tests/tvkreflx/reflex_fixture.h"
@@ -112,6 +113,20 @@ TEST_F(B4Graph, FourCurvesOnTheirReferenceRows) {
     EXPECT_TRUE(pic.Get(x, row(s.y0, HighPassMagnitude(f, w.closed.FC, w.closed.QTC, 0))));
     EXPECT_TRUE(pic.Get(x, row(132, ClosedExcursion(w.closed.FC, w.closed.QTC, f, X0c, 0))));
     EXPECT_EQ(t.graphics.enters, 1);
+}
+
+// The project keeps FLM as the excursion curve raised it when the closed
+// box of the same volume fails after it.
+TEST_F(B4Graph, AFailureAfterTheExcursionCurveKeepsTheRaisedMusicLimit) {
+    w.project.FLM = 0;
+    w.driver.QES = 0;
+    try {
+        DrawGraph(w, kGraphFourCurves);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.place, reflex_places::kClosedBox);
+    }
+    EXPECT_EQ(w.project.FLM, 20.0f);
 }
 
 TEST_F(B4Graph, AFailingCurveLeavesTheGraphicsScreen) {

@@ -33,7 +33,7 @@ std::vector<Driver> SampleDrivers() {
     int16_t code = 1;
     for (const Sample& s : kSamples) {
         Driver d;
-        ResetDriver(d);
+        ClearDriver(d, kKeepNothing);
         d.code = code++;
         d.model = s.model;
         d.model.resize(kModelLength, ' ');
