@@ -54,7 +54,9 @@ TEST(InputRules, EachRuleAtItsBounds) {
         EXPECT_EQ(b.rule.Takes(b.value, d), b.taken);
         const std::optional<Refusal> refused = Check(b.rule, b.value, d);
         EXPECT_EQ(refused.has_value(), !b.taken);
-        if (refused) EXPECT_EQ(refused->Message(), std::string(b.rule.option) + ": " + std::string(b.rule.reason));
+        if (refused) {
+            EXPECT_EQ(refused->Message(), std::string(b.rule.option) + ": " + std::string(b.rule.reason));
+        }
     }
 }
 

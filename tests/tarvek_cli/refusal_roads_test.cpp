@@ -81,7 +81,7 @@ DesignerRun RunClosed(const testing::TempDir& dir, const std::string& keys) {
     } catch (const Failure& f) {
         return {t.Beeps(), t.Screen(), f};
     }
-    return {t.Beeps(), t.Screen()};
+    return {t.Beeps(), t.Screen(), std::nullopt};
 }
 
 DesignerRun RunReflex(const testing::TempDir& dir, const std::string& keys) {
@@ -99,12 +99,12 @@ DesignerRun RunReflex(const testing::TempDir& dir, const std::string& keys) {
                 case Flow::ProjectInputs: flow = EditProjectInputs(*w); break;
                 case Flow::AlignmentMenu: flow = RunAlignmentMenu(*w); break;
                 case Flow::VariantsMenu: flow = RunVariantsMenu(*w); break;
-                default: return {t.Beeps(), t.Screen()};
+                default: return {t.Beeps(), t.Screen(), std::nullopt};
             }
         }
     } catch (const KeysExhausted&) {
     }
-    return {t.Beeps(), t.Screen()};
+    return {t.Beeps(), t.Screen(), std::nullopt};
 }
 
 // The keys up to the refused value, without it.
@@ -124,7 +124,9 @@ TEST(RefusalRoads, TheFieldAndTheCommandRefuseTheSameValueWithTheSameRule) {
         const DesignerRun before = run(KeysBefore(c));
         const DesignerRun refused = run(c.keys);
         EXPECT_EQ(refused.beeps, before.beeps + 1) << refused.screen;
-        if (!c.rule->hint.empty()) EXPECT_NE(refused.screen.find(c.rule->hint), std::string::npos) << refused.screen;
+        if (!c.rule->hint.empty()) {
+            EXPECT_NE(refused.screen.find(c.rule->hint), std::string::npos) << refused.screen;
+        }
 
         const Outcome o = Tarvek(dir, c.args);
         EXPECT_EQ(o.status, 1);
