@@ -8,6 +8,8 @@ namespace tvk {
 namespace {
 
 constexpr int kStepsPerDecade = 400;
+// The least rise, as a part of its value, that makes a local maximum a peak.
+constexpr double kLeastProminence = 1e-3;
 
 // The scan: frequencies evenly spaced on the logarithmic axis, both ends
 // included.
@@ -70,9 +72,22 @@ std::vector<CurvePoint> LocalPeaks(const Curve& g, double from, double to) {
     const std::vector<double> f = ScanFrequencies(from, to);
     std::vector<double> v;
     for (double x : f) v.push_back(g(x));
+    // How far the curve falls on one side of point i before it rises above
+    // v[i] again (or the band ends): the lowest value on the way.
+    const auto lowest_towards = [&](size_t i, int step) {
+        double low = v[i];
+        for (long j = long(i) + step; j >= 0 && j < long(v.size()) && v[size_t(j)] <= v[i]; j += step)
+            low = std::min(low, v[size_t(j)]);
+        return low;
+    };
     std::vector<CurvePoint> peaks;
-    for (size_t i = 1; i + 1 < f.size(); ++i)
-        if (v[i] > v[i - 1] && v[i] >= v[i + 1]) peaks.push_back(Narrow(g, f[i - 1], f[i + 1], +1));
+    for (size_t i = 1; i + 1 < f.size(); ++i) {
+        if (!(v[i] > v[i - 1] && v[i] >= v[i + 1])) continue;
+        // A peak stands out on both sides; the last digits' ripple on a
+        // flat stretch does not.
+        const double prominence = v[i] - std::max(lowest_towards(i, -1), lowest_towards(i, +1));
+        if (prominence > kLeastProminence * std::abs(v[i])) peaks.push_back(Narrow(g, f[i - 1], f[i + 1], +1));
+    }
     return peaks;
 }
 

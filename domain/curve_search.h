@@ -21,8 +21,11 @@ struct CurvePoint {
 [[nodiscard]] CurvePoint HighestPoint(const Curve& g, double from, double to);
 [[nodiscard]] CurvePoint LowestPoint(const Curve& g, double from, double to);
 
-// Every point inside (from, to) that stands above both its neighbours,
-// lowest frequency first.  The ends of the band are never peaks.
+// Every point inside (from, to) that stands above both its neighbours and
+// rises by at least a thousandth of its value above the lowest point on
+// each side before the curve climbs higher (so that the ripple of the last
+// digits on a flat stretch is no peak), lowest frequency first.  The ends
+// of the band are never peaks.
 [[nodiscard]] std::vector<CurvePoint> LocalPeaks(const Curve& g, double from, double to);
 
 // The lowest frequency in [from, to] at which `g` rises from below `level`

@@ -111,6 +111,15 @@ TEST_F(DesignAnalyses, NothingFromAnFlmBeyondTheCurves) {
     EXPECT_NE(ValueOf(o.out, "GD_PEAK"), "null");
 }
 
+// A box of 0.04 ml puts the resonance (36 kHz) beyond the band: the flat
+// coil resistance below it, with its last digits' ripple, has no peak.
+TEST_F(DesignAnalyses, NoImpedancePeakBeyondTheBand) {
+    const Outcome o = Run({"closed", "3", "--pmax", "50", "--flm", "25", "--vb", "0.00004", "--json"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(ValueOf(o.out, "Z_PEAKS"), "[]");
+    EXPECT_EQ(ValueOf(o.out, "Z_MIN"), "null");
+}
+
 // The side file gives the rated data of the driver it was written for;
 // an option wins over it; an entry for another model is not used.
 TEST_F(DesignAnalyses, RatedDataFromTheSideFileAndTheOptions) {
