@@ -1,6 +1,7 @@
 #include "plot_file/design_graph.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -85,7 +86,10 @@ void ScaleFromZero(PlotRequest& plot) {
 }
 
 std::string Refused(const GraphDesign& d, size_t index, size_t count, const KindInfo& k) {
-    const std::string who = count == 1 ? (d.box.empty() ? "the design" : d.box)
+    // Named in the middle of a message: "the closed box", "the reflex B4".
+    std::string box = d.box;
+    if (!box.empty()) box[0] = char(std::tolower(static_cast<unsigned char>(box[0])));
+    const std::string who = count == 1 ? (box.empty() ? "the design" : "the " + box)
                                        : "design " + std::to_string(index + 1) + (d.name.empty() ? "" : " (" + d.name + ")");
     return who + ": no " + k.quantity;
 }
@@ -190,14 +194,14 @@ GraphOutcome DesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs
     return out;
 }
 
-std::string VolumeText(double VB) {
-    if (!std::isfinite(VB)) return "VB ?";
-    if (VB >= 0.1) return "VB " + Brief(VB, 1) + " l";
+std::string VolumeText(double VB, const std::string& name) {
+    if (!std::isfinite(VB)) return name + " ?";
+    if (VB >= 0.1) return name + " " + Brief(VB, 1) + " l";
     const double ml = VB * 1000;
-    if (ml >= 1) return "VB " + Brief(ml, 1) + " ml";
+    if (ml >= 1) return name + " " + Brief(ml, 1) + " ml";
     char buf[32];
-    std::snprintf(buf, sizeof buf, "VB %.2g ml", ml);
-    return buf;
+    std::snprintf(buf, sizeof buf, " %.2g ml", ml);
+    return name + buf;
 }
 
 CurveStyle OverlayStyleFor(int index) {

@@ -87,7 +87,7 @@ struct GraphOutcome {
 
 // A box volume readable at any size: "VB 75.9 l"; under 0.1 l in
 // millilitres, "VB 4.5 ml".
-[[nodiscard]] std::string VolumeText(double VB);
+[[nodiscard]] std::string VolumeText(double VB, const std::string& name = "VB");
 
 // The style of the i-th design of an overlay: twelve colours, no two
 // alike, and the four dashes in turn.

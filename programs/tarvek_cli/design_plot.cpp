@@ -100,7 +100,7 @@ GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const Closed
              (b.RA != 0 ? ", RA " + Brief(b.RA, 2) : "");
     d.VB = b.VB;
     d.details = "FC " + Brief(b.FC, 2) + " Hz   QTC " + Brief(b.QTC, 3) + "   XMAX " + Brief(b.XMAX, 2) +
-                " mm   with absorbent VBF " + Brief(b.VBF, 1) + " l, FCF " + Brief(b.FCF, 2) + " Hz";
+                " mm   with absorbent " + VolumeText(b.VBF, "VBF") + ", FCF " + Brief(b.FCF, 2) + " Hz";
     d.F3_CURVE = Single(a.F3_CURVE);
     d.FLM = b.FLM;
     d.XLIN = Single(rated.XLIN);

@@ -194,11 +194,11 @@ TEST(DesignGraph, RefusesWhatCannotBeDrawn) {
     } cases[] = {
         {"nothing", GraphKind::Level, {}, "no design to draw"},
         {"thirteen", GraphKind::Level, std::vector<GraphDesign>(13, closed), "13 designs: at most 12 in one graph"},
-        {"closed port", GraphKind::PortSpeed, {closed}, "Closed box: no port air speed (a box without a port)"},
+        {"closed port", GraphKind::PortSpeed, {closed}, "the closed box: no port air speed (a box without a port)"},
         {"overlay with a closed box", GraphKind::PortSpeed, {ReflexExample(), closed},
          "design 2 (closed 8 l): no port air speed (a box without a port)"},
-        {"no XLIN", GraphKind::MaxSpl, {no_xlin}, "Reflex B4: no largest level (the driver's XLIN is not known)"},
-        {"no curves", GraphKind::Level, {empty}, "Reflex B4: no level"},
+        {"no XLIN", GraphKind::MaxSpl, {no_xlin}, "the reflex B4: no largest level (the driver's XLIN is not known)"},
+        {"no curves", GraphKind::Level, {empty}, "the reflex B4: no level"},
     };
     for (const auto& c : cases) {
         const GraphOutcome g = DesignGraph(c.kind, c.designs, 10, 1000);
