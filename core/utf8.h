@@ -72,4 +72,12 @@ inline size_t DecodeUtf8(std::string_view text, size_t at, char32_t& c) {
     return length;
 }
 
+// The characters of well-formed UTF-8 text (its bytes that begin one), as
+// columns are lined up by them.
+inline size_t Utf8Length(std::string_view text) {
+    size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 }  // namespace tvk

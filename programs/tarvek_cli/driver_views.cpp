@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/utf8.h"
 #include "design/driver_preparation.h"
 #include "domain/driver_model.h"
 #include "core/checked_math.h"
@@ -43,12 +44,7 @@ std::string Padded(std::string s, size_t width, size_t shown_width) {
     return s;
 }
 
-// Characters of UTF-8 text, for lining up columns.
-size_t Width(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
+size_t Width(const std::string& utf8) { return Utf8Length(utf8); }
 
 std::string Cell(const std::string& s, size_t width) { return Padded(s, width, Width(s)); }
 

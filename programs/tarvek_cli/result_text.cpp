@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/utf8.h"
 #include "programs/tarvek_cli/json_text.h"
 #include "programs/tarvek_cli/number_text.h"
 
@@ -11,11 +12,7 @@ namespace tvk::cli {
 
 namespace {
 
-size_t Width(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
+size_t Width(const std::string& utf8) { return Utf8Length(utf8); }
 
 std::string Pad(std::string s, size_t width) {
     const size_t w = Width(s);
