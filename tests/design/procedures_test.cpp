@@ -200,7 +200,7 @@ TEST_F(ReflexGraph, AFailureNamesTheStepItHappenedIn) {
     } cases[] = {
         {"no total Q", [](Driver&, GraphedReflexBox& b) { b.QT = 0; }, 410, 0},
         {"a negative power", [](Driver&, GraphedReflexBox& b) { b.PMAX = -100; }, 400, 1},
-        {"no electrical Q for the closed box", [](Driver& d, GraphedReflexBox&) { d.QES = 0; }, 440, 2},
+        {"no electrical Q for the closed box", [](Driver& driver, GraphedReflexBox&) { driver.QES = 0; }, 440, 2},
     };
     const Driver good = d;
     const GraphedReflexBox good_box = graphed;

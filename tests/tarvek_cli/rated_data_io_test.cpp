@@ -211,7 +211,9 @@ TEST(RatedDataIo, ReplaceDeriveAndDryRunDoWhatTheyDoToTheRecords) {
         if (c.side == "(before)") {
             EXPECT_EQ(testing::ReadFile(Side(dir)), side_before);
             EXPECT_EQ(fs::last_write_time(Side(dir)), stamp_before);
-            if (c.out.find("would") != std::string::npos) EXPECT_TRUE(testing::ReadFile(dir / "ARCHIVE") == archive_before);
+            if (c.out.find("would") != std::string::npos) {
+                EXPECT_TRUE(testing::ReadFile(dir / "ARCHIVE") == archive_before);
+            }
         } else if (!c.side.empty()) {
             EXPECT_EQ(testing::ReadFile(Side(dir)), c.side);
         } else {
@@ -358,7 +360,9 @@ TEST(RatedDataIo, AFailureOfEitherFileLeavesBothAsTheyWere) {
         RatedData rated;
         for (int code = 1; code <= c.side_entries; ++code)
             PutRated(rated, code, "A MODEL OF TWENTY CH", {1.5, 20.0, 0.5});
-        if (c.side_entries) ASSERT_FALSE(SaveRatedData(Side(dir), rated));
+        if (c.side_entries) {
+            ASSERT_FALSE(SaveRatedData(Side(dir), rated));
+        }
         const std::string side = SideBytes(Side(dir));
         testing::WriteFile(dir / "d.csv", c.file);
         Outcome o;
