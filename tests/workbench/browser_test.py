@@ -269,7 +269,7 @@ class BrowserTest(unittest.TestCase):
         self.wait(lambda: b.find_element(By.ID, "message").text == "saved")
         self.assertEqual(json.loads(self.server.call("GET", "/api/drivers/4"))["XLIN"], 7.5)
         self.assertEqual(b.find_element(By.CSS_SELECTOR, "input[name=XLIN]").get_attribute("value"), "7.5")
-        self.shot("workbench-driver-rated.png")
+        self.shot_whole("workbench-driver-rated.png")
 
         b.get(self.server.base + "/reflex?code=4&pmax=150&flm=25&align=QB3&graph=max-spl")
         self.wait(lambda: len(self.curves()) >= 1)
