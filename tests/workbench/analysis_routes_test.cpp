@@ -162,5 +162,24 @@ TEST_F(DesignFiles, RefusalsOfTheNewRoutesCarryTheCommandsReasons) {
     EXPECT_NE(res->body.find("XLIN is not known"), std::string::npos) << res->body;
 }
 
+TEST_F(DesignFiles, NoFileTheCommandWroteForARequestIsLeftBehind) {
+    // The private folders are made in the temporary folder of the moment.
+    const std::string temporary = Folder() + "/tmp";
+    std::filesystem::create_directories(temporary);
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept_tmpdir = before ? before : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    auto client = Client();
+    const std::string design = R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4"})";
+    const std::string saved = client.Post("/api/reflex/saved", design, "application/json")->body;
+    EXPECT_EQ(client.Post("/api/reflex/curves", design, "application/json")->status, 200);
+    EXPECT_EQ(client.Get("/plot/reflex.svg?code=3&pmax=100&flm=30&align=B4")->status, 200);
+    EXPECT_EQ(client.Post("/plot/compare.svg", "[" + saved + "," + saved + "]", "application/json")->status, 200);
+    // And when the command refuses.
+    EXPECT_EQ(client.Post("/plot/compare.svg?graph=max-spl", "[" + saved + "]", "application/json")->status, 422);
+    if (before) ::setenv("TMPDIR", kept_tmpdir.c_str(), 1); else ::unsetenv("TMPDIR");
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+}
+
 }  // namespace
 }  // namespace tvk::workbench::test
