@@ -239,7 +239,7 @@ Answer CommandBridge::Driver(int code) const {
     const std::string record = archive.image().Record(code);
     a.outcome = Outcome::Done;
     a.body = cli::DriverJson(record, LookUpRated(rated.data, code, record.substr(kModelOffset, kModelLength)));
-    a.tag = RecordTag(record);
+    a.tag = DriverTag(RecordTag(record), rated.data, code);
     return a;
 }
 
@@ -327,22 +327,39 @@ Answer CommandBridge::Save(int code, const std::string& json, bool derive, const
     RatedValues rated;
     std::string faults;
     if (!DriverFromJson(code, json, derive, d, rated, faults)) return Answer{Outcome::Refused, "", faults, {}};
-    const SaveResult saved = SaveRecord(archive_, lock_wait_ms_, code, d, expected);
+    // A save over what a page loaded: its rated data too must still be
+    // what the page was shown, or the page's old values would replace
+    // another page's newer ones.
+    const TagParts loaded = SplitDriverTag(expected);
+    std::optional<std::string> expected_rated;
+    if (!expected.empty()) {
+        std::string now;
+        if (!CurrentRatedPart(archive_, code, now) || now != loaded.rated)
+            return Answer{Outcome::Changed, "",
+                          "record modificato da un altro programma: the driver's rated data (XLIN, PE, LE) were "
+                          "changed by another program since the page loaded them, or cannot be read; nothing was "
+                          "written",
+                          {}};
+        expected_rated = loaded.rated;
+    }
+    const SaveResult saved = SaveRecord(archive_, lock_wait_ms_, code, d, loaded.record);
     Answer a = OfSave(saved);
     if (a.outcome != Outcome::Done) return a;
-    const RatedSave r = SaveRatedValues(archive_, lock_wait_ms_, code, saved.stored, rated);
+    const RatedSave r = SaveRatedValues(archive_, lock_wait_ms_, code, saved.stored, rated, expected_rated);
     if (r.outcome == RatedOutcome::Changed) return Answer{Outcome::Changed, "", r.reason, a.tag};
     if (r.outcome == RatedOutcome::Failed)
         return Answer{Outcome::Failed, "", "the driver was saved, its rated data (XLIN, PE, LE) were not: " + r.reason,
                       a.tag};
-    a.body = Driver(code).body;
+    const Answer now = Driver(code);
+    a.body = now.body;
+    if (!now.tag.empty()) a.tag = now.tag;
     return a;
 }
 
 Answer CommandBridge::Remove(int code, const std::string& expected) const {
     const Answer found = Driver(code);
     if (found.outcome != Outcome::Done) return found;
-    return OfSave(SaveRecord(archive_, lock_wait_ms_, code, EmptyDriverRecord(), expected));
+    return OfSave(SaveRecord(archive_, lock_wait_ms_, code, EmptyDriverRecord(), SplitDriverTag(expected).record));
 }
 
 }  // namespace tvk::workbench

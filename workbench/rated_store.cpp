@@ -23,10 +23,41 @@ RatedSave Failed(std::string reason) {
     return {RatedOutcome::Failed, std::move(reason)};
 }
 
+std::string RatedPart(const RatedData& data, int code) {
+    const auto it = data.find(code);
+    if (it == data.end()) return "";
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string part;
+    for (unsigned char b : RatedDataText(RatedData{{code, it->second}})) {
+        part += kDigits[b >> 4];
+        part += kDigits[b & 15];
+    }
+    return part;
+}
+
 }  // namespace
 
+std::string DriverTag(const std::string& record_tag, const RatedData& data, int code) {
+    const std::string part = RatedPart(data, code);
+    if (part.empty() || record_tag.size() < 2) return record_tag;
+    return record_tag.substr(0, record_tag.size() - 1) + "." + part + "\"";
+}
+
+TagParts SplitDriverTag(const std::string& tag) {
+    const size_t dot = tag.find('.');
+    if (dot == std::string::npos || tag.size() < dot + 2 || tag.back() != '"') return {tag, ""};
+    return {tag.substr(0, dot) + "\"", tag.substr(dot + 1, tag.size() - dot - 2)};
+}
+
+bool CurrentRatedPart(const std::string& archive, int code, std::string& part) {
+    const RatedDataLoad load = LoadRatedData(RatedDataPath(archive));
+    if (!load.ok()) return false;
+    part = RatedPart(load.data, code);
+    return true;
+}
+
 RatedSave SaveRatedValues(const std::string& archive, int lock_wait_ms, int code, const std::string& saved_record,
-                          const RatedValues& values) {
+                          const RatedValues& values, const std::optional<std::string>& expected_part) {
     cli::LockedArchive locked;
     std::string error;
     if (!locked.Open(archive, true, error, lock_wait_ms)) return Failed(error);
@@ -39,6 +70,10 @@ RatedSave SaveRatedValues(const std::string& archive, int lock_wait_ms, int code
     const RatedDataLoad load = LoadRatedData(path);
     std::ostringstream unread;
     if (cli::ReportUnreadRated(archive, load, unread)) return Failed(unread.str());
+    if (expected_part && RatedPart(load.data, code) != *expected_part)
+        return {RatedOutcome::Changed,
+                "record modificato da un altro programma: the driver was saved; its rated data (XLIN, PE, LE) were "
+                "changed by another program since the page loaded them, and were not written"};
     const std::string_view model = std::string_view(record).substr(kModelOffset, kModelLength);
     if (SameValues(LookUpRated(load.data, code, model).values, values)) return {RatedOutcome::Unchanged, {}};
     RatedData data = load.data;

@@ -2,8 +2,10 @@
 // side file beside the archive under the archive's whole-range lock, as an
 // import writes them, and only when they differ from those that apply.
 #pragma once
+#include <optional>
 #include <string>
 
+#include "archive/rated_data.h"
 #include "domain/box_response.h"
 
 namespace tvk::workbench {
@@ -20,6 +22,21 @@ struct RatedSave {
     std::string reason;
 };
 
+// A driver's validator covers its record and its entry in the side file,
+// since a page's save writes both: the record's tag alone when the side
+// file holds no entry for the code, else with the entry's text (in
+// hexadecimal) after a dot inside the quotes.
+std::string DriverTag(const std::string& record_tag, const RatedData& data, int code);
+// The record's tag and the entry's part of a driver's validator.
+struct TagParts {
+    std::string record;  // as RecordTag gives it
+    std::string rated;   // "" for no entry
+};
+TagParts SplitDriverTag(const std::string& tag);
+// The entry's part of the validator as the side file at `archive`'s side
+// holds it now; false when the file cannot be read.
+bool CurrentRatedPart(const std::string& archive, int code, std::string& part);
+
 // Makes `values` the rated data of driver `code`, whose record was just
 // saved as `saved_record` (its 86 bytes): under the exclusive lock over
 // every record, the record is read again (another program's change in
@@ -27,7 +44,9 @@ struct RatedSave {
 // whole when the entry for the record's model would change.  A stale
 // entry (written for another model) gives no values: values given replace
 // it, none leave it as it is.
+// With `expected_part` given (a save over what a page loaded), an entry
+// that is no longer the one the page was shown is left alone (Changed).
 RatedSave SaveRatedValues(const std::string& archive, int lock_wait_ms, int code, const std::string& saved_record,
-                          const RatedValues& values);
+                          const RatedValues& values, const std::optional<std::string>& expected_part);
 
 }  // namespace tvk::workbench

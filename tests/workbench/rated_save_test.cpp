@@ -106,6 +106,31 @@ TEST_F(RatedSave, ARefusedSaveWritesNeitherTheRecordNorTheSideFile) {
     }
 }
 
+TEST_F(RatedSave, APageThatLoadedOlderRatedDataIsRefusedAsForAChangedRecord) {
+    Loaded first = Load(3);
+    Loaded second = Load(3);
+    second.driver["XLIN"] = 6;
+    const auto newer = Put(3, second.driver, second.tag);
+    ASSERT_EQ(newer->status, 200) << newer->body;
+    // The record's bytes are as they were, its rated data are not: the
+    // validator tells them apart.
+    EXPECT_NE(newer->get_header_value("ETag"), first.tag);
+    EXPECT_EQ(newer->get_header_value("ETag"), Load(3).tag);
+
+    const std::string side = Side(), archive_before = ArchiveBytes();
+    first.driver["FS"] = 31;
+    const auto stale = Put(3, first.driver, first.tag);
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->status, 409) << stale->body;
+    EXPECT_NE(stale->body.find("changed by another program"), std::string::npos) << stale->body;
+    EXPECT_EQ(Side(), side);
+    EXPECT_EQ(ArchiveBytes(), archive_before);
+
+    // Deleting needs the record as loaded, whatever the side file says.
+    const auto gone = Client().Delete("/api/drivers/3", {{"If-Match", Load(3).tag}});
+    EXPECT_EQ(gone->status, 200) << gone->body;
+}
+
 TEST_F(RatedSave, AStaleEntryStaysUntilValuesAreGivenForTheDriverStoredNow) {
     std::ofstream(SidePath()) << R"({"3": {"model": "THE DRIVER BEFORE", "XLIN": 4, "PE": 50}})" << "\n";
     const std::string stale = Side();
