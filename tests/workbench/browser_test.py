@@ -253,6 +253,18 @@ class BrowserTest(unittest.TestCase):
         self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")) == 1)
         self.wait(lambda: "Closed box" in svg() and "B4" not in svg() and len(self.curves()) >= 1)
 
+    def test_7b_a_design_kept_by_the_earlier_workbench_is_still_drawn(self):
+        # The earlier pages kept only their inputs.
+        b = self.browser
+        b.get(self.server.base + "/compare")
+        b.execute_script("localStorage.setItem('tarvek-kept-designs', JSON.stringify("
+                         "[{kind: 'reflex', query: 'code=3&pmax=100&flm=30&align=QB3', name: '3  OLD'}]))")
+        b.get(self.server.base + "/compare")
+        self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")) == 1)
+        self.wait(lambda: len(self.curves()) >= 1)
+        kept = json.loads(b.execute_script("return localStorage.getItem('tarvek-kept-designs')"))
+        self.assertEqual(kept[0]["design"]["options"]["align"], "QB3")
+
     def test_8_a_drivers_xlin_brings_the_maximum_spl(self):
         b = self.browser
         b.get(self.server.base + "/reflex?code=4&pmax=150&flm=25&align=QB3&graph=max-spl")

@@ -4,7 +4,7 @@
 "use strict";
 
 document.addEventListener("DOMContentLoaded", () => {
-  const { el, say, errorOf, placeGraph, keptKey, graphKinds } = Workbench;
+  const { el, api, say, errorOf, placeGraph, keptKey, graphKinds } = Workbench;
   const tbody = document.querySelector("#designs tbody");
   const message = document.getElementById("message");
   const graph = document.getElementById("graph");
@@ -70,11 +70,27 @@ document.addEventListener("DOMContentLoaded", () => {
     say(graphMessage, notice ? decodeURIComponent(notice) : "", false);
   }
 
+  // Designs kept by an earlier workbench hold only their page's inputs:
+  // the command's saved design is made from them once.
+  async function completeOlder() {
+    const all = JSON.parse(localStorage.getItem(keptKey) || "[]");
+    let changed = false;
+    for (const d of all) {
+      if (!d || d.design || (d.kind !== "closed" && d.kind !== "reflex") || typeof d.query !== "string") continue;
+      const saved = await api("POST", "/api/" + d.kind + "/saved", Object.fromEntries(new URLSearchParams(d.query)));
+      if (saved.ok) {
+        d.design = saved.data;
+        changed = true;
+      }
+    }
+    if (changed) store(all.filter((d) => d && d.design));
+  }
+
   graphKind.addEventListener("change", draw);
   document.getElementById("clear").addEventListener("click", () => {
     localStorage.removeItem(keptKey);
     draw();
     say(message, "forgotten", true);
   });
-  draw();
+  completeOlder().then(draw, draw);
 });
