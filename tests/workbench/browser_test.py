@@ -18,7 +18,8 @@ import unittest
 import urllib.request
 
 from selenium import webdriver
-from selenium.common.exceptions import NoAlertPresentException
+from selenium.common.exceptions import (NoAlertPresentException, NoSuchElementException,
+                                        StaleElementReferenceException)
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -88,7 +89,10 @@ class BrowserTest(unittest.TestCase):
             raise AssertionError("tarvek serve ended with status %d on SIGTERM" % status)
 
     def wait(self, condition):
-        return WebDriverWait(self.browser, WAIT).until(lambda b: condition())
+        # A graph drawn anew while it is being read is read again.
+        return WebDriverWait(self.browser, WAIT, ignored_exceptions=(NoSuchElementException,
+                                                                     StaleElementReferenceException)).until(
+            lambda b: condition())
 
     def rows(self):
         return [r for r in self.browser.find_elements(By.CSS_SELECTOR, "#drivers tbody tr") if r.is_displayed()]
@@ -101,7 +105,7 @@ class BrowserTest(unittest.TestCase):
         b = self.browser
         size = b.get_window_size()
         height = b.execute_script("return document.documentElement.scrollHeight")
-        b.set_window_size(size["width"], max(size["height"], height + 140))
+        b.set_window_size(size["width"], max(size["height"], height + 260))
         self.shot(name)
         b.set_window_size(size["width"], size["height"])
 
