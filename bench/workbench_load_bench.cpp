@@ -1,7 +1,8 @@
 // The workbench under load on this machine: N clients (50 unless told)
-// posting closed and reflex designs as fast as they are answered, for a
-// bounded time (10 s unless told), over loopback only.  Prints the
-// throughput, the latency percentiles and the errors.
+// posting closed and reflex designs, with their analyses, as fast as they
+// are answered, for a bounded time (10 s unless told), over loopback only.
+// Prints what one design of each kind costs alone, then the throughput,
+// the latency percentiles and the errors under load.
 //
 //   workbench_load_bench [CLIENTS [SECONDS]]     at most 200 clients, 60 s
 #include <algorithm>
@@ -22,13 +23,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The designs the clients send in turn, one of each kind and sizing.
+// The designs the clients send in turn, one of each kind and sizing, half
+// of them with XLIN (the excursion-limited power and maximum SPL).
 const char* const kDesigns[][2] = {
     {"/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40})"},
-    {"/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4"})"},
-    {"/api/closed", R"({"code": 2, "pmax": 60, "flm": 35, "fc": 55})"},
+    {"/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4", "xlin": 6})"},
+    {"/api/closed", R"({"code": 2, "pmax": 60, "flm": 35, "fc": 55, "xlin": 4.5})"},
     {"/api/reflex", R"({"code": 4, "pmax": 150, "flm": 25, "vb": 90, "fb": 28, "ql": 7})"},
 };
+
+// What each design costs alone: one client, `count` requests of it in a
+// row; the mean in milliseconds.
+void PrintSingleCosts(int port, const std::string& token, int count) {
+    httplib::Client c("127.0.0.1", port);
+    c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
+    c.set_default_headers({{"X-Tarvek-Token", token}});
+    for (const auto& design : kDesigns) {
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i) c.Post(design[0], design[1], "application/json");
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / count;
+        std::printf("alone: %-12s %-72s %.2f ms\n", design[0], design[1], ms);
+    }
+}
 
 struct ClientRecord {
     std::vector<double> latencies_ms;
@@ -58,6 +75,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::thread serving([&] { server.Run(); });
+    PrintSingleCosts(server.port(), server.token(), 100);
 
     std::vector<ClientRecord> records(static_cast<size_t>(clients));
     std::atomic<bool> go{false};

@@ -32,16 +32,45 @@ constexpr const char* kJson = "application/json";
 // Every driver route names a code of the archive's range by digits only.
 constexpr const char* kDriverPath = R"(/api/drivers/([1-9][0-9]{0,2}))";
 
-void SendDesign(const CommandBridge& bridge, DesignKind kind, const httplib::Request& req, httplib::Response& res) {
+constexpr const char* kSvg = "image/svg+xml";
+
+// A design's answer of one kind: its --json, its --curves file, its --save
+// file, each for the inputs of the request's JSON body.
+using DesignAnswer = Answer (CommandBridge::*)(DesignKind, const DesignInputs&) const;
+
+void SendDesign(const CommandBridge& bridge, DesignAnswer answer, DesignKind kind, const httplib::Request& req,
+                httplib::Response& res) {
     DesignInputs inputs;
     std::string reason;
     if (!ReadDesignInputs(req.body, inputs, reason)) return SendError(res, 400, reason);
-    SendAnswer(res, bridge.Design(kind, inputs), kJson);
+    SendAnswer(res, (bridge.*answer)(kind, inputs), kJson);
+}
+
+// The parameters of the address alone: the library would add those of a
+// form-encoded body, which a design's inputs never are.
+DesignInputs ParamInputs(const httplib::Request& req) {
+    httplib::Params params;
+    if (const size_t q = req.target.find('?'); q != std::string::npos)
+        httplib::detail::parse_query_text(req.target.substr(q + 1), params);
+    return QueryInputs(std::multimap<std::string, std::string>(params.begin(), params.end()));
 }
 
 void SendPlot(const CommandBridge& bridge, DesignKind kind, const httplib::Request& req, httplib::Response& res) {
-    std::multimap<std::string, std::string> params(req.params.begin(), req.params.end());
-    SendAnswer(res, bridge.Plot(kind, QueryInputs(params)), "image/svg+xml");
+    SendAnswer(res, bridge.Plot(kind, ParamInputs(req)), kSvg);
+}
+
+// The kept designs drawn in one graph: the body a JSON array of designs
+// as --save writes them, the graph's kind and range in the address.  A
+// design made again for a driver changed since is drawn, and told in a
+// header (its text percent-encoded, as an address is).
+void SendOverlay(const CommandBridge& bridge, const httplib::Request& req, httplib::Response& res) {
+    std::vector<std::string> designs;
+    std::string reason;
+    if (!ReadSavedDesigns(req.body, designs, reason)) return SendError(res, 400, reason);
+    const Answer a = bridge.Overlay(designs, ParamInputs(req));
+    SendAnswer(res, a, kSvg);
+    if (a.outcome == Outcome::Done && !a.error.empty())
+        res.set_header("X-Tarvek-Notice", httplib::detail::encode_query_param(a.error));
 }
 
 }  // namespace
@@ -100,11 +129,25 @@ void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
         SendAnswer(res, bridge.Export(true), kJson);
         if (res.status == 200) res.set_header("Content-Disposition", "attachment; filename=\"drivers.json\"");
     });
-    server.Post("/api/closed", [&](const httplib::Request& req, httplib::Response& res) {
-        SendDesign(bridge, DesignKind::Closed, req, res);
-    });
-    server.Post("/api/reflex", [&](const httplib::Request& req, httplib::Response& res) {
-        SendDesign(bridge, DesignKind::Reflex, req, res);
+    struct DesignRoute {
+        const char* path;
+        DesignAnswer answer;
+        DesignKind kind;
+    };
+    static constexpr DesignRoute kDesignRoutes[] = {
+        {"/api/closed", &CommandBridge::Design, DesignKind::Closed},
+        {"/api/reflex", &CommandBridge::Design, DesignKind::Reflex},
+        {"/api/closed/curves", &CommandBridge::Curves, DesignKind::Closed},
+        {"/api/reflex/curves", &CommandBridge::Curves, DesignKind::Reflex},
+        {"/api/closed/saved", &CommandBridge::Saved, DesignKind::Closed},
+        {"/api/reflex/saved", &CommandBridge::Saved, DesignKind::Reflex},
+    };
+    for (const DesignRoute& r : kDesignRoutes)
+        server.Post(r.path, [&bridge, r](const httplib::Request& req, httplib::Response& res) {
+            SendDesign(bridge, r.answer, r.kind, req, res);
+        });
+    server.Post("/plot/compare.svg", [&](const httplib::Request& req, httplib::Response& res) {
+        SendOverlay(bridge, req, res);
     });
     server.Get("/plot/closed.svg", [&](const httplib::Request& req, httplib::Response& res) {
         SendPlot(bridge, DesignKind::Closed, req, res);

@@ -14,6 +14,7 @@
 #include "archive/rated_data.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/settings.h"
+#include "plot_file/design_graph.h"
 #include "programs/tarvek_cli/archive_image.h"
 #include "programs/tarvek_cli/command_line.h"
 #include "programs/tarvek_cli/driver_views.h"
@@ -22,6 +23,8 @@
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/rated_messages.h"
 #include "programs/tarvek_cli/sheet_completion.h"
+#include "workbench/private_folder.h"
+#include "workbench/rated_store.h"
 #include "workbench/record_store.h"
 
 namespace tvk::workbench {
@@ -52,22 +55,29 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 // The options each design command takes from a page: every option but
 // those naming files and the output form, which the workbench chooses.
 const std::vector<std::string>& DesignOptions(DesignKind kind) {
-    static const std::vector<std::string> closed = {"pmax", "flm", "fc", "vb", "ra", "from", "to"};
-    static const std::vector<std::string> reflex = {"pmax", "flm", "ra", "align", "ql", "vb", "fb", "dt", "from", "to"};
+    static const std::vector<std::string> closed = {"pmax", "flm", "fc",    "vb",    "ra",           "from", "to",
+                                                    "xlin", "pe",  "le",    "wall",  "ratio", "driver-volume"};
+    static const std::vector<std::string> reflex = {"pmax", "flm", "ra", "align", "ql",    "vb",           "fb", "dt",
+                                                    "from", "to",  "xlin", "pe", "le", "wall", "ratio", "driver-volume"};
     return kind == DesignKind::Closed ? closed : reflex;
 }
 
+// The options of a plot beside the design's: the kind of graph.
+bool IsPlotOption(const std::string& name) { return name == "graph"; }
+
+// One argument, so that a value starting with "-" stays a value.
+std::string OptionArgument(const std::string& name, const std::string& text) { return "--" + name + "=" + text; }
+
 // The command line of a design, or the unknown input's name in `bad`.
-std::vector<std::string> DesignArgs(DesignKind kind, const DesignInputs& inputs, std::string& bad) {
+std::vector<std::string> DesignArgs(DesignKind kind, const DesignInputs& inputs, bool plot, std::string& bad) {
     std::vector<std::string> args = {kind == DesignKind::Closed ? "closed" : "reflex"};
     std::string code;
     const auto& known = DesignOptions(kind);
     for (const auto& [name, text] : inputs) {
         if (name == "code") {
             code = text;
-        } else if (std::find(known.begin(), known.end(), name) != known.end()) {
-            // One argument, so that a value starting with "-" stays a value.
-            args.push_back("--" + name + "=" + text);
+        } else if (std::find(known.begin(), known.end(), name) != known.end() || (plot && IsPlotOption(name))) {
+            args.push_back(OptionArgument(name, text));
         } else {
             bad = name;
         }
@@ -99,27 +109,10 @@ private:
     FileDescriptor fd_;
 };
 
-// A private folder for a plot file, removed with what it holds.
-class PlotFolder {
-public:
-    PlotFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "tarvek-plot-XXXXXX").string();
-        if (::mkdtemp(name.data())) path_ = name;
-    }
-    ~PlotFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    PlotFolder(const PlotFolder&) = delete;
-    PlotFolder& operator=(const PlotFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// The record a driver sent by a page stands for, checked as an import row.
-bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord& out, std::string& faults) {
+// The record a driver sent by a page stands for, and its rated data,
+// checked as an import row.
+bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord& out, RatedValues& rated,
+                    std::string& faults) {
     using namespace tvk::cli;
     InputTable table;
     InputError bad;
@@ -130,11 +123,11 @@ bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord
         faults = report.str();
         return false;
     }
-    // The values derived on reading are shown, never stored, and the rated
-    // data belong to the side file, not to the record this save writes:
-    // both left out.
-    static constexpr std::string_view kNotOfTheRecord[] = {"SD", "MSKG", "P283", "XLIN", "PE", "LE",
-                                                           "RATED_STALE_MODEL"};
+    // The values derived on reading are shown, never stored, and the model
+    // a stale entry of the side file was written for is the side file's
+    // own: left out.  The rated data are read as an import row's, for the
+    // side file.
+    static constexpr std::string_view kNotOfTheRecord[] = {"SD", "MSKG", "P283", "RATED_STALE_MODEL"};
     auto& cells = table.rows[0].cells;
     cells.erase(std::remove_if(cells.begin(), cells.end(),
                                [](const InputCell& c) {
@@ -147,6 +140,7 @@ bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord
     CheckRows(table, derive, drivers, errors);
     if (errors.empty() && drivers.size() == 1 && drivers[0].code != code)
         errors.push_back({drivers[0].line, "code", "the code is not the one of the driver's address"});
+    if (errors.empty()) rated = drivers[0].rated;
     if (errors.empty() && derive) {
         std::string field, reason;
         if (!CompleteFromDataSheet(drivers[0], out, field, reason)) errors.push_back({drivers[0].line, field, reason});
@@ -238,7 +232,7 @@ Answer CommandBridge::Driver(int code) const {
     const std::string record = archive.image().Record(code);
     a.outcome = Outcome::Done;
     a.body = cli::DriverJson(record, LookUpRated(rated.data, code, record.substr(kModelOffset, kModelLength)));
-    a.tag = RecordTag(record);
+    a.tag = DriverTag(RecordTag(record), rated.data, code);
     return a;
 }
 
@@ -257,36 +251,101 @@ Answer CommandBridge::Import(const std::string& text, bool replace, bool derive,
 
 Answer CommandBridge::Design(DesignKind kind, const DesignInputs& inputs) const {
     std::string bad;
-    std::vector<std::string> args = DesignArgs(kind, inputs, bad);
+    std::vector<std::string> args = DesignArgs(kind, inputs, false, bad);
     if (!bad.empty()) return BadDesignInput(bad);
     args.push_back("--json");
     return Run(args);
 }
 
-Answer CommandBridge::Plot(DesignKind kind, const DesignInputs& inputs) const {
+// A design run with `option` naming file `name` of a private folder: what
+// the command wrote there as the body, its messages naming `shown_as`.
+Answer CommandBridge::DesignFile(DesignKind kind, const DesignInputs& inputs, bool plot, const char* option,
+                                 const char* name, const char* shown_as) const {
     std::string bad;
-    std::vector<std::string> args = DesignArgs(kind, inputs, bad);
+    std::vector<std::string> args = DesignArgs(kind, inputs, plot, bad);
     if (!bad.empty()) return BadDesignInput(bad);
-    PlotFolder folder;
-    if (folder.path().empty()) return Answer{Outcome::Failed, "", "no room for the plot file", {}};
-    const std::string file = folder.path() + "/plot.svg";
-    args.push_back("--plot=" + file);
+    PrivateFolder folder;
+    if (!folder.ok()) return Answer{Outcome::Failed, "", "no room for the command's file", {}};
+    const std::string file = folder.File(name);
+    args.push_back(OptionArgument(option, file));
     Answer a = Run(args);
-    a.body.clear();
-    if (a.outcome == Outcome::Done) {
-        std::ifstream in(file, std::ios::binary);
-        a.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    a.body = a.outcome == Outcome::Done ? folder.Read(name) : "";
+    ReplaceAll(a.error, file, shown_as);
+    return a;
+}
+
+Answer CommandBridge::Plot(DesignKind kind, const DesignInputs& inputs) const {
+    return DesignFile(kind, inputs, true, "plot", "plot.svg", "the plot");
+}
+
+Answer CommandBridge::Curves(DesignKind kind, const DesignInputs& inputs) const {
+    return DesignFile(kind, inputs, false, "curves", "curves.json", "the curves");
+}
+
+Answer CommandBridge::Saved(DesignKind kind, const DesignInputs& inputs) const {
+    return DesignFile(kind, inputs, false, "save", "design.json", "the design");
+}
+
+Answer CommandBridge::Overlay(const std::vector<std::string>& designs, const DesignInputs& plot_inputs) const {
+    PrivateFolder folder;
+    if (!folder.ok()) return Answer{Outcome::Failed, "", "no room for the command's files", {}};
+    std::vector<std::string> args = {"plot"};
+    for (const auto& [name, text] : plot_inputs) {
+        if (name != "graph" && name != "from" && name != "to") return BadDesignInput(name);
+        args.push_back(OptionArgument(name, text));
     }
-    ReplaceAll(a.error, file, "the plot");
+    // Each design a file named after its place in the legend ("1: ...");
+    // beyond the most the command draws it refuses by their count alone,
+    // so no file is written for them.
+    const bool drawable = designs.size() <= size_t(kMostOverlaid);
+    std::vector<std::string> files;
+    for (size_t i = 0; i < designs.size(); ++i) {
+        const std::string name = std::to_string(i + 1) + ".json";
+        if (drawable && !folder.Write(name, designs[i]))
+            return Answer{Outcome::Failed, "", "no room for the designs to draw", {}};
+        files.push_back(folder.File(name));
+        args.push_back(files.back());
+    }
+    const std::string plot = folder.File("plot.svg");
+    args.push_back(OptionArgument("plot", plot));
+    Answer a = Run(args);
+    a.body = a.outcome == Outcome::Done ? folder.Read("plot.svg") : "";
+    ReplaceAll(a.error, plot, "the plot");
+    for (size_t i = 0; i < files.size(); ++i) ReplaceAll(a.error, files[i], "design " + std::to_string(i + 1));
     return a;
 }
 
 Answer CommandBridge::Save(int code, const std::string& json, bool derive, const std::string& expected) const {
     DriverRecord d;
+    RatedValues rated;
     std::string faults;
-    if (!DriverFromJson(code, json, derive, d, faults)) return Answer{Outcome::Refused, "", faults, {}};
-    Answer a = OfSave(SaveRecord(archive_, lock_wait_ms_, code, d, expected));
-    if (a.outcome == Outcome::Done) a.body = Driver(code).body;
+    if (!DriverFromJson(code, json, derive, d, rated, faults)) return Answer{Outcome::Refused, "", faults, {}};
+    // A save over what a page loaded: its rated data too must still be
+    // what the page was shown, or the page's old values would replace
+    // another page's newer ones.
+    const TagParts loaded = SplitDriverTag(expected);
+    std::optional<std::string> expected_rated;
+    if (!expected.empty()) {
+        std::string now;
+        if (!CurrentRatedPart(archive_, code, now) || now != loaded.rated)
+            return Answer{Outcome::Changed, "",
+                          "record modificato da un altro programma: the driver's rated data (XLIN, PE, LE) were "
+                          "changed by another program since the page loaded them, or cannot be read; nothing was "
+                          "written",
+                          {}};
+        expected_rated = loaded.rated;
+    }
+    const SaveResult saved = SaveRecord(archive_, lock_wait_ms_, code, d, loaded.record);
+    Answer a = OfSave(saved);
+    if (a.outcome != Outcome::Done) return a;
+    const RatedSave r = SaveRatedValues(archive_, lock_wait_ms_, code, saved.stored, rated, expected_rated);
+    if (r.outcome == RatedOutcome::Changed) return Answer{Outcome::Changed, "", r.reason, a.tag};
+    if (r.outcome == RatedOutcome::Failed)
+        return Answer{Outcome::Failed, "", "the driver was saved, its rated data (XLIN, PE, LE) were not: " + r.reason,
+                      a.tag};
+    const Answer now = Driver(code);
+    a.body = now.body;
+    if (!now.tag.empty()) a.tag = now.tag;
     return a;
 }
 
@@ -295,7 +354,7 @@ Answer CommandBridge::Remove(int code, const std::string& expected) const {
     if (found.outcome != Outcome::Done) return found;
     DriverRecord freed;
     ClearDriver(freed, kKeepNothing);
-    return OfSave(SaveRecord(archive_, lock_wait_ms_, code, freed, expected));
+    return OfSave(SaveRecord(archive_, lock_wait_ms_, code, freed, SplitDriverTag(expected).record));
 }
 
 }  // namespace tvk::workbench

@@ -41,18 +41,33 @@ public:
     // "upload:LINE".
     Answer Import(const std::string& text, bool replace, bool derive, bool dry_run) const;
     Answer Design(DesignKind kind, const DesignInputs& inputs) const;  // closed|reflex ... --json
-    Answer Plot(DesignKind kind, const DesignInputs& inputs) const;    // the --plot SVG as the body
+    // The --plot SVG as the body; "graph" among the inputs chooses it.
+    Answer Plot(DesignKind kind, const DesignInputs& inputs) const;
+    // What --curves FILE.json writes for the design, as the body.
+    Answer Curves(DesignKind kind, const DesignInputs& inputs) const;
+    // What --save DESIGN.json writes for the design, as the body.
+    Answer Saved(DesignKind kind, const DesignInputs& inputs) const;
+    // tarvek plot over designs as --save wrote them (the texts, in the
+    // legend's order), the SVG as the body; `plot_inputs` are "graph",
+    // "from" and "to".  A warning of a design made again (its driver
+    // changed since) comes in `error` beside a drawn graph.
+    Answer Overlay(const std::vector<std::string>& designs, const DesignInputs& plot_inputs) const;
 
     // A driver's JSON as Driver gives it (values changed, the derived ones
     // left out of account) checked as an import row is, completed as
     // import --derive completes one when `derive`, and saved as TVKARCH
-    // saves when the record's tag is still `expected`.
+    // saves when the record's tag is still `expected`.  Its rated data
+    // (XLIN, PE, LE), when they differ from those that apply to the saved
+    // record, are then written to the side file under the archive's
+    // whole-range lock; a refused record save writes neither.
     Answer Save(int code, const std::string& json, bool derive, const std::string& expected) const;
     // The record emptied as TVKARCH's deletion leaves it, on the same terms.
     Answer Remove(int code, const std::string& expected) const;
 
 private:
     Answer Run(std::vector<std::string> args) const;
+    Answer DesignFile(DesignKind kind, const DesignInputs& inputs, bool plot, const char* option, const char* name,
+                      const char* shown_as) const;
     std::string archive_;
     int lock_wait_ms_;
 };

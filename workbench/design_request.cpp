@@ -75,6 +75,24 @@ bool ReadDesignInputs(const std::string& body, DesignInputs& inputs, std::string
     return false;
 }
 
+bool ReadSavedDesigns(const std::string& body, std::vector<std::string>& designs, std::string& reason) {
+    designs.clear();
+    const Json j = Json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_array()) {
+        reason = "the designs must be a JSON array of designs as --save writes them";
+        return false;
+    }
+    for (const Json& d : j) {
+        if (!d.is_object()) {
+            reason = "each design must be a JSON object as --save writes it";
+            designs.clear();
+            return false;
+        }
+        designs.push_back(d.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+    }
+    return true;
+}
+
 DesignInputs QueryInputs(const std::multimap<std::string, std::string>& params) {
     DesignInputs inputs;
     for (const auto& [name, value] : params)

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "workbench/command_bridge.h"
 
@@ -13,6 +14,11 @@ namespace tvk::workbench {
 // once, as the command rounds its options.  False with the reason for
 // anything else.
 bool ReadDesignInputs(const std::string& body, DesignInputs& inputs, std::string& reason);
+
+// The designs of a JSON array, each an object as --save writes it, as
+// their texts; false with the reason for anything else (the command reads
+// and checks each).
+bool ReadSavedDesigns(const std::string& body, std::vector<std::string>& designs, std::string& reason);
 
 // The parameters of an address, but the access token.
 DesignInputs QueryInputs(const std::multimap<std::string, std::string>& params);

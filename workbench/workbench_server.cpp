@@ -105,9 +105,12 @@ struct WorkbenchServer::Impl {
             if (req.method == "GET" && IsPage(req.path)) {
                 std::string query;
                 for (const auto& [name, value] : req.params)
-                    if (name != "token")
-                        query += (query.empty() ? "?" : "&") + httplib::detail::encode_query_param(name) + "=" +
-                                 httplib::detail::encode_query_param(value);
+                    if (name != "token") {
+                        query += query.empty() ? '?' : '&';
+                        query += httplib::detail::encode_query_param(name);
+                        query += '=';
+                        query += httplib::detail::encode_query_param(value);
+                    }
                 res.set_redirect(req.path + query, 303);
                 return httplib::Server::HandlerResponse::Handled;
             }
@@ -187,7 +190,8 @@ bool WorkbenchServer::Bind(std::string& error) {
         return false;
     }
     m.server.WidenBacklog();
-    const std::string port = ":" + std::to_string(m.port);
+    std::string port = ":";
+    port += std::to_string(m.port);
     m.guard.hosts = {HostPart(m.settings.bind) + port};
     if (IsLoopback(m.settings.bind)) m.guard.hosts.push_back("localhost" + port);
     // Listening on every address, the server cannot know the names it is

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The workbench in a real browser, as a user works with it: the drivers
 page searched, a driver changed and saved, a reflex design opened from its
-address and its QL changed, the graph following.  Screenshots land in the
-folder given.
+address, its QL changed and its graph kind switched, the graph following;
+two designs kept and overlaid on the compare page; a driver's XLIN given
+and the maximum-SPL graph appearing.  Screenshots land in the folder
+given.
 
 Usage: browser_test.py TARVEK SAMPLE_ARCHIVE_TOOL SCREENSHOT_FOLDER
 """
@@ -16,11 +18,12 @@ import unittest
 import urllib.request
 
 from selenium import webdriver
-from selenium.common.exceptions import NoAlertPresentException
+from selenium.common.exceptions import (NoAlertPresentException, NoSuchElementException,
+                                        StaleElementReferenceException)
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 TARVEK, SAMPLE_TOOL, SHOTS = sys.argv[1:4]
 WAIT = 20  # seconds any one step may take
@@ -86,13 +89,36 @@ class BrowserTest(unittest.TestCase):
             raise AssertionError("tarvek serve ended with status %d on SIGTERM" % status)
 
     def wait(self, condition):
-        return WebDriverWait(self.browser, WAIT).until(lambda b: condition())
+        # A graph drawn anew while it is being read is read again.
+        return WebDriverWait(self.browser, WAIT, ignored_exceptions=(NoSuchElementException,
+                                                                     StaleElementReferenceException)).until(
+            lambda b: condition())
 
     def rows(self):
         return [r for r in self.browser.find_elements(By.CSS_SELECTOR, "#drivers tbody tr") if r.is_displayed()]
 
     def shot(self, name):
         self.browser.save_screenshot(os.path.join(SHOTS, name))
+
+    def shot_whole(self, name):
+        """A screenshot of the whole page, however long."""
+        b = self.browser
+        size = b.get_window_size()
+        height = b.execute_script("return document.documentElement.scrollHeight")
+        b.set_window_size(size["width"], max(size["height"], height + 260))
+        self.shot(name)
+        b.set_window_size(size["width"], size["height"])
+
+    def results(self):
+        """The results panel: each key's value as shown."""
+        return {r.find_element(By.TAG_NAME, "th").text: r.find_element(By.TAG_NAME, "td").text
+                for r in self.browser.find_elements(By.CSS_SELECTOR, "#results tr")}
+
+    def curves(self):
+        return self.browser.find_elements(By.CSS_SELECTOR, "#graph svg path.curve")
+
+    def choose_graph(self, kind):
+        Select(self.browser.find_element(By.ID, "graph-kind")).select_by_value(kind)
 
     def no_alert(self):
         try:
@@ -130,21 +156,37 @@ class BrowserTest(unittest.TestCase):
     def test_2_a_reflex_design_follows_its_inputs(self):
         b = self.browser
         b.get(self.server.base + "/reflex?code=3&pmax=100&flm=30&align=B4")
-        curves = lambda: b.find_elements(By.CSS_SELECTOR, "#graph svg path.curve")
+        curves = self.curves
         self.wait(lambda: len(curves()) == 4)
-        results = {r.find_element(By.TAG_NAME, "th").text: r.find_element(By.TAG_NAME, "td").text
-                   for r in b.find_elements(By.CSS_SELECTOR, "#results tr")}
+        results = self.results()
         self.assertEqual(results["alignment"], "B4")
         self.assertEqual(results["QL"], "5")
+        # The analyses beside the panel, labelled.
+        self.assertEqual(results["VP_NOISE"], "yes")
+        self.assertIn("\u00d7", results["BOX_INNER"])
         before = [c.get_attribute("d") for c in curves()]
-        self.shot("workbench-reflex.png")
 
         ql = b.find_element(By.NAME, "ql")
         ql.send_keys("10")
         self.wait(lambda: "ql=10" in b.current_url)
         self.wait(lambda: len(curves()) == 4 and [c.get_attribute("d") for c in curves()] != before)
-        self.wait(lambda: any(r.text == "QL 10" for r in b.find_elements(By.CSS_SELECTOR, "#results tr")))
+        self.wait(lambda: self.results().get("QL") == "10")
         self.shot("workbench-reflex-ql10.png")
+
+        # Another kind of graph: the plot of the same design, drawn anew.
+        title = lambda: b.find_element(By.CSS_SELECTOR, "#graph svg title").get_attribute("textContent")
+        level = b.find_element(By.CSS_SELECTOR, "#graph svg").get_attribute("innerHTML")
+        self.choose_graph("port-speed")
+        self.wait(lambda: "graph=port-speed" in b.current_url)
+        self.wait(lambda: len(curves()) >= 1
+                  and b.find_element(By.CSS_SELECTOR, "#graph svg").get_attribute("innerHTML") != level)
+        self.assertIn("m/s", b.find_element(By.CSS_SELECTOR, "#graph svg").text)
+        self.assertTrue(title())
+        self.shot("workbench-reflex-port-speed.png")
+        # The address keeps the graph: the design opens as it was left.
+        b.get(b.current_url)
+        self.wait(lambda: b.find_element(By.ID, "graph-kind").get_attribute("value") == "port-speed")
+        self.wait(lambda: len(curves()) >= 1)
 
     def test_3_rows_are_checked_then_imported(self):
         b = self.browser
@@ -169,7 +211,8 @@ class BrowserTest(unittest.TestCase):
         b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&vb=40")
         # The responses without and with absorbent, and their cone excursions.
         self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#graph svg path.curve")) == 4)
-        self.wait(lambda: any(r.text == "VB 40" for r in b.find_elements(By.CSS_SELECTOR, "#results tr")))
+        self.wait(lambda: self.results().get("VB") == "40")
+        self.assertIn("F3F_CURVE", self.results())
         self.shot("workbench-closed.png")
 
     def test_5_a_new_driver_from_its_data_sheet(self):
@@ -189,6 +232,66 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(stored["model"], "DAL DATA-SHEET")
         self.assertGreater(stored["CMS"], 0)  # completed as the data-sheet form completes it
         self.assertEqual(b.find_element(By.CSS_SELECTOR, "input[name=CMS]").get_attribute("value"), str(stored["CMS"]))
+
+    def test_7_kept_designs_are_overlaid_on_the_compare_page(self):
+        b = self.browser
+        b.get(self.server.base + "/compare")
+        b.execute_script("localStorage.clear()")
+        for address, kept in (("/reflex?code=3&pmax=100&flm=30&align=B4", "design 1"),
+                              ("/closed?code=3&pmax=100&flm=30&vb=40", "design 2")):
+            b.get(self.server.base + address)
+            self.wait(lambda: len(self.curves()) >= 2)
+            b.find_element(By.ID, "keep").click()
+            self.wait(lambda: kept in b.find_element(By.ID, "message").text)
+        b.get(self.server.base + "/compare")
+        self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")) == 2)
+        svg = lambda: b.find_element(By.CSS_SELECTOR, "#graph svg").text
+        # One graph, a legend naming each design by its place in the list.
+        self.wait(lambda: len(self.curves()) >= 2 and "1: 3 B4" in svg() and "2: 3 closed" in svg())
+        self.shot_whole("workbench-compare.png")
+        self.choose_graph("impedance")
+        self.wait(lambda: "ohm" in svg() and "1: 3 B4" in svg())
+        # A design removed leaves the other alone in the graph, drawn as
+        # the plot of one saved design is.
+        b.find_element(By.CSS_SELECTOR, "button[aria-label='remove design 1']").click()
+        self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")) == 1)
+        self.wait(lambda: "Closed box" in svg() and "B4" not in svg() and len(self.curves()) >= 1)
+
+    def test_7b_a_design_kept_by_the_earlier_workbench_is_still_drawn(self):
+        # The earlier pages kept only their inputs.
+        b = self.browser
+        b.get(self.server.base + "/compare")
+        b.execute_script("localStorage.setItem('tarvek-kept-designs', JSON.stringify("
+                         "[{kind: 'reflex', query: 'code=3&pmax=100&flm=30&align=QB3', name: '3  OLD'}]))")
+        b.get(self.server.base + "/compare")
+        self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")) == 1)
+        self.wait(lambda: len(self.curves()) >= 1)
+        kept = json.loads(b.execute_script("return localStorage.getItem('tarvek-kept-designs')"))
+        self.assertEqual(kept[0]["design"]["options"]["align"], "QB3")
+
+    def test_8_a_drivers_xlin_brings_the_maximum_spl(self):
+        b = self.browser
+        b.get(self.server.base + "/reflex?code=4&pmax=150&flm=25&align=QB3&graph=max-spl")
+        message = lambda: b.find_element(By.ID, "graph-message").text
+        self.wait(lambda: "XLIN is not known" in message())
+        self.assertEqual(self.curves(), [])
+        self.assertNotIn("P_XLIN", self.results())
+
+        b.get(self.server.base + "/drivers/4")
+        xlin = self.wait(lambda: b.find_element(By.CSS_SELECTOR, "input[name=XLIN]"))
+        self.assertEqual(xlin.get_attribute("value"), "")
+        xlin.send_keys("7.5")
+        b.find_element(By.ID, "save").click()
+        self.wait(lambda: b.find_element(By.ID, "message").text == "saved")
+        self.assertEqual(json.loads(self.server.call("GET", "/api/drivers/4"))["XLIN"], 7.5)
+        self.assertEqual(b.find_element(By.CSS_SELECTOR, "input[name=XLIN]").get_attribute("value"), "7.5")
+        self.shot_whole("workbench-driver-rated.png")
+
+        b.get(self.server.base + "/reflex?code=4&pmax=150&flm=25&align=QB3&graph=max-spl")
+        self.wait(lambda: len(self.curves()) >= 1)
+        self.assertEqual(message(), "")
+        self.assertIn("P_XLIN", self.results())
+        self.shot_whole("workbench-reflex.png")
 
     def test_6_a_foreign_page_cannot_change_the_archive(self):
         # The browser holds the cookie; a write that names another origin is

@@ -21,8 +21,8 @@ const Workbench = (() => {
   // A call to the server's API: the answer's status, headers and body (JSON
   // when it is JSON).  The browser sends the page's own Origin and the
   // access cookie.
-  async function api(method, url, body, headers = {}) {
-    const options = { method, headers: { ...headers }, credentials: "same-origin", cache: "no-store" };
+  async function api(method, url, body, headers = {}, signal = undefined) {
+    const options = { method, headers: { ...headers }, credentials: "same-origin", cache: "no-store", signal };
     if (body !== undefined) {
       options.body = typeof body === "string" ? body : JSON.stringify(body);
       if (!options.headers["Content-Type"]) options.headers["Content-Type"] = "application/json";
@@ -69,15 +69,91 @@ const Workbench = (() => {
     ["P283", "Pa", "sound pressure at 1 m for 2.83 V, derived"],
   ];
 
+  // The rated data of the data sheet, which the archive's record has no
+  // room for: kept in the side file beside the archive, for the analyses.
+  const rated = [
+    ["XLIN", "mm", "rated linear excursion, one way: the cone's limit for the maximum SPL"],
+    ["PE", "W", "rated thermal power: the amplifier's limit for the maximum SPL"],
+    ["LE", "mH", "voice-coil inductance: the rise of the impedance"],
+  ];
+
   function shown(v) { return v === null || v === undefined ? "-" : String(v); }
 
-  // A design command's JSON as table rows; a nested object (the reflex
-  // design's closed box of the same volume) as rows named after it.
+  // What each key of a design command's JSON is: unit and short label,
+  // as the command's listing notes them.
+  const resultLabels = {
+    code: ["", "driver code"],
+    model: ["", "the driver"],
+    alignment: ["", "standard alignment"],
+    PMAX: ["W", "installed power into 8 ohm"],
+    FLM: ["Hz", "lowest frequency of the music"],
+    RA: ["ohm", "resistance added in series"],
+    SPLA: ["dB", "level at 2.83 V and 1 m with RA"],
+    QL: ["", "box losses"],
+    QTAL: ["", "total Q the alignment calls for"],
+    KQ: ["", "(QTAL / QT)\u00b2"],
+    VB: ["dmc", "volume"],
+    VBF: ["dmc", "volume with absorbent"],
+    FB: ["Hz", "tuning frequency"],
+    FC: ["Hz", "box resonance"],
+    FCF: ["Hz", "resonance with absorbent"],
+    F3: ["Hz", "\u22123 dB frequency of the alignment"],
+    DT: ["mm", "port diameter"],
+    LT: ["mm", "port length"],
+    IRR: ["", "port too short to build"],
+    XMAX: ["mm", "largest cone excursion at PMAX"],
+    XMF: ["mm", "the same with absorbent"],
+    FXM: ["Hz", "frequency of the largest excursion"],
+    FXMF: ["Hz", "the same with absorbent"],
+    QTC: ["", "total Q"], QTCF: ["", "total Q with absorbent"],
+    QMC: ["", "mechanical Q"], QMCF: ["", "mechanical Q with absorbent"],
+    QEC: ["", "electrical Q"], QECF: ["", "electrical Q with absorbent"],
+    F3_CURVE: ["Hz", "where the drawn response is 3 dB down"],
+    F3F_CURVE: ["Hz", "the same with absorbent"],
+    GD_PEAK: ["ms", "largest group delay, 10 Hz to 1 kHz"],
+    GD_PEAK_F: ["Hz", "frequency of the largest group delay"],
+    VP_MAX: ["m/s", "fastest air in the port at PMAX, from FLM up"],
+    VP_MAX_F: ["Hz", "frequency of the fastest air"],
+    VP_NOISE: ["", "port air above 17 m/s: the port may be heard"],
+    Z_PEAKS: ["Hz: ohm", "impedance peaks, without RA"],
+    Z_MIN: ["Hz: ohm", "lowest impedance above the highest peak"],
+    P_XLIN: ["W", "power at which the cone reaches XLIN, from FLM up"],
+    XLIN_EXCEEDED: ["", "XMAX at PMAX beyond XLIN"],
+    BOX_INNER: ["mm", "inside: height \u00d7 width \u00d7 depth"],
+    BOX_OUTER: ["mm", "outside, with the walls"],
+    PORT_FITS: ["", "the port tube fits inside"],
+  };
+
+  // A value of a design's JSON as text: a flag in words, a point [f, ohm]
+  // as "f Hz: ohm", dimensions as "H × W × D".
+  function resultText(key, v) {
+    if (v === true) return "yes";
+    if (v === false) return "no";
+    if (!Array.isArray(v)) return shown(v);
+    const point = (p) => shown(p[0]) + ": " + shown(p[1]);
+    if (key === "Z_PEAKS") return v.length ? v.map(point).join("; ") : "none";
+    if (key === "Z_MIN") return point(v);
+    return v.map(shown).join(" \u00d7 ");
+  }
+
+  // A design command's JSON as table rows: the key, its value, unit and
+  // label; a nested object (the reflex design's closed box of the same
+  // volume) as rows named after it.
   function resultRows(result, prefix = "") {
     const rows = [];
     for (const [k, v] of Object.entries(result)) {
-      if (v !== null && typeof v === "object" && !Array.isArray(v)) rows.push(...resultRows(v, prefix + k + " "));
-      else rows.push(el("tr", {}, el("th", {}, prefix + k), el("td", { class: typeof v === "number" ? "number" : "" }, shown(v))));
+      if (v !== null && typeof v === "object" && !Array.isArray(v)) {
+        rows.push(...resultRows(v, prefix + k + " "));
+        continue;
+      }
+      const [unit, label] = resultLabels[k] || ["", ""];
+      const flagged = (k === "VP_NOISE" || k === "XLIN_EXCEEDED" || k === "IRR") && v === true
+        || k === "PORT_FITS" && v === false;
+      rows.push(el("tr", { class: flagged ? "warn" : "", "data-key": prefix + k },
+        el("th", {}, prefix + k),
+        el("td", { class: typeof v === "number" ? "number" : "" }, resultText(k, v)),
+        el("td", { class: "unit" }, unit),
+        el("td", { class: "muted" }, prefix ? "closed box of the same volume: " + label : label)));
     }
     return rows;
   }
@@ -91,6 +167,17 @@ const Workbench = (() => {
     return true;
   }
 
+  // The graphs a design can be drawn as: the command's --graph names, and
+  // whether a closed box has it.
+  const graphKinds = [
+    ["level", "level", true],
+    ["excursion", "cone excursion", true],
+    ["group-delay", "group delay", true],
+    ["impedance", "impedance", true],
+    ["port-speed", "port air speed", false],
+    ["max-spl", "maximum SPL (needs XLIN)", true],
+  ];
+
   // The designs kept for comparing, in this browser.
   const keptKey = "tarvek-kept-designs";
 
@@ -102,5 +189,5 @@ const Workbench = (() => {
   }
   document.addEventListener("DOMContentLoaded", markNavigation);
 
-  return { el, api, say, errorOf, values, derived, shown, resultRows, placeGraph, keptKey };
+  return { el, api, say, errorOf, values, derived, rated, shown, resultRows, placeGraph, keptKey, graphKinds };
 })();

@@ -1,36 +1,96 @@
-// The compare page: the designs kept on the designer pages, each computed
-// again and shown with its results and graph side by side.
+// The compare page: the designs kept on the designer pages, listed with a
+// way to remove each, and drawn in one graph of the kind chosen, each made
+// again from its inputs by the command's plot of saved designs.
 "use strict";
 
-document.addEventListener("DOMContentLoaded", async () => {
-  const { el, api, say, errorOf, resultRows, placeGraph, keptKey } = Workbench;
-  const box = document.getElementById("designs");
+document.addEventListener("DOMContentLoaded", () => {
+  const { el, api, say, errorOf, placeGraph, keptKey, graphKinds } = Workbench;
+  const tbody = document.querySelector("#designs tbody");
   const message = document.getElementById("message");
-  const list = JSON.parse(localStorage.getItem(keptKey) || "[]");
+  const graph = document.getElementById("graph");
+  const graphMessage = document.getElementById("graph-message");
+  const graphKind = document.getElementById("graph-kind");
+  graphKind.replaceChildren(...graphKinds.map(([name, label]) => el("option", { value: name }, label)));
+  graphKind.value = new URLSearchParams(location.search).get("graph") || "level";
+  if (!graphKind.value) graphKind.value = "level";
+
+  // Only entries this page's designers kept: a kept entry is data.
+  const kept = () => JSON.parse(localStorage.getItem(keptKey) || "[]")
+    .filter((d) => d && (d.kind === "closed" || d.kind === "reflex") && d.design && typeof d.design === "object");
+  const store = (list) => localStorage.setItem(keptKey, JSON.stringify(list));
+
+  // What a kept design was made of, in the command's words.
+  function inputsText(design) {
+    const options = Object.entries(design.options || {}).filter(([name]) => name !== "wall" && name !== "ratio");
+    const rated = Object.entries(design.rated || {});
+    return [...options, ...rated].map(([name, value]) => name + " " + value).join(", ");
+  }
+
+  function list(designs) {
+    tbody.replaceChildren(...designs.map((d, i) => el("tr", {},
+      el("td", { class: "number" }, String(i + 1)),
+      el("td", {}, el("a", { href: "/" + d.kind + "?" + d.query }, d.kind + ": " + d.design.code + " " + (d.design.model || ""))),
+      el("td", { class: "muted" }, inputsText(d.design)),
+      el("td", {}, el("button", { class: "remove", "aria-label": "remove design " + (i + 1), onclick: () => remove(i) }, "Remove")))));
+  }
+
+  function remove(index) {
+    const designs = kept();
+    designs.splice(index, 1);
+    store(designs);
+    draw();
+  }
+
+  let asked = 0;
+  async function draw() {
+    const designs = kept();
+    list(designs);
+    history.replaceState(null, "", location.pathname + "?graph=" + encodeURIComponent(graphKind.value));
+    if (!designs.length) {
+      graph.replaceChildren();
+      say(graphMessage, "");
+      return say(message, "no designs kept yet: use \"Keep for comparing\" on a designer page", true);
+    }
+    say(message, "");
+    const mine = ++asked;
+    const res = await fetch("/plot/compare.svg?graph=" + encodeURIComponent(graphKind.value), {
+      method: "POST", credentials: "same-origin", cache: "no-store",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify(designs.map((d) => d.design)),
+    });
+    const answer = res.ok ? await res.text() : await res.json().catch(() => ({}));
+    if (mine !== asked) return;
+    if (!res.ok) {
+      graph.replaceChildren();
+      return say(graphMessage, errorOf({ status: res.status, data: answer }));
+    }
+    placeGraph(graph, answer);
+    // A design made again for a driver changed since it was kept.
+    const notice = res.headers.get("X-Tarvek-Notice");
+    say(graphMessage, notice ? decodeURIComponent(notice) : "", false);
+  }
+
+  // Designs kept by an earlier workbench hold only their page's inputs:
+  // the command's saved design is made from them once.
+  async function completeOlder() {
+    const all = JSON.parse(localStorage.getItem(keptKey) || "[]");
+    let changed = false;
+    for (const d of all) {
+      if (!d || d.design || (d.kind !== "closed" && d.kind !== "reflex") || typeof d.query !== "string") continue;
+      const saved = await api("POST", "/api/" + d.kind + "/saved", Object.fromEntries(new URLSearchParams(d.query)));
+      if (saved.ok) {
+        d.design = saved.data;
+        changed = true;
+      }
+    }
+    if (changed) store(all.filter((d) => d && d.design));
+  }
+
+  graphKind.addEventListener("change", draw);
   document.getElementById("clear").addEventListener("click", () => {
     localStorage.removeItem(keptKey);
-    box.replaceChildren();
+    draw();
     say(message, "forgotten", true);
   });
-  if (!list.length) return say(message, "no designs kept yet: use \"Keep for comparing\" on a designer page", true);
-
-  // Only the two designers' own pages and inputs: a kept entry is data.
-  const designs = list.filter((d) => d.kind === "closed" || d.kind === "reflex");
-  for (const d of designs) {
-    const inputs = Object.fromEntries(new URLSearchParams(d.query));
-    const card = el("section", {}, el("h2", {}, el("a", { href: "/" + d.kind + "?" + d.query }, d.kind + ": " + d.name)));
-    box.append(card);
-    const [design, plot] = await Promise.all([
-      api("POST", "/api/" + d.kind, inputs),
-      fetch("/plot/" + d.kind + ".svg?" + d.query, { credentials: "same-origin", cache: "no-store" }),
-    ]);
-    if (!design.ok) {
-      card.append(el("p", { class: "message bad" }, errorOf(design)));
-      continue;
-    }
-    const result = Array.isArray(design.data) ? design.data[0] : design.data;
-    const graph = el("div", { class: "graph" });
-    if (plot.ok) placeGraph(graph, await plot.text());
-    card.append(graph, el("table", {}, el("tbody", {}, ...resultRows(result))));
-  }
+  completeOlder().then(draw, draw);
 });

@@ -1,10 +1,14 @@
 // The closed-box and reflex pages: the inputs (also from the page's
 // address, so that a design can be bookmarked), the results panel of the
-// design command and its graph, both brought up to date at every change.
+// design command with the analyses, and its graph of the kind chosen, all
+// brought up to date at every change.
 "use strict";
 
 const Designer = (() => {
-  const { el, api, say, errorOf, resultRows, placeGraph, keptKey } = Workbench;
+  const { el, api, say, errorOf, resultRows, placeGraph, keptKey, graphKinds } = Workbench;
+
+  // The analyses' inputs, which both designers take.
+  const analysisInputs = ["xlin", "pe", "le", "wall", "ratio", "driver-volume"];
 
   // The inputs that make the design, as the command's options name them;
   // empty fields are left out (the command's defaults apply).
@@ -20,11 +24,17 @@ const Designer = (() => {
     } else {
       ["vb", "fb", "ql", "dt"].forEach(put);
     }
-    ["from", "to"].forEach(put);
+    ["from", "to", ...analysisInputs].forEach(put);
     return out;
   }
 
   function queryOf(inputs) { return new URLSearchParams(inputs).toString(); }
+
+  // The graph kinds this designer draws, as choices.
+  function graphChoices(select, kind) {
+    select.replaceChildren(...graphKinds.filter(([, , closed]) => kind === "reflex" || closed)
+      .map(([name, label]) => el("option", { value: name }, label)));
+  }
 
   async function start() {
     const root = document.getElementById("designer");
@@ -33,7 +43,10 @@ const Designer = (() => {
     const message = document.getElementById("message");
     const results = document.querySelector("#results tbody");
     const graph = document.getElementById("graph");
+    const graphKind = document.getElementById("graph-kind");
+    const graphMessage = document.getElementById("graph-message");
     const link = document.getElementById("link");
+    graphChoices(graphKind, kind);
 
     const drivers = await api("GET", "/api/drivers");
     const select = form.elements.code;
@@ -45,51 +58,81 @@ const Designer = (() => {
     for (const [name, value] of query) {
       if (form.elements[name] && form.elements[name].type !== "radio") form.elements[name].value = value;
     }
+    if (query.has("graph")) graphKind.value = query.get("graph");
+    if (!graphKind.value) graphKind.value = "level";
     if (kind === "closed" && query.has("fc")) form.elements.sizing.value = "fc";
     if (kind === "reflex" && !query.has("align") && query.has("vb") && query.has("fb")) form.elements.align.value = "";
     if (kind === "reflex" && !query.has("align") && !(query.has("vb") && query.has("fb"))) form.elements.align.value = "B4";
 
-    let asked = 0;  // answers to earlier changes that come late are dropped
+    // Each change asks anew; the answers to an earlier change are dropped
+    // (and their requests cancelled), so the page never shows a design
+    // older than its inputs.
+    let asked = 0;
+    let pending = null;
     async function refresh() {
       const inputs = inputsOf(form, kind);
       const q = queryOf(inputs);
-      history.replaceState(null, "", location.pathname + (q ? "?" + q : ""));
-      link.href = location.pathname + (q ? "?" + q : "");
+      const plotQuery = queryOf({ ...inputs, graph: graphKind.value });
+      history.replaceState(null, "", location.pathname + "?" + plotQuery);
+      link.href = location.pathname + "?" + plotQuery;
       if (!inputs.code || !inputs.pmax || !inputs.flm) {
         say(message, "choose a driver and give PMAX and FLM", true);
         return;
       }
       const mine = ++asked;
-      const [design, plot] = await Promise.all([
-        api("POST", "/api/" + kind, inputs),
-        fetch("/plot/" + kind + ".svg?" + q, { credentials: "same-origin", cache: "no-store" }),
-      ]);
+      if (pending) pending.abort();
+      pending = new AbortController();
+      const signal = pending.signal;
+      let design, plot;
+      try {
+        [design, plot] = await Promise.all([
+          api("POST", "/api/" + kind, inputs, {}, signal),
+          fetch("/plot/" + kind + ".svg?" + plotQuery, { credentials: "same-origin", cache: "no-store", signal }),
+        ]);
+      } catch (e) {
+        if (e.name === "AbortError") return;
+        throw e;
+      }
+      const svgText = plot.ok ? await plot.text() : null;
+      const plotError = plot.ok ? "" : await plot.json().then((j) => j.error, () => "the graph cannot be drawn");
       if (mine !== asked) return;
       if (!design.ok) {
         say(message, errorOf(design));
         results.replaceChildren();
         graph.replaceChildren();
+        say(graphMessage, "");
         return;
       }
       say(message, "");
       const result = Array.isArray(design.data) ? design.data[0] : design.data;
-      results.replaceChildren(...resultRows(result));
-      if (plot.ok && placeGraph(graph, await plot.text())) graph.dataset.query = q;
-      else graph.replaceChildren();
+      const rows = resultRows(result);
+      results.replaceChildren(...rows);
+      results.style.gridTemplateRows = "repeat(" + Math.ceil(rows.length / 2) + ", auto)";
+      if (svgText !== null && placeGraph(graph, svgText)) {
+        graph.dataset.query = plotQuery;
+        say(graphMessage, "");
+      } else {
+        graph.replaceChildren();
+        say(graphMessage, plotError);
+      }
     }
 
     let timer = null;
-    form.addEventListener("input", () => { clearTimeout(timer); timer = setTimeout(refresh, 60); });
+    form.addEventListener("input", () => { clearTimeout(timer); timer = setTimeout(refresh, 30); });
     form.addEventListener("change", () => { clearTimeout(timer); timer = setTimeout(refresh, 0); });
     form.addEventListener("submit", (e) => e.preventDefault());
+    graphKind.addEventListener("change", () => { clearTimeout(timer); timer = setTimeout(refresh, 0); });
 
-    document.getElementById("keep").addEventListener("click", () => {
+    // The design's inputs as the command's --save writes them, kept in
+    // this browser for the compare page.
+    document.getElementById("keep").addEventListener("click", async () => {
       const inputs = inputsOf(form, kind);
-      const list = JSON.parse(localStorage.getItem(keptKey) || "[]");
-      const name = select.selectedOptions[0] ? select.selectedOptions[0].textContent : "";
-      list.push({ kind, query: queryOf(inputs), name });
-      localStorage.setItem(keptKey, JSON.stringify(list.slice(-12)));
-      say(message, "kept: see Compare", true);
+      const saved = await api("POST", "/api/" + kind + "/saved", inputs);
+      if (!saved.ok) return say(message, errorOf(saved));
+      const list = JSON.parse(localStorage.getItem(keptKey) || "[]").filter((d) => d && d.design);
+      list.push({ kind, query: queryOf(inputs), design: saved.data });
+      localStorage.setItem(keptKey, JSON.stringify(list));
+      say(message, "kept as design " + list.length + ": see Compare", true);
     });
     await refresh();
   }

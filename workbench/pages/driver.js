@@ -1,10 +1,10 @@
 // A driver's page: the sixteen stored values to read and change, the
-// derived ones, a save that refuses to overwrite another program's change,
-// and a deletion that asks first.
+// derived ones, the rated data of the side file, a save that refuses to
+// overwrite another program's change, and a deletion that asks first.
 "use strict";
 
 document.addEventListener("DOMContentLoaded", async () => {
-  const { el, api, say, errorOf, values, derived, shown } = Workbench;
+  const { el, api, say, errorOf, values, derived, rated, shown } = Workbench;
   const code = Number(location.pathname.split("/").pop());
   const message = document.getElementById("message");
   const tbody = document.querySelector("#values tbody");
@@ -26,7 +26,19 @@ document.addEventListener("DOMContentLoaded", async () => {
     const more = derived.map(([name, unit, meaning]) => el("tr", {},
       el("th", {}, name), el("td", { class: "muted" }, "derived"),
       el("td", { class: "number", id: "derived-" + name }, shown(driver[name])), el("td", {}, unit), el("td", {}, meaning)));
-    tbody.replaceChildren(...rows, ...more);
+    // Rated data: empty when not known (never 0), and none when the side
+    // file's entry was written for another model.
+    const ratedRows = rated.map(([name, unit, meaning]) => el("tr", { class: "rated" },
+      el("th", {}, name), el("td", { class: "muted" }, "beside the archive"),
+      el("td", { class: "number" }, el("input", { class: "rated-value", name, value: driver[name] === null || driver[name] === undefined ? "" : String(driver[name]), "aria-label": name })),
+      el("td", {}, unit), el("td", {}, meaning)));
+    tbody.replaceChildren(...rows, ...more, ...ratedRows);
+    const stale = document.getElementById("stale");
+    stale.hidden = !driver.RATED_STALE_MODEL;
+    stale.textContent = driver.RATED_STALE_MODEL
+      ? "XLIN, PE and LE beside the archive were written for \u201c" + driver.RATED_STALE_MODEL +
+        "\u201d, not for this model: they are ignored.  Values given here and saved replace them."
+      : "";
   }
 
   // A free code: an empty form for a new driver, whose missing values the
@@ -56,13 +68,24 @@ document.addEventListener("DOMContentLoaded", async () => {
     return answer;
   }
 
+  // A number as its own text, anything else as a JSON text for the
+  // server to refuse with the reason.
+  function numberText(text) {
+    return /^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(text) ? text.replace(/^\+/, "") : JSON.stringify(text);
+  }
+
   // The values as typed: numbers go as their text, so the archive rounds
   // them once, exactly as an import of the same text would.
   function typed() {
     const parts = ['"code": ' + code, '"model": ' + JSON.stringify(model.value)];
     for (const input of tbody.querySelectorAll("input.value")) {
       const text = input.value.trim() === "" || input.value.trim() === "-" ? "0" : input.value.trim();
-      parts.push(JSON.stringify(input.name) + ": " + (/^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(text) ? text.replace(/^\+/, "") : JSON.stringify(text)));
+      parts.push(JSON.stringify(input.name) + ": " + numberText(text));
+    }
+    // A rated value left empty is not known.
+    for (const input of tbody.querySelectorAll("input.rated-value")) {
+      const text = input.value.trim();
+      parts.push(JSON.stringify(input.name) + ": " + (text === "" || text === "-" ? "null" : numberText(text)));
     }
     return "{" + parts.join(", ") + "}";
   }
