@@ -10,9 +10,26 @@ std::string Num(double v) { return Number(v); }
 std::string Num(const std::optional<double>& v) { return v ? Num(*v) : "null"; }
 std::string Flag(const std::optional<bool>& v) { return v ? (*v ? "true" : "false") : "null"; }
 
-std::string Point(const ImpedancePoint& p) { return "[" + Num(p.f) + ", " + Num(p.ohm) + "]"; }
+// Built by appending, as a literal before a temporary string sets off a
+// false overlap alarm of the compiler.
+std::string Point(const ImpedancePoint& p) {
+    std::string s(1, '[');
+    s += Num(p.f);
+    s += ", ";
+    s += Num(p.ohm);
+    s += ']';
+    return s;
+}
 
-std::string Triple(const std::array<double, 3>& v) { return "[" + Num(v[0]) + ", " + Num(v[1]) + ", " + Num(v[2]) + "]"; }
+std::string Triple(const std::array<double, 3>& v) {
+    std::string s(1, '[');
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i) s += ", ";
+        s += Num(v[i]);
+    }
+    s += ']';
+    return s;
+}
 
 }  // namespace
 

@@ -71,10 +71,16 @@ std::string CurvesText(const std::string& path, const std::vector<CurveSample>& 
         }
         return out + "]\n";
     }
-    for (size_t i = 0; i < columns.size(); ++i) out += (i ? "," : "") + std::string(columns[i]->name);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i) out += ',';
+        out += columns[i]->name;
+    }
     out += "\n";
     for (const CurveSample& s : rows) {
-        for (size_t i = 0; i < columns.size(); ++i) out += (i ? "," : "") + Cell(*columns[i], s);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i) out += ',';
+            out += Cell(*columns[i], s);
+        }
         out += "\n";
     }
     return out;

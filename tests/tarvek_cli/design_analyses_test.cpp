@@ -200,7 +200,8 @@ TEST_F(DesignAnalyses, CurvesTabulated) {
                     const size_t key = line.find('"', at);
                     if (key == std::string::npos) break;
                     const size_t end = line.find('"', key + 1);
-                    names += (names.empty() ? "" : ",") + line.substr(key + 1, end - key - 1);
+                    if (!names.empty()) names += ',';
+                    names += line.substr(key + 1, end - key - 1);
                     at = line.find(": ", end) + 2;
                 }
                 size_t used = 0;

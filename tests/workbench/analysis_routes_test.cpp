@@ -100,7 +100,10 @@ TEST_F(DesignFiles, KeptDesignsAreDrawnAsTarvekPlotDrawsThem) {
     // A design kept for a driver changed since is drawn, and told.
     Json renamed = Json::parse(a->body);
     renamed["model"] = "ANOTHER";
-    const auto told = client.Post("/plot/compare.svg", "[" + renamed.dump() + "]", "application/json");
+    std::string body(1, '[');
+    body += renamed.dump();
+    body += ']';
+    const auto told = client.Post("/plot/compare.svg", body, "application/json");
     ASSERT_TRUE(told);
     EXPECT_EQ(told->status, 200);
     // (The header is percent-encoded; this client decodes it.)
