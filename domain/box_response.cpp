@@ -8,6 +8,18 @@
 
 namespace tvk {
 
+bool Plausible(const RatedValues& rated) {
+    for (const std::optional<double>& x : {rated.XLIN, rated.PE, rated.LE})
+        if (x && !(std::isfinite(*x) && *x > 0)) return false;
+    return true;
+}
+
+double ExcursionScaleMm(double BL, double PMAX, double RTOT, double MSKG, double F) {
+    const double force = std::sqrt(2.0) * BL * std::sqrt(8 * PMAX) / RTOT;
+    const double stiffness = 4 * std::numbers::pi * std::numbers::pi * F * F * MSKG;
+    return force / stiffness * 1000;
+}
+
 double LevelDb(const BoxResponse& box, double f) { return 20 * std::log10(std::abs(box.transfer(f))); }
 
 double SplAtPmaxDb(const BoxResponse& box, double f) {

@@ -40,6 +40,15 @@ struct BoxResponse {
     RatedValues rated;
 };
 
+// Whether each rated value the data sheet gives is a positive number.
+[[nodiscard]] bool Plausible(const RatedValues& rated);
+
+// The cone's peak displacement at PMAX, mm: the peak force of PMAX into the
+// 8 ohm rating load, sqrt(2) BL sqrt(8 PMAX) / RTOT through the total
+// series resistance RTOT, against the stiffness 4 pi^2 F^2 MSKG of the
+// cone's mass resonating at F.
+[[nodiscard]] double ExcursionScaleMm(double BL, double PMAX, double RTOT, double MSKG, double F);
+
 // Bands of the searches.
 constexpr double kGroupDelayFrom = 10, kGroupDelayTo = 1000;     // Hz
 constexpr double kImpedanceFrom = 1, kImpedanceTo = 20000;      // Hz

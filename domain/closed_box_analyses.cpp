@@ -13,15 +13,6 @@ constexpr double kPi = std::numbers::pi;
 
 bool Positive(double x) { return std::isfinite(x) && x > 0; }
 bool NotNegative(double x) { return std::isfinite(x) && x >= 0; }
-bool PositiveWhenGiven(const std::optional<double>& x) { return !x || Positive(*x); }
-
-// The cone's peak displacement under the peak force of PMAX, through the
-// total series resistance, against the stiffness of the box resonance, mm.
-double ExcursionScaleMm(const ClosedBoxValues& v, double fc) {
-    const double force = std::sqrt(2.0) * v.BL * std::sqrt(8 * v.PMAX) / (v.RE + v.RA);
-    const double stiffness = 4 * kPi * kPi * fc * fc * v.MSKG;
-    return force / stiffness * 1000;
-}
 
 }  // namespace
 
@@ -47,8 +38,7 @@ ClosedBoxValues ClosedBoxValuesOf(const ClosedBox& b, const Driver& d, const Rat
 bool Plausible(const ClosedBoxValues& v) {
     for (double x : {v.FC, v.QTC, v.FCF, v.QTCF, v.QMC, v.QMCF, v.RE, v.BL, v.MSKG, v.PMAX})
         if (!Positive(x)) return false;
-    return NotNegative(v.RA) && NotNegative(v.FLM) && std::isfinite(v.SPLA) && PositiveWhenGiven(v.rated.XLIN) &&
-           PositiveWhenGiven(v.rated.PE) && PositiveWhenGiven(v.rated.LE);
+    return NotNegative(v.RA) && NotNegative(v.FLM) && std::isfinite(v.SPLA) && Plausible(v.rated);
 }
 
 double HighPassMinus3dB(double fc, double q) {
@@ -63,7 +53,7 @@ BoxResponse ClosedBoxResponse(const ClosedBoxValues& v, Absorbent which) {
     const double fc = with ? v.FCF : v.FC, q = with ? v.QTCF : v.QTC, qm = with ? v.QMCF : v.QMC;
     const double t = 1 / (2 * kPi * fc);
     const SPolynomial d{{1, t / q, t * t}};
-    const double x0 = ExcursionScaleMm(v, fc);
+    const double x0 = ExcursionScaleMm(v.BL, v.PMAX, v.RE + v.RA, v.MSKG, fc);  // the box resonance's stiffness
     const double rms = 2 * kPi * fc * v.MSKG / qm;
     const double cmt = 1 / ((2 * kPi * fc) * (2 * kPi * fc) * v.MSKG);
     const double le = v.rated.LE.value_or(0) / 1000;

@@ -13,7 +13,6 @@ constexpr double kPi = std::numbers::pi;
 
 bool Positive(double x) { return std::isfinite(x) && x > 0; }
 bool NotNegative(double x) { return std::isfinite(x) && x >= 0; }
-bool PositiveWhenGiven(const std::optional<double>& x) { return !x || Positive(*x); }
 
 // D(s) of the box driven with total Q `qt`.
 SPolynomial Denominator(const VentedBoxValues& v, double tb, double ts, double qt) {
@@ -23,14 +22,6 @@ SPolynomial Denominator(const VentedBoxValues& v, double tb, double ts, double q
     const double a2 = (alfa + 1) * tb * tb + tb * ts / (qt * v.QL) + ts * ts;
     const double a1 = tb / v.QL + ts / qt;
     return {{1, a1, a2, a3, a4}};
-}
-
-// The cone's peak displacement under the peak force of PMAX, through the
-// total series resistance, against the driver's own stiffness, mm.
-double ExcursionScaleMm(const VentedBoxValues& v) {
-    const double force = std::sqrt(2.0) * v.BL * std::sqrt(8 * v.PMAX) / (v.RE + v.RA);
-    const double stiffness = 4 * kPi * kPi * v.FS * v.FS * v.MSKG;
-    return force / stiffness * 1000;
 }
 
 }  // namespace
@@ -64,7 +55,7 @@ bool Plausible(const VentedBoxValues& v) {
     for (double x : {v.FS, v.QT, v.QMS, v.QES, v.QL, v.VB, v.VAS, v.FB, v.DT, v.SD, v.RE, v.BL, v.MSKG, v.PMAX})
         if (!Positive(x)) return false;
     return NotNegative(v.RA) && NotNegative(v.FLM) && NotNegative(v.LT) && std::isfinite(v.SPLA) &&
-           PositiveWhenGiven(v.rated.XLIN) && PositiveWhenGiven(v.rated.PE) && PositiveWhenGiven(v.rated.LE);
+           Plausible(v.rated);
 }
 
 BoxResponse VentedBoxResponse(const VentedBoxValues& v) {
@@ -73,7 +64,7 @@ BoxResponse VentedBoxResponse(const VentedBoxValues& v) {
     const SPolynomial dm = Denominator(v, tb, ts, v.QMS);
     const SPolynomial n{{1, tb / v.QL, tb * tb}};
     const double a4 = d.c[4];
-    const double x0 = ExcursionScaleMm(v);
+    const double x0 = ExcursionScaleMm(v.BL, v.PMAX, v.RE + v.RA, v.MSKG, v.FS);  // the driver's own stiffness
     const double dt = v.DT / 1000;
     const double port_area = kPi * dt * dt / 4;
     const double res = v.RE * v.QMS / v.QES;

@@ -368,6 +368,26 @@ TEST(Plausibility, ImpossibleValuesGiveNoAnalyses) {
     EXPECT_FALSE(AnalyseVentedBox(ex.v));
 }
 
+// Each of the three rated values is checked: absent passes, zero, a
+// negative number and NaN do not.
+TEST(Plausibility, EachRatedValueAbsentOrPositive) {
+    EXPECT_TRUE(Plausible(RatedValues{}));
+    EXPECT_TRUE(Plausible(RatedValues{5.0, 100.0, 1.0}));
+    for (double bad : {0.0, -1.0, double(NAN), double(INFINITY)}) {
+        EXPECT_FALSE(Plausible(RatedValues{bad, std::nullopt, std::nullopt})) << bad;
+        EXPECT_FALSE(Plausible(RatedValues{std::nullopt, bad, std::nullopt})) << bad;
+        EXPECT_FALSE(Plausible(RatedValues{std::nullopt, std::nullopt, bad})) << bad;
+    }
+}
+
+// BL 10, 50 W into 8 ohm (20 V), RTOT 8 ohm: a peak force of 35.36 N
+// against 4 pi^2 50^2 0.02 = 1973.9 N/m.
+TEST(ExcursionScale, PeakForceOfPmaxAgainstTheStiffnessAtF) {
+    EXPECT_NEAR(ExcursionScaleMm(10, 50, 8, 0.02, 50), 17.911224, 1e-6);
+    // Twice the frequency, a quarter of the displacement.
+    EXPECT_NEAR(ExcursionScaleMm(10, 50, 8, 0.02, 100), 17.911224 / 4, 1e-6);
+}
+
 void ExpectFiniteOrNone(const std::optional<std::vector<CurveSample>>& rows) {
     if (!rows) return;
     for (const CurveSample& s : *rows)
