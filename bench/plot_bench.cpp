@@ -3,33 +3,15 @@
 // it.  The whole path should stay well under 50 ms of processor time.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <string>
 
+#include "bench/closed_box_graph.h"
 #include "platform/terminal/braille_render.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/terminal_session.h"
-#include "plot/response_plot.h"
-#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {
-
-// The second-order high-pass of a closed box.
-struct ClosedBoxCurve {
-    float fc, q;
-    float operator()(float f) const {
-        float v = f / fc;
-        return std::fabs(v * v / std::sqrt((v * v - 1.0f) * (v * v - 1.0f) + v * v / (q * q)));
-    }
-};
-
-void DrawClosedBoxGraph(ResponsePlot& plot) {
-    PlotScales s = plot.OpenPlot(" RISPOSTA IN FREQUENZA SENZA/CON ASSORBENTE ACUSTICO ", 93.28f);
-    plot.TraceCurve(ClosedBoxCurve{80.0f, 1.0097f}, s.y0);
-    plot.TraceCurve(ClosedBoxCurve{80.0f, 0.8062f}, s.y0);
-    plot.CapturePlot();
-}
 
 void BM_DrawGraph(benchmark::State& state) {
     TestPlatform t;
@@ -43,17 +25,8 @@ void BM_DrawGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGraph);
 
-const Picture& DrawnGraph() {
-    static TestPlatform t;
-    static PictureStore store;
-    static ResponsePlot plot(t.platform, store);
-    static bool drawn = (DrawClosedBoxGraph(plot), true);
-    (void)drawn;
-    return plot.screen();
-}
-
 void BM_RenderBraille(benchmark::State& state) {
-    const Picture& pic = DrawnGraph();
+    const Picture& pic = DrawnClosedBoxGraph();
     for (auto _ : state) benchmark::DoNotOptimize(RenderBraille(pic, int(state.range(0)), int(state.range(1))));
 }
 BENCHMARK(BM_RenderBraille)->Args({80, 25})->Args({200, 60});
@@ -74,7 +47,7 @@ void BM_ShowOnTerminal(benchmark::State& state, const char* kind) {
     Settings settings;
     settings.graphics = kind;
     auto graphics = MakeTerminalGraphics(session, settings, "/nonexistent-folder/BENCH.PNG");
-    const Picture& pic = DrawnGraph();
+    const Picture& pic = DrawnClosedBoxGraph();
     graphics->Enter();
     for (auto _ : state) graphics->Show(pic);
     graphics->Leave();

@@ -5,39 +5,14 @@
 // "redraw_bytes" are what the terminal receives.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <string>
 
+#include "bench/closed_box_graph.h"
 #include "platform/terminal/device_factory.h"
 #include "platform/terminal/terminal_session.h"
-#include "plot/response_plot.h"
-#include "tests/support/memory/test_platform.h"
 
 namespace tvk {
 namespace {
-
-struct ClosedBoxCurve {
-    float fc, q;
-    float operator()(float f) const {
-        float v = f / fc;
-        return std::fabs(v * v / std::sqrt((v * v - 1.0f) * (v * v - 1.0f) + v * v / (q * q)));
-    }
-};
-
-const Picture& ClosedBoxGraph() {
-    static TestPlatform t;
-    static PictureStore store;
-    static ResponsePlot plot(t.platform, store);
-    static bool drawn = [] {
-        PlotScales s = plot.OpenPlot(" RISPOSTA IN FREQUENZA SENZA/CON ASSORBENTE ACUSTICO ", 93.28f);
-        plot.TraceCurve(ClosedBoxCurve{80.0f, 1.0097f}, s.y0);
-        plot.TraceCurve(ClosedBoxCurve{80.0f, 0.8062f}, s.y0);
-        plot.CapturePlot();
-        return true;
-    }();
-    (void)drawn;
-    return plot.screen();
-}
 
 // A window of the given size that counts what it is sent.
 class CountingSession : public TerminalSession {
@@ -60,7 +35,7 @@ void BM_ShowGraph(benchmark::State& state, const char* kind) {
     Settings settings;
     settings.graphics = kind;
     auto graphics = MakeTerminalGraphics(session, settings, "/nonexistent-folder/BENCH.PNG");
-    const Picture& pic = ClosedBoxGraph();
+    const Picture& pic = DrawnClosedBoxGraph();
     graphics->Enter();
     size_t shown = 0;
     for (auto _ : state) {
@@ -81,7 +56,7 @@ void BM_RedrawGraph(benchmark::State& state, const char* kind) {
     settings.graphics = kind;
     auto graphics = MakeTerminalGraphics(session, settings, "/nonexistent-folder/BENCH.PNG");
     graphics->Enter();
-    graphics->Show(ClosedBoxGraph());
+    graphics->Show(DrawnClosedBoxGraph());
     for (auto _ : state) session.redraw();
     graphics->Leave();
 }

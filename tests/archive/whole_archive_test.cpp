@@ -21,13 +21,6 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-std::vector<std::string> Names(const TempFolder& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct WholeArchiveOnDisk : ::testing::Test {
     TempFolder dir;
     std::string path = dir / "ALTOP";
@@ -55,7 +48,7 @@ TEST_F(WholeArchiveOnDisk, AReplacementKeepsOwnerGroupAndMode) {
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(ReadFile(path), std::string(2 * kRecordSize, 'B'));
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"ALTOP"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"ALTOP"});
 }
 
 // A second name would keep the old records while the first got the new
@@ -67,7 +60,7 @@ TEST_F(WholeArchiveOnDisk, AnArchiveWithASecondNameIsRefused) {
     EXPECT_EQ(archive.Replace(std::string(kRecordSize, 'B')), ArchiveRefusal::kSeveralNames);
     EXPECT_EQ(ReadFile(path), std::string(3 * kRecordSize, 'A'));
     EXPECT_EQ(ReadFile(dir / "BACKUP"), std::string(3 * kRecordSize, 'A'));
-    EXPECT_EQ((Names(dir)), (std::vector<std::string>{"ALTOP", "BACKUP"}));
+    EXPECT_EQ((dir.Names()), (std::vector<std::string>{"ALTOP", "BACKUP"}));
 }
 
 // An archive holds at most 999 records: a longer file is refused before its
@@ -140,8 +133,8 @@ TEST_F(WholeArchiveOnDisk, StaleTemporariesAreSweptAtTheNextReplacement) {
 
     ASSERT_EQ(archive.Open(path, RecordLock::Exclusive), std::error_code());
     ASSERT_EQ(archive.Replace(std::string(kRecordSize, 'B')), std::error_code());
-    EXPECT_EQ((Names(dir)), (std::vector<std::string>{".ALTOP.heldHELD1234.tmp", ".ALTOP.short.tmp",
-                                                      ".x.pdf.recentRECENT.tmp", "ALTOP"}));
+    EXPECT_EQ((dir.Names()), (std::vector<std::string>{".ALTOP.heldHELD1234.tmp", ".ALTOP.short.tmp",
+                                                       ".x.pdf.recentRECENT.tmp", "ALTOP"}));
 }
 
 TEST(TemporaryName, OnlyTheSuitesPattern) {

@@ -61,13 +61,6 @@ Outcome Tarvek(const std::string& folder, const std::vector<std::string>& args,
     return o;
 }
 
-std::vector<std::string> Names(const TempFolder& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // An archive of three drivers, imported by the command itself.
 struct CommandFiles : ::testing::Test {
     CommandFiles() {
@@ -89,7 +82,7 @@ TEST_F(CommandFiles, AFileSizeLimitFailsTheWrite) {
     });
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_NE(o.err.find("big.json"), std::string::npos) << o.err;
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"ALTOP"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"ALTOP"});
 }
 
 // A file system without locks: the command says so, not "cannot be read".
@@ -146,10 +139,10 @@ TEST_F(CommandFiles, AKilledWritersTemporaryIsSweptAtTheNextWrite) {
         ::raise(SIGKILL);
     }
     ::waitpid(pid, nullptr, 0);
-    ASSERT_EQ(Names(dir).size(), 2u);  // the archive and the temporary
+    ASSERT_EQ(dir.Names().size(), 2u);  // the archive and the temporary
     const Outcome o = Tarvek(dir.path(), {"export", "--output", "drivers.csv"});
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ((Names(dir)), (std::vector<std::string>{"ALTOP", "drivers.csv"}));
+    EXPECT_EQ((dir.Names()), (std::vector<std::string>{"ALTOP", "drivers.csv"}));
 }
 
 // A stop signal in the middle of a write ends the process by that signal,
@@ -169,7 +162,7 @@ TEST(StopSignal, RemovesTheTemporariesBeingWritten) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-        EXPECT_EQ(Names(dir), std::vector<std::string>{});
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{});
     }
 }
 

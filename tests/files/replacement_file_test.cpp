@@ -17,13 +17,6 @@ namespace {
 // system category.
 std::error_code Errno(int err) { return err ? std::error_code(err, std::system_category()) : std::error_code(); }
 
-std::vector<std::string> Names(const testing::TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(ReplacementFile, PutsTheNewContentInPlaceWithTheModeAsGiven) {
     testing::TempDir dir;
     testing::WriteFile(dir / "t", "old");
@@ -37,7 +30,7 @@ TEST(ReplacementFile, PutsTheNewContentInPlaceWithTheModeAsGiven) {
     struct stat st {};
     ASSERT_EQ(::stat((dir / "t").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"t"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"t"});
 }
 
 // Linked into place only where nothing is: a file another program created
@@ -52,7 +45,7 @@ TEST(ReplacementFile, CreateOnlyNeverReplaces) {
         if (taken) testing::WriteFile(dir / "t", "other");
         EXPECT_EQ(file.Commit(Placing::CreateOnly), Errno(taken ? EEXIST : 0));
         EXPECT_EQ(testing::ReadFile(dir / "t"), taken ? "other" : "new");
-        EXPECT_EQ(Names(dir), std::vector<std::string>{"t"});
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"t"});
     }
 }
 
@@ -106,7 +99,7 @@ TEST(ReplacementFile, AFailureLeavesTheOldFileAndNoTemporary) {
             EXPECT_EQ(c.steps(file), Errno(c.error));
         }
         EXPECT_EQ(testing::ReadFile(dir / "t"), "old");
-        EXPECT_EQ(Names(dir), (std::vector<std::string>{"d", "t"}));
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"d", "t"}));
         EXPECT_TRUE(std::filesystem::is_empty(dir / "d"));
     }
 }

@@ -358,13 +358,6 @@ TEST(Png, UnwritableFolderIsReportedNotFatal) {
     EXPECT_FALSE(WritePicturePng(Picture{}, "/nonexistent-folder/TVKCLOSE.PNG"));
 }
 
-std::vector<std::string> Names(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A link planted at the temporary name of old is not written through; a
 // file-size limit makes the write fail cleanly; neither leaves a temporary.
 TEST(Png, PlantedLinkAndFileSizeLimitLeaveNoTemporary) {
@@ -382,7 +375,7 @@ TEST(Png, PlantedLinkAndFileSizeLimitLeaveNoTemporary) {
         EXPECT_FALSE(WritePicturePng(Picture{}, path));
     }
     EXPECT_EQ(testing::ReadFile(path), kept);
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"TVKCLOSE.PNG", "TVKCLOSE.PNG.tmp", "victim"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"TVKCLOSE.PNG", "TVKCLOSE.PNG.tmp", "victim"}));
 }
 
 // A picture file that is the archive (an archive named TVKCLOSE.PNG, or a
