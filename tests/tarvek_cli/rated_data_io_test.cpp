@@ -3,8 +3,6 @@
 // of the export rebuilds both files, ignored once the code holds another
 // model, and written under the archive's lock before the archive itself.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -314,27 +312,6 @@ TEST(RatedDataIo, TheSideFileIsReadAndWrittenUnderTheArchiveLock) {
     EXPECT_EQ(load.data.at(2).values.XLIN, 3.0);
 }
 
-// Files may grow to `bytes` only while it lives (writes beyond fail with
-// EFBIG instead of raising SIGXFSZ).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        old_signal_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, old_signal_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t old_signal_;
-};
-
 // The side file is written before the archive: when it cannot be, the
 // archive stays; when the archive then cannot be replaced, the side file
 // is put back as it was.
@@ -367,7 +344,7 @@ TEST(RatedDataIo, AFailureOfEitherFileLeavesBothAsTheyWere) {
         testing::WriteFile(dir / "d.csv", c.file);
         Outcome o;
         {
-            FileSizeLimit limit(16 * 1024);
+            testing::FileSizeLimit limit(16 * 1024);
             o = Tarvek(dir, {"import", dir / "d.csv"});
         }
         EXPECT_EQ(o.status, 1);
