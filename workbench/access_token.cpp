@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <sys/random.h>
 
+#include "workbench/hex_text.h"
+
 namespace tvk::workbench {
 
 std::error_code NewAccessToken(std::string& token) {
@@ -16,12 +18,7 @@ std::error_code NewAccessToken(std::string& token) {
         }
         got += size_t(n);
     }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    token.clear();
-    for (unsigned char b : bytes) {
-        token += kDigits[b >> 4];
-        token += kDigits[b & 15];
-    }
+    token = HexText(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
     return {};
 }
 

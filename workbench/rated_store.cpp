@@ -7,6 +7,7 @@
 #include "programs/tarvek_cli/archive_image.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/rated_messages.h"
+#include "workbench/hex_text.h"
 
 namespace tvk::workbench {
 
@@ -26,13 +27,7 @@ RatedSave Failed(std::string reason) {
 std::string RatedPart(const RatedData& data, int code) {
     const auto it = data.find(code);
     if (it == data.end()) return "";
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string part;
-    for (unsigned char b : RatedDataText(RatedData{{code, it->second}})) {
-        part += kDigits[b >> 4];
-        part += kDigits[b & 15];
-    }
-    return part;
+    return HexText(RatedDataText(RatedData{{code, it->second}}));
 }
 
 }  // namespace

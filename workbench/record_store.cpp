@@ -6,6 +6,7 @@
 #include "archive/archive_file.h"
 #include "core/failure.h"
 #include "platform/terminal/device_factory.h"
+#include "workbench/hex_text.h"
 
 namespace tvk::workbench {
 
@@ -30,13 +31,10 @@ std::string DeviceReason(const std::string& archive, std::error_code e) {
 }  // namespace
 
 std::string RecordTag(const std::string& record) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string tag = "\"";
-    for (unsigned char b : record) {
-        tag += kDigits[b >> 4];
-        tag += kDigits[b & 15];
-    }
-    return tag + "\"";
+    tag += HexText(record);
+    tag += '"';
+    return tag;
 }
 
 SaveResult SaveRecord(const std::string& archive, int lock_wait_ms, int code, const DriverRecord& d,
