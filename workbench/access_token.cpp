@@ -30,3 +30,12 @@ bool SameToken(const std::string& given, const std::string& token) {
 }
 
 }  // namespace tvk::workbench
+
+namespace tvk::workbench {
+
+std::optional<std::string> KeyExchange::Trade(const std::string& key) {
+    if (!SameToken(key, key_) || used_.exchange(true)) return std::nullopt;
+    return token_;
+}
+
+}  // namespace tvk::workbench

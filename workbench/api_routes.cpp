@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "workbench/design_request.h"
+#include "workbench/request_guard.h"
 #include "workbench/routes.h"
 
 namespace tvk::workbench {
@@ -154,6 +155,23 @@ void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
     });
     server.Get("/plot/reflex.svg", [&](const httplib::Request& req, httplib::Response& res) {
         SendPlot(bridge, DesignKind::Reflex, req, res);
+    });
+}
+
+void AddSessionRoute(httplib::Server& server, KeyExchange& key) {
+    // The body {"key": KEY}; the answer {"token": TOKEN} the first time
+    // only.  A used key and a wrong one are refused alike: either way the
+    // page has to be opened through a new address.
+    server.Post(kSessionPath, [&key](const httplib::Request& req, httplib::Response& res) {
+        const nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
+        const bool named = body.is_object() && body.contains("key") && body["key"].is_string();
+        if (!named) return SendError(res, 400, "the body is {\"key\": KEY}, the key of the printed address");
+        const std::optional<std::string> token = key.Trade(body["key"].get<std::string>());
+        if (!token)
+            return SendError(res, 403, "this address's key was used already, or is not this server's: start "
+                                       "tarvek serve again for a new address, or go on in a page already open");
+        res.status = 200;
+        res.set_content(nlohmann::json{{"token", *token}}.dump() + "\n", kJson);
     });
 }
 

@@ -1,48 +1,69 @@
 #include "workbench/request_guard.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "workbench/access_token.h"
 
 namespace tvk::workbench {
 
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The token of an "Authorization: Bearer TOKEN" header ("" for any other
+// scheme); the scheme's name in any letter case, as HTTP has it.
+std::string BearerToken(const std::string& authorization) {
+    static const std::string kScheme = "bearer ";
+    if (authorization.size() <= kScheme.size()) return {};
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(authorization[i])) != kScheme[i]) return {};
+    const size_t start = authorization.find_first_not_of(' ', kScheme.size());
+    return start == std::string::npos ? std::string() : authorization.substr(start);
+}
+
+GuardAnswer Refused(int status, std::string reason) { return {false, status, std::move(reason)}; }
+
+}  // namespace
+
 bool IsWrite(const std::string& method) { return method != "GET" && method != "HEAD" && method != "OPTIONS"; }
 
-std::string CookieName(int port) { return "tarvek_token_" + std::to_string(port); }
+Resource ResourceOf(const std::string& method, const std::string& path) {
+    if (path == kSessionPath) return Resource::Session;
+    if (StartsWith(path, "/api/") || StartsWith(path, "/plot/")) return Resource::Data;
+    return method == "GET" || method == "HEAD" ? Resource::Page : Resource::Data;
+}
 
 GuardAnswer CheckRequest(const GuardSettings& s, const RequestFacts& r) {
-    GuardAnswer a;
-    const auto ends_with = [](const std::string& text, const std::string& end) {
-        return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-    };
     const auto named = [&](const std::string& host) {
-        if (!s.any_host_port.empty()) return host == r.host && ends_with(host, s.any_host_port);
+        if (!s.any_host_port.empty()) return host == r.host && EndsWith(host, s.any_host_port);
         return std::find(s.hosts.begin(), s.hosts.end(), host) != s.hosts.end();
     };
-    if (!named(r.host)) {
-        a.reason = "the Host header does not name this server";
-        return a;
+    // A browser names the page a request comes from; only this server's own
+    // pages may change the archive or trade the key.
+    const bool own_origin = StartsWith(r.origin, "http://") && named(r.origin.substr(7));
+    if (!named(r.host)) return Refused(403, "the Host header does not name this server");
+    switch (r.resource) {
+    case Resource::Page: return {true, 0, ""};
+    case Resource::Session:
+        // The key is the route's to check, once: the guard only sees that
+        // the trade comes from a page of this server.
+        if (!own_origin) return Refused(403, "the key is traded only by a page of this server");
+        return {true, 0, ""};
+    case Resource::Data: break;
     }
-    const bool by_query = SameToken(r.query_token, s.token);
-    const bool by_cookie = SameToken(r.cookie_token, s.token);
-    const bool by_header = SameToken(r.header_token, s.token);
-    if (!by_query && !by_cookie && !by_header) {
-        a.reason = "no valid access token: open the address tarvek serve printed";
-        return a;
-    }
-    if (IsWrite(r.method)) {
-        // A browser names the page a write comes from; a page of another
-        // site may send the cookie along, never this server's own origin.
-        // A script that sends no origin proves itself by the header.
-        if (r.origin.empty() ? !by_header : !(r.origin.rfind("http://", 0) == 0 && named(r.origin.substr(7)))) {
-            a.reason = r.origin.empty() ? "a change with no Origin needs the X-Tarvek-Token header"
-                                        : "a change from another origin is refused";
-            return a;
-        }
-    }
-    a.allowed = true;
-    a.set_cookie = by_query && !by_cookie;
-    return a;
+    if (!SameToken(BearerToken(r.authorization), s.token) && !SameToken(r.header_token, s.token))
+        return Refused(401, "no valid access token: send the token tarvek serve printed in an "
+                            "Authorization: Bearer or X-Tarvek-Token header");
+    // A script sends no Origin; a page of another origin never changes the
+    // archive, whatever it holds.
+    if (IsWrite(r.method) && !r.origin.empty() && !own_origin)
+        return Refused(403, "a change from another origin is refused");
+    return {true, 0, ""};
 }
 
 }  // namespace tvk::workbench

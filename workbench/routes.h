@@ -3,11 +3,14 @@
 #pragma once
 #include <httplib.h>
 
+#include "workbench/access_token.h"
 #include "workbench/command_bridge.h"
 
 namespace tvk::workbench {
 
 void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge);
+// The trade of the printed address's one-time key for the access token.
+void AddSessionRoute(httplib::Server& server, KeyExchange& key);
 // The pages, their styles and scripts, from the program itself.
 void AddPageRoutes(httplib::Server& server);
 

@@ -82,7 +82,8 @@ int RunServe(const std::vector<std::string>& args, const std::string& archive, s
         err << "tarvek serve: " << error << "\n";
         return 1;
     }
-    out << server.Address() << std::endl;
+    // The address for a person, then the token for a script.
+    out << server.Address() << "\ntoken " << server.token() << std::endl;
     if (!IsLoopback(s.bind))
         err << "tarvek serve: warning: " << s.bind
             << " is reachable from other machines; anyone who learns the address with its token can change the "

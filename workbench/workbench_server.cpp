@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "workbench/access_token.h"
@@ -15,24 +16,6 @@
 namespace tvk::workbench {
 
 namespace {
-
-// The value of cookie `name` in a Cookie header.
-std::string CookieValue(const std::string& header, const std::string& name) {
-    size_t at = 0;
-    while (at < header.size()) {
-        size_t end = header.find(';', at);
-        if (end == std::string::npos) end = header.size();
-        size_t start = header.find_first_not_of(' ', at);
-        if (start < end) {
-            const std::string pair = header.substr(start, end - start);
-            if (pair.rfind(name + "=", 0) == 0) return pair.substr(name.size() + 1);
-        }
-        at = end + 1;
-    }
-    return {};
-}
-
-bool IsPage(const std::string& path) { return path.rfind("/api/", 0) != 0 && path.rfind("/plot/", 0) != 0; }
 
 std::string HostPart(const std::string& address) {
     return address.find(':') != std::string::npos ? "[" + address + "]" : address;
@@ -71,6 +54,7 @@ struct WorkbenchServer::Impl {
     ServerSettings settings;
     CommandBridge bridge;
     GuardSettings guard;
+    std::optional<KeyExchange> key;  // drawn with the token, at Bind
     Server server;
     int port = 0;
     std::atomic<bool> stop_asked{false}, started{false}, finished{false};
@@ -78,44 +62,24 @@ struct WorkbenchServer::Impl {
     explicit Impl(ServerSettings s) : settings(std::move(s)), bridge(settings.archive, settings.lock_wait_ms) {}
 
     httplib::Server::HandlerResponse Admit(const httplib::Request& req, httplib::Response& res) {
-        const std::string cookie = CookieName(port);
-        RequestFacts facts{req.method,
-                           req.get_header_value("Host"),
-                           req.get_header_value("Origin"),
-                           req.has_param("token") ? req.get_param_value("token") : "",
-                           CookieValue(req.get_header_value("Cookie"), cookie),
-                           req.get_header_value("X-Tarvek-Token")};
+        const RequestFacts facts{req.method,
+                                 ResourceOf(req.method, req.path),
+                                 req.get_header_value("Host"),
+                                 req.get_header_value("Origin"),
+                                 req.get_header_value("Authorization"),
+                                 req.get_header_value("X-Tarvek-Token")};
         const GuardAnswer a = CheckRequest(guard, facts);
-        if (!a.allowed) {
-            // A page asked for by a person is told so in words; a script
-            // gets the usual JSON.
-            if (IsPage(req.path)) {
-                res.status = 403;
-                res.set_content("Forbidden: " + a.reason + ".\n", "text/plain; charset=utf-8");
-            } else {
-                SendError(res, 403, a.reason);
-            }
-            return httplib::Server::HandlerResponse::Handled;
+        if (a.allowed) return httplib::Server::HandlerResponse::Unhandled;
+        if (a.status == 401) res.set_header("WWW-Authenticate", "Bearer");
+        // A page asked for by a person is told so in words; a script
+        // gets the usual JSON.
+        if (facts.resource == Resource::Page) {
+            res.status = a.status;
+            res.set_content("Forbidden: " + a.reason + ".\n", "text/plain; charset=utf-8");
+        } else {
+            SendError(res, a.status, a.reason);
         }
-        if (a.set_cookie) {
-            res.set_header("Set-Cookie", cookie + "=" + guard.token + "; Path=/; HttpOnly; SameSite=Strict");
-            // A page opened by the printed address goes on without the
-            // token in its address, so that it stays out of the history
-            // and of whatever the page's address is copied into.
-            if (req.method == "GET" && IsPage(req.path)) {
-                std::string query;
-                for (const auto& [name, value] : req.params)
-                    if (name != "token") {
-                        query += query.empty() ? '?' : '&';
-                        query += httplib::detail::encode_query_param(name);
-                        query += '=';
-                        query += httplib::detail::encode_query_param(value);
-                    }
-                res.set_redirect(req.path + query, 303);
-                return httplib::Server::HandlerResponse::Handled;
-            }
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+        return httplib::Server::HandlerResponse::Handled;
     }
 
     void Setup() {
@@ -146,6 +110,7 @@ struct WorkbenchServer::Impl {
             return Admit(req, res);
         });
         AddApiRoutes(server, bridge);
+        AddSessionRoute(server, *key);
         AddPageRoutes(server);
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty()) return;
@@ -171,7 +136,14 @@ bool WorkbenchServer::Bind(std::string& error) {
             return false;
         }
     }
+    if (m.settings.key.empty()) {
+        if (const std::error_code e = NewAccessToken(m.settings.key)) {
+            error = "no random key: " + e.message();
+            return false;
+        }
+    }
     m.guard.token = m.settings.token;
+    m.key.emplace(m.settings.key, m.settings.token);
     m.Setup();
     if (m.settings.bind.find(':') != std::string::npos) m.server.set_address_family(AF_INET6);
     if (m.settings.port == 0) {
@@ -204,7 +176,7 @@ int WorkbenchServer::port() const { return impl_->port; }
 const std::string& WorkbenchServer::token() const { return impl_->guard.token; }
 
 std::string WorkbenchServer::Address() const {
-    return "http://" + impl_->guard.hosts.front() + "/?token=" + impl_->guard.token;
+    return "http://" + impl_->guard.hosts.front() + "/#key=" + impl_->key->key();
 }
 
 void WorkbenchServer::Run() {

@@ -14,6 +14,7 @@ struct ServerSettings {
     // -1: the first free port from kDefaultPort up; 0: any free port.
     int port = -1;
     std::string token;  // "" : a new random one
+    std::string key;    // the printed address's one-time key; "" : a new random one
     int read_timeout_seconds = 5;  // how long a client may take to send a request
 };
 
@@ -42,7 +43,8 @@ public:
     bool Bind(std::string& error);
     int port() const;
     const std::string& token() const;
-    // The address to open, token included.
+    // The address to open: the one-time key in its fragment, which the
+    // browser never sends; the page's script trades it for the token.
     std::string Address() const;
     // Serves until Stop; the requests under way when it is called finish.
     void Run();

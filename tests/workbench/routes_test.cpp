@@ -74,6 +74,27 @@ TEST_F(Workbench, PlotsAreTheCommandsPlotFiles) {
     }
 }
 
+// A Location that leaves this server: another host ("//host", "/\host",
+// which browsers read alike), or a scheme.
+bool OffServer(const std::string& location) {
+    if (location.empty()) return false;
+    return location[0] != '/' || (location.size() > 1 && (location[1] == '/' || location[1] == '\\'));
+}
+
+TEST_F(Workbench, NoAddressIsRedirectedOffThisServer) {
+    const std::vector<std::string> paths = {
+        "//evil.example/?token=" + kToken, "/\\evil.example/?token=" + kToken, "//evil.example/",
+        "/\\evil.example",                 "/%2F%2Fevil.example/?token=" + kToken, "/%5Cevil.example/",
+        "/?token=" + kToken,               "/reflex?code=3&token=" + kToken,
+    };
+    for (const bool with_token : {false, true})
+        for (const std::string& path : paths) {
+            const auto res = Client(with_token).Get(path.c_str());
+            ASSERT_TRUE(res) << path;
+            EXPECT_FALSE(OffServer(res->get_header_value("Location"))) << path << ": " << res->get_header_value("Location");
+        }
+}
+
 TEST_F(Workbench, ImportGivesTheCommandsRowReportAndWritesOnlyWhenAsked) {
     const std::string rows = "code,model,FS,QTS\n3,TAKEN,30,0.4\n12,NEW ONE,40,0.3\n12,AGAIN,1,1\n";
     auto client = Client();

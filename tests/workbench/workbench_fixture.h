@@ -16,6 +16,8 @@
 namespace tvk::workbench::test {
 
 inline const std::string kToken(64, 'a');
+// The printed address's one-time key.
+inline const std::string kKey(64, 'c');
 
 // Three drivers; code 3 has every value the designers need.
 inline const char* kDrivers =
@@ -48,6 +50,7 @@ protected:
         s.lock_wait_ms = 2000;
         s.port = 0;
         s.token = kToken;
+        s.key = kKey;
         s.read_timeout_seconds = read_timeout_seconds;
         server_ = std::make_unique<WorkbenchServer>(s);
         std::string error;
@@ -94,6 +97,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string Folder() const { return folder_.string(); }
+    const WorkbenchServer& server() const { return *server_; }
 
     std::string archive, host;
     int port = 0;
