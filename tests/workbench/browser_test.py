@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
-"""The workbench in a real browser, as a user works with it: the drivers
-page searched, a driver changed and saved, a reflex design opened from its
-address, its QL changed and its graph kind switched, the graph following;
-two designs kept and overlaid on the compare page; a driver's XLIN given
-and the maximum-SPL graph appearing.  Screenshots land in the folder
-given.
+"""The workbench in a real browser, as a user works with it: the printed
+address opened (its key traded for the token and gone from the history),
+the drivers page searched and exported, a driver changed and saved, a
+reflex design opened from its address, its QL changed and its graph kind
+switched, the graph following; two designs kept and overlaid on the
+compare page; a driver's XLIN given and the maximum-SPL graph appearing.
+And what the browser must not give away: the printed address opens
+nothing a second time, a page of another port of the same host gets no
+secret, a page whose token the server no longer knows says so.
+Screenshots land in the folder given.
 
 Usage: browser_test.py TARVEK SAMPLE_ARCHIVE_TOOL SCREENSHOT_FOLDER
 """
+import http.server
 import json
 import os
+import threading
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 import urllib.request
 
 from selenium import webdriver
@@ -43,8 +50,10 @@ class Workbench:
         subprocess.run([SAMPLE_TOOL, "--if-missing"], env=env, check=True, capture_output=True)
         self.process = subprocess.Popen([TARVEK, "serve", "--port", "0", "--archive", self.archive],
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # The address for a person, then the token for a script.
         self.address = self.process.stdout.readline().strip()
-        self.base, self.token = self.address.split("/?token=")
+        self.token = self.process.stdout.readline().strip().removeprefix("token ")
+        self.base, self.key = self.address.split("/#key=")
 
     def call(self, method, path, body=None):
         request = urllib.request.Request(self.base + path, method=method, data=body,
@@ -58,6 +67,76 @@ class Workbench:
         return self.process.wait(timeout=10)
 
 
+def start_browser(profile, downloads):
+    """A headless browser with a profile of its own."""
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                     "--window-size=1400,1000", "--user-data-dir=" + profile):
+        options.add_argument(argument)
+    options.add_experimental_option("prefs", {"download.default_directory": downloads,
+                                              "download.prompt_for_download": False})
+    options.binary_location = os.environ.get("TVK_CHROMIUM", "/usr/bin/chromium")
+    driver = os.environ.get("TVK_CHROMEDRIVER", "/usr/bin/chromedriver")
+    return webdriver.Chrome(service=Service(driver), options=options)
+
+
+class Lure:
+    """Another user's server on another port of 127.0.0.1: "/" sends the
+    browser on to its page, which loads an image of its own and one of the
+    workbench's API, tries a change of the archive, and reports what the
+    page can read; every request it gets is kept, headers and all."""
+
+    PAGE = """<!doctype html><title>cat pictures</title>
+<img id="own" src="/pixel.png">
+<script>
+const theirs = new Image();
+const seen = new Promise((done) => { theirs.onload = () => done("loaded"); theirs.onerror = () => done("refused"); });
+theirs.src = "%(workbench)s/api/drivers/3";
+fetch("%(workbench)s/api/import", {method: "POST", mode: "no-cors", body: "code,model\\n7,STOLEN\\n"})
+  .catch(() => null)
+  .then(() => seen)
+  .then((image) => {
+    const report = {image, cookie: document.cookie, storage: JSON.stringify(localStorage)};
+    new Image().src = "/report?" + new URLSearchParams(report);
+  });
+</script>"""
+
+    def __init__(self, workbench):
+        self.requests = []
+        lure = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                lure.requests.append((self.path, str(self.headers)))
+                if self.path == "/":
+                    self.send_response(302)
+                    self.send_header("Location", "http://127.0.0.1:%d/page" % lure.port)
+                    self.end_headers()
+                    return
+                body = (Lure.PAGE % {"workbench": workbench}).encode() if self.path == "/page" else b""
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html" if body else "image/png")
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def report(self):
+        for path, _ in self.requests:
+            if path.startswith("/report?"):
+                return dict(urllib.parse.parse_qsl(path.split("?", 1)[1]))
+        return None
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 class BrowserTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -65,14 +144,9 @@ class BrowserTest(unittest.TestCase):
         cls.server = Workbench(cls.folder.name)
         try:
             cls.server.call("POST", "/api/import", HOSTILE.encode())
-            options = webdriver.ChromeOptions()
-            for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                             "--window-size=1400,1000",
-                             "--user-data-dir=" + os.path.join(cls.folder.name, "profile")):
-                options.add_argument(argument)
-            options.binary_location = os.environ.get("TVK_CHROMIUM", "/usr/bin/chromium")
-            driver = os.environ.get("TVK_CHROMEDRIVER", "/usr/bin/chromedriver")
-            cls.browser = webdriver.Chrome(service=Service(driver), options=options)
+            cls.downloads = os.path.join(cls.folder.name, "downloads")
+            os.makedirs(cls.downloads)
+            cls.browser = start_browser(os.path.join(cls.folder.name, "profile"), cls.downloads)
             os.makedirs(SHOTS, exist_ok=True)
         except BaseException:
             # No server is left behind by a start that failed half-way.
@@ -127,17 +201,36 @@ class BrowserTest(unittest.TestCase):
         except NoAlertPresentException:
             pass
 
+    def secrets_in(self, text):
+        return [name for name, secret in (("key", self.server.key), ("token", self.server.token)) if secret in text]
+
     def test_1_drivers_searched_and_a_driver_saved(self):
         b = self.browser
         b.get(self.server.address)
-        # The token goes from the address into a cookie, and out of the address.
-        self.wait(lambda: "token" not in b.current_url)
+        # The key is traded for the token and taken out of the address.
+        self.wait(lambda: b.current_url == self.server.base + "/")
         self.wait(lambda: len(self.rows()) == 6)
+        self.assertEqual(b.execute_script("return document.cookie"), "")
+        self.assertEqual(b.execute_script("return localStorage.getItem('tarvek-token')"), self.server.token)
+        # The entry the history keeps holds neither the key nor the token,
+        # and opens the page again.
+        b.back()
+        self.wait(lambda: b.current_url != self.server.base + "/")
+        b.forward()
+        self.wait(lambda: len(self.rows()) == 6)
+        self.assertEqual(self.secrets_in(b.current_url), [])
         self.shot("workbench-drivers.png")
         models = [r.find_elements(By.TAG_NAME, "td")[1].text for r in self.rows()]
         self.assertIn(HOSTILE_MODEL, models)
         self.assertEqual(b.find_elements(By.CSS_SELECTOR, "#drivers svg"), [])
         self.no_alert()
+
+        # An export is saved as the command writes it.
+        b.find_element(By.LINK_TEXT, "export CSV").click()
+        saved = os.path.join(self.downloads, "drivers.csv")
+        self.wait(lambda: os.path.exists(saved))
+        with open(saved, encoding="utf-8", newline="") as f:
+            self.assertEqual(f.read(), self.server.call("GET", "/api/export.csv"))
 
         search = b.find_element(By.ID, "search")
         search.send_keys("woofer 21")
@@ -236,7 +329,7 @@ class BrowserTest(unittest.TestCase):
     def test_7_kept_designs_are_overlaid_on_the_compare_page(self):
         b = self.browser
         b.get(self.server.base + "/compare")
-        b.execute_script("localStorage.clear()")
+        b.execute_script("localStorage.removeItem('tarvek-kept-designs')")
         for address, kept in (("/reflex?code=3&pmax=100&flm=30&align=B4", "design 1"),
                               ("/closed?code=3&pmax=100&flm=30&vb=40", "design 2")):
             b.get(self.server.base + address)
@@ -293,24 +386,48 @@ class BrowserTest(unittest.TestCase):
         self.assertIn("P_XLIN", self.results())
         self.shot_whole("workbench-reflex.png")
 
-    def test_6_a_foreign_page_cannot_change_the_archive(self):
-        # The browser holds the cookie; a write that names another origin is
-        # refused whatever cookie comes with it.
+    def test_6_a_page_of_another_port_gets_no_secret(self):
+        # The browser holds the token (the pages before); a page of another
+        # user's server on another port of the same host is opened.
         b = self.browser
-        b.get(self.server.base + "/")
-        status = b.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            fetch('/api/import', {method: 'POST', body: 'code,model\\n7,X\\n', headers: {'Content-Type': 'text/plain'}})
-              .then(r => done(r.status));""")
-        self.assertEqual(status, 200)  # the page's own origin
-        request = urllib.request.Request(self.server.base + "/api/drivers/7", method="DELETE",
-                                         headers={"Origin": "http://evil.example", "If-Match": "*",
-                                                  "Cookie": "tarvek_token_%s=%s" % (self.server.base.rsplit(":", 1)[1],
-                                                                                    self.server.token)})
-        with self.assertRaises(urllib.error.HTTPError) as refused:
-            urllib.request.urlopen(request)
-        self.assertEqual(refused.exception.code, 403)
+        before = self.server.call("GET", "/api/export.json")
+        lure = Lure(self.server.base)
+        try:
+            b.get("http://localhost:%d/" % lure.port)
+            self.wait(lambda: lure.report() is not None)
+            self.assertEqual(lure.report()["image"], "refused")
+            self.assertEqual(lure.report()["storage"], "{}")
+            self.assertEqual([self.secrets_in(path + headers) for path, headers in lure.requests],
+                             [[] for _ in lure.requests])
+        finally:
+            lure.stop()
+        self.assertEqual(self.server.call("GET", "/api/export.json"), before)
 
+    def test_9_the_printed_address_opens_nothing_a_second_time(self):
+        profile = tempfile.TemporaryDirectory()
+        other = start_browser(profile.name, profile.name)
+        try:
+            other.get(self.server.address)
+            notice = lambda: other.find_element(By.ID, "session").text
+            WebDriverWait(other, WAIT, ignored_exceptions=(NoSuchElementException,)).until(
+                lambda _: "used already" in notice())
+            self.assertEqual(self.secrets_in(other.current_url), [])
+            self.assertEqual(other.find_elements(By.CSS_SELECTOR, "#drivers tbody tr"), [])
+            self.assertIsNone(other.execute_script("return localStorage.getItem('tarvek-token')"))
+        finally:
+            other.quit()
+            profile.cleanup()
+
+    def test_9b_a_page_whose_token_is_refused_says_to_open_the_new_address(self):
+        # As after the server was started again: the page's token is unknown.
+        b = self.browser
+        b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&vb=40")
+        b.execute_script("localStorage.setItem('tarvek-token', '%s')" % ("f" * 64))
+        b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&vb=40")
+        self.wait(lambda: "open the new address" in b.find_element(By.ID, "session").text)
+        self.assertEqual(self.curves(), [])
+        self.assertIsNone(b.execute_script("return localStorage.getItem('tarvek-token')"))
+        b.execute_script("localStorage.setItem('tarvek-token', arguments[0])", self.server.token)
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)

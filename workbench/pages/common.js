@@ -1,6 +1,6 @@
-// What every page of the workbench shares: the calls to the server, the
-// building of page content from text (never from markup), and the names
-// and explanations of a driver's values.
+// What every page of the workbench shares: the access token and the calls
+// to the server, the building of page content from text (never from
+// markup), and the names and explanations of a driver's values.
 "use strict";
 
 const Workbench = (() => {
@@ -18,19 +18,118 @@ const Workbench = (() => {
     return e;
   }
 
+  // The access token of the running server, kept in localStorage rather
+  // than sessionStorage.  Both are this origin's alone (its scheme, host
+  // and port), so a page of another port never reads it.  sessionStorage
+  // would hold it for one tab only, and the printed address's key opens
+  // one page once: a second tab, a bookmark or an address typed by hand
+  // could never be let in.  localStorage is shared by every tab of the
+  // workbench; it outlives the browser in the user's own profile, where
+  // the token is worth nothing once the server stops, since a server
+  // started again draws a new one.
+  const tokenKey = "tarvek-token";
+
+  const refusals = {
+    keyUsed: "The key of this address was used already: start tarvek serve again for a new address, " +
+      "or go on in a page of the workbench already open.",
+    noToken: "This page holds no access token of the server: open the address tarvek serve printed.",
+    tokenRefused: "The server does not know this page's access token (it was started again): " +
+      "open the new address tarvek serve printed.",
+  };
+
+  function whenLoaded(action) {
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", action);
+    else action();
+  }
+
+  // Why the page cannot reach the archive, above its content.
+  function notice(text) {
+    whenLoaded(() => {
+      let box = document.getElementById("session");
+      if (!box) {
+        box = el("div", { id: "session", class: "message bad", role: "alert" });
+        (document.querySelector("main") || document.body).prepend(box);
+      }
+      box.textContent = text;
+    });
+  }
+
+  // An address opened with "#key=KEY" (the one tarvek serve prints): the
+  // key goes out of the address at once, so that neither the history nor
+  // a copy of the address keeps it, and is traded for the token.  False
+  // when the key is refused: the address then opens nothing.
+  async function openSession() {
+    const key = new URLSearchParams(location.hash.slice(1)).get("key");
+    if (key === null) return true;
+    history.replaceState(null, "", location.pathname + location.search);
+    try {
+      const res = await fetch("/api/session", {
+        method: "POST", credentials: "omit", cache: "no-store",
+        headers: { "Content-Type": "application/json" }, body: JSON.stringify({ key }),
+      });
+      if (res.ok) {
+        localStorage.setItem(tokenKey, (await res.json()).token);
+        return true;
+      }
+    } catch (e) {
+      // No answer: refused as a used key is.
+    }
+    notice(refusals.keyUsed);
+    return false;
+  }
+  const session = openSession();
+
+  function refusal(text) {
+    notice(text);
+    return new Response(JSON.stringify({ error: text }), { status: 401, headers: { "Content-Type": "application/json" } });
+  }
+
+  // A request of the API or of a plot with the page's token in its
+  // header; no cookie goes with it.  The token is read at every request,
+  // so that a page opened before the server was started again goes on
+  // once another tab has opened the new address.  Without a token the
+  // answer is a refusal made here, and nothing is sent.
+  async function request(method, url, options = {}) {
+    if (!(await session)) return refusal(refusals.keyUsed);
+    const token = localStorage.getItem(tokenKey);
+    if (!token) return refusal(refusals.noToken);
+    const res = await fetch(url, {
+      method, credentials: "omit", cache: "no-store", signal: options.signal, body: options.body,
+      headers: { ...(options.headers || {}), Authorization: "Bearer " + token },
+    });
+    if (res.status === 401) {
+      if (localStorage.getItem(tokenKey) === token) localStorage.removeItem(tokenKey);
+      notice(refusals.tokenRefused);
+    }
+    return res;
+  }
+
   // A call to the server's API: the answer's status, headers and body (JSON
-  // when it is JSON).  The browser sends the page's own Origin and the
-  // access cookie.
+  // when it is JSON).  The browser sends the page's own Origin.
   async function api(method, url, body, headers = {}, signal = undefined) {
-    const options = { method, headers: { ...headers }, credentials: "same-origin", cache: "no-store", signal };
+    const options = { headers: { ...headers }, signal };
     if (body !== undefined) {
       options.body = typeof body === "string" ? body : JSON.stringify(body);
       if (!options.headers["Content-Type"]) options.headers["Content-Type"] = "application/json";
     }
-    const res = await fetch(url, options);
+    const res = await request(method, url, options);
     const type = res.headers.get("Content-Type") || "";
     const data = type.startsWith("application/json") ? await res.json() : await res.text();
     return { ok: res.ok, status: res.status, headers: res.headers, data };
+  }
+
+  // A file of the API saved by the browser under `name`: fetched with the
+  // token, then handed over from memory.  The reason of a refusal, or "".
+  async function download(url, name) {
+    const res = await request("GET", url);
+    if (!res.ok) return errorOf({ status: res.status, data: await res.json().catch(() => null) });
+    const address = URL.createObjectURL(await res.blob());
+    const link = el("a", { href: address, download: name, hidden: true });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(address), 60000);
+    return "";
   }
 
   function say(target, text, good) {
@@ -189,5 +288,5 @@ const Workbench = (() => {
   }
   document.addEventListener("DOMContentLoaded", markNavigation);
 
-  return { el, api, say, errorOf, values, derived, rated, shown, resultRows, placeGraph, keptKey, graphKinds };
+  return { el, api, request, download, say, errorOf, values, derived, rated, shown, resultRows, placeGraph, keptKey, graphKinds };
 })();

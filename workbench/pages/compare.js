@@ -4,7 +4,7 @@
 "use strict";
 
 document.addEventListener("DOMContentLoaded", () => {
-  const { el, api, say, errorOf, placeGraph, keptKey, graphKinds } = Workbench;
+  const { el, api, request, say, errorOf, placeGraph, keptKey, graphKinds } = Workbench;
   const tbody = document.querySelector("#designs tbody");
   const message = document.getElementById("message");
   const graph = document.getElementById("graph");
@@ -53,8 +53,7 @@ document.addEventListener("DOMContentLoaded", () => {
     }
     say(message, "");
     const mine = ++asked;
-    const res = await fetch("/plot/compare.svg?graph=" + encodeURIComponent(graphKind.value), {
-      method: "POST", credentials: "same-origin", cache: "no-store",
+    const res = await request("POST", "/plot/compare.svg?graph=" + encodeURIComponent(graphKind.value), {
       headers: { "Content-Type": "application/json" },
       body: JSON.stringify(designs.map((d) => d.design)),
     });

@@ -5,7 +5,7 @@
 "use strict";
 
 const Designer = (() => {
-  const { el, api, say, errorOf, resultRows, placeGraph, keptKey, graphKinds } = Workbench;
+  const { el, api, request, say, errorOf, resultRows, placeGraph, keptKey, graphKinds } = Workbench;
 
   // The analyses' inputs, which both designers take.
   const analysisInputs = ["xlin", "pe", "le", "wall", "ratio", "driver-volume"];
@@ -87,7 +87,7 @@ const Designer = (() => {
       try {
         [design, plot] = await Promise.all([
           api("POST", "/api/" + kind, inputs, {}, signal),
-          fetch("/plot/" + kind + ".svg?" + plotQuery, { credentials: "same-origin", cache: "no-store", signal }),
+          request("GET", "/plot/" + kind + ".svg?" + plotQuery, { signal }),
         ]);
       } catch (e) {
         if (e.name === "AbortError") return;

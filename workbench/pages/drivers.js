@@ -3,7 +3,7 @@
 "use strict";
 
 document.addEventListener("DOMContentLoaded", async () => {
-  const { el, api, say, errorOf, shown } = Workbench;
+  const { el, api, download, say, errorOf, shown } = Workbench;
   const body = document.querySelector("#drivers tbody");
   const search = document.getElementById("search");
   const count = document.getElementById("count");
@@ -45,6 +45,15 @@ document.addEventListener("DOMContentLoaded", async () => {
     if (/^[1-9][0-9]{0,2}$/.test(wanted)) location.href = "/drivers/" + wanted;
     else say(message, "a code is a number from 1 to 999");
   });
+
+  // The exports need the token, which a plain link cannot send.
+  for (const link of document.querySelectorAll("a.export")) {
+    link.addEventListener("click", async (e) => {
+      e.preventDefault();
+      const failed = await download(link.getAttribute("href"), link.getAttribute("download"));
+      if (failed) say(message, failed);
+    });
+  }
 
   const answer = await api("GET", "/api/drivers");
   if (!answer.ok) return say(message, errorOf(answer));
