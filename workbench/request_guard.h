@@ -35,8 +35,9 @@ enum class Resource {
     Data,     // the API and the plots: the token needed
 };
 
-// The resource of a request by its method and (decoded) path: only a read
-// outside /api/ and /plot/ is a page.
+// The resource of a request by its method and (decoded) path, the one the
+// routes match: only a read outside /api/ and /plot/ is a page, so every
+// route that answers with archive data lives under one of those two.
 Resource ResourceOf(const std::string& method, const std::string& path);
 
 // The path of the key's trade.
