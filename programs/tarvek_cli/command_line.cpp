@@ -158,7 +158,11 @@ Command AddShow(CLI::App& app, Context& c) {
                 const std::string record = image.Record(o->code);
                 const RatedLookup look = LookUpRated(rated.data, o->code, record.substr(kModelOffset, kModelLength));
                 c.out << (o->json ? DriverJson(record, look) : DriverText(record, look));
-                return ReportUnreadRated(c.archive, rated, c.err) ? 1 : 0;
+                // The record is shown whatever the side file holds: what
+                // cannot be used of it is only told.
+                (void)ReportUnreadRated(c.archive, rated, c.err);
+                ReportIgnoredRated(c.archive, rated, c.err, o->code);
+                return 0;
             }};
 }
 
@@ -176,6 +180,7 @@ Command AddExport(CLI::App& app, Context& c) {
                 RatedDataLoad rated;
                 if (!ReadArchive(c.archive, c.wait_ms, image, c.err, &rated)) return 1;
                 if (ReportUnreadRated(c.archive, rated, c.err)) return 1;
+                ReportIgnoredRated(c.archive, rated, c.err, 0, "left out");
                 ReportStaleRated(c.archive, StaleRatedEntries(image, rated.data), c.err);
                 return Deliver(o->format == "json" ? ExportJson(image, rated.data) : ExportCsv(image, rated.data),
                                o->output, c.out, c.err);
