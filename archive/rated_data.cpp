@@ -1,6 +1,7 @@
 #include "archive/rated_data.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "archive/archive_number.h"
 #include "archive/whole_archive.h"
 #include "platform/files/file_places.h"
 #include "platform/files/replacement_file.h"
@@ -41,19 +43,30 @@ int CodeOf(const std::string& key) {
 }
 
 // One entry, or why it is not one.
-std::string ReadEntry(const std::string& key, const Json& j, RatedEntry& entry) {
-    if (!j.is_object()) return "entry " + key + ": not an object";
+std::string ReadEntry(const Json& j, RatedEntry& entry) {
+    if (!j.is_object()) return "not an object";
     const auto model = j.find("model");
-    if (model == j.end() || !model->is_string()) return "entry " + key + ": model: not a text";
+    if (model == j.end() || !model->is_string()) return "model: not a text";
     entry.model = TrimmedModel(model->get<std::string>());
     for (const RatedField& f : kRatedFields) {
         const auto v = j.find(f.name);
         if (v == j.end() || v->is_null()) continue;
-        if (!v->is_number() || !(v->get<double>() > 0) || !std::isfinite(v->get<double>()))
-            return "entry " + key + ": " + f.name + ": not a number above 0";
-        entry.values.*f.value = v->get<double>();
+        if (!v->is_number()) return std::string(f.name) + ": not a number";
+        const Result<std::optional<double>> value = CheckRatedValue(v->get<double>(), f);
+        if (!value) return std::string(f.name) + ": " + value.why().text;
+        entry.values.*f.value = *value;
     }
     return "";
+}
+
+// A parse that counts the keys of the file's object as its text gives
+// them, repeated ones too (the parsed object keeps only the last of a key
+// given twice).
+Json::parser_callback_t CountingKeys(std::map<std::string, int>& counts) {
+    return [&counts](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1) ++counts[parsed.get<std::string>()];
+        return true;
+    };
 }
 
 }  // namespace
@@ -76,9 +89,29 @@ std::string RatedDataText(const RatedData& data) {
     return doc.dump(2) + "\n";
 }
 
+Result<std::optional<double>> ReadRatedValue(std::string_view text, const RatedField& field) {
+    const Result<ArchiveNumber> checked = ReadArchiveNumber(text);
+    if (!checked) return checked.why();
+    if ((*checked)[3] == 0) return std::optional<double>();  // 0: not given
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '+')) text.remove_prefix(1);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    if (value < 0) return Reason{std::string("negative: ") + field.meaning + " is 0 (not given) or more"};
+    return std::optional<double>(value);
+}
+
+Result<std::optional<double>> CheckRatedValue(double value, const RatedField& field) {
+    char buf[32];
+    const std::string text(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+    const Result<std::optional<double>> read = ReadRatedValue(text, field);
+    if (!read) return Reason{text + " is " + read.why().text};
+    return read;
+}
+
 RatedDataLoad ParseRatedData(std::string_view text) {
     RatedDataLoad load;
-    const Json doc = Json::parse(text, nullptr, false);
+    std::map<std::string, int> key_counts;
+    const Json doc = Json::parse(text, CountingKeys(key_counts), false);
     if (doc.is_discarded()) {
         load.problem = "not JSON";
         return load;
@@ -87,25 +120,24 @@ RatedDataLoad ParseRatedData(std::string_view text) {
         load.problem = "not an object of entries by driver code";
         return load;
     }
-    RatedData data;
+    std::map<int, int> code_counts;
+    for (const auto& [key, count] : key_counts)
+        if (const int code = CodeOf(key)) code_counts[code] += count;
     for (const auto& [key, value] : doc.items()) {
         const int code = CodeOf(key);
-        if (code == 0) {
-            load.problem = "entry " + key + ": not a driver code from 1 to 999";
-            return load;
-        }
-        if (data.count(code)) {
-            load.problem = "entry " + key + ": driver " + std::to_string(code) + " given twice";
-            return load;
-        }
+        std::string why;
         RatedEntry entry;
-        if (std::string why = ReadEntry(key, value, entry); !why.empty()) {
-            load.problem = why;
-            return load;
-        }
-        data[code] = std::move(entry);
+        if (code == 0)
+            why = "not a driver code from 1 to 999";
+        else if (const int times = code_counts[code]; times > 1)
+            why = "driver " + std::to_string(code) + " given " + std::to_string(times) + " times";
+        else
+            why = ReadEntry(value, entry);
+        if (why.empty())
+            load.data[code] = std::move(entry);
+        else
+            load.ignored.push_back({key, code, why});
     }
-    load.data = std::move(data);
     return load;
 }
 

@@ -23,6 +23,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
+
+#include "core/result.h"
 
 #include "domain/box_response.h"
 
@@ -33,12 +36,23 @@ namespace tvk {
 struct RatedField {
     const char* name;
     std::optional<double> RatedValues::*value;
+    const char* meaning;  // in a refusal: "a linear excursion is 0 (not given) or more"
 };
 inline constexpr RatedField kRatedFields[] = {
-    {"XLIN", &RatedValues::XLIN},
-    {"PE", &RatedValues::PE},
-    {"LE", &RatedValues::LE},
+    {"XLIN", &RatedValues::XLIN, "a linear excursion"},
+    {"PE", &RatedValues::PE, "a thermal power"},
+    {"LE", &RatedValues::LE, "an inductance"},
 };
+
+// A rated value read from its text as every value of the archive is read
+// (ReadArchiveNumber: a finite number within the archive's range) and not
+// negative: the value as written, in double precision, none for 0 (not
+// given), or the reason, to follow "TEXT is ".  The one check of a rated
+// value from an import row, the side file or a saved design.
+[[nodiscard]] Result<std::optional<double>> ReadRatedValue(std::string_view text, const RatedField& field);
+// The same for a value already read as a double (a JSON number): read from
+// its shortest decimal text, which the reason quotes too.
+[[nodiscard]] Result<std::optional<double>> CheckRatedValue(double value, const RatedField& field);
 
 [[nodiscard]] inline bool AnyRated(const RatedValues& v) { return v.XLIN || v.PE || v.LE; }
 
@@ -58,18 +72,30 @@ using RatedData = std::map<int, RatedEntry>;
 // it: UTF-8, trailing blanks and NULs dropped.
 [[nodiscard]] std::string RatedModelOf(std::string_view record_model);
 
+// An entry of the side file that is not used: its key as the file gives
+// it, the code the key names (0 when it names none) and why.
+struct IgnoredRatedEntry {
+    std::string key;
+    int code = 0;
+    std::string reason;  // "XLIN: 1e+300 is beyond the archive's number range ..."
+};
+
 struct RatedDataLoad {
     RatedData data;
     bool exists = false;    // a file is there (read or not)
     std::error_code error;  // the file exists but could not be read
     std::string problem;    // what is wrong with its content; empty when none
+    std::vector<IgnoredRatedEntry> ignored;  // entries left out of `data`, in file order
     bool ok() const { return !error && problem.empty(); }
 };
 
-// Reads the side file; a missing file is an empty one.  Content that is
-// not a rated-data file (not JSON, a code out of 1 to 999, a value that is
-// not a number above 0, more than a file of 999 entries can hold) is
-// reported in `problem` and gives no entries.
+// Reads the side file; a missing file is an empty one.  A file that is not
+// a rated-data file at all (not JSON, not an object, more than a file of
+// 999 entries can hold) is reported in `problem` and gives no entries.  An
+// entry that is not sound (a key that is no code from 1 to 999, no model,
+// a value that ReadRatedValue refuses) is left out and listed in
+// `ignored`; so is every entry of a code given more than once, since
+// none of them can be told to be the one meant.
 [[nodiscard]] RatedDataLoad LoadRatedData(const std::string& path);
 
 // The text of the side file.

@@ -17,18 +17,24 @@ struct KindInfo {
     const char* quantity;    // in a refusal
     GraphTrace GraphCurve::*trace;
     bool from_zero;          // a linear axis from 0, else the level scale
+    // For an axis from 0: the quantity drawn and its unit, for a refusal of
+    // values beyond what the axis spans, and what makes them that large.
+    const char* drawn = "";
+    const char* unit = "";
+    const char* cause = "";
 };
 
 constexpr KindInfo kKinds[] = {
     {GraphKind::Level, "level", "Level response", "Level (dB SPL)", "level", &GraphCurve::level_db, false},
     {GraphKind::Excursion, "excursion", "Cone excursion at PMAX", "Cone excursion (mm)", "cone excursion",
-     &GraphCurve::excursion_mm, true},
+     &GraphCurve::excursion_mm, true, "the cone excursion at PMAX", "mm", "PMAX is too large for this graph"},
     {GraphKind::GroupDelay, "group-delay", "Group delay", "Group delay (ms)", "group delay",
-     &GraphCurve::group_delay_ms, true},
+     &GraphCurve::group_delay_ms, true, "the group delay", "ms"},
     {GraphKind::Impedance, "impedance", "Impedance", "Impedance (ohm)", "impedance", &GraphCurve::impedance_ohm,
-     true},
+     true, "the impedance", "ohm"},
     {GraphKind::PortSpeed, "port-speed", "Port air speed at PMAX", "Port air speed (m/s)",
-     "port air speed (a box without a port)", &GraphCurve::port_speed_ms, true},
+     "port air speed (a box without a port)", &GraphCurve::port_speed_ms, true, "the port's air speed at PMAX", "m/s",
+     "PMAX is too large for this graph"},
     {GraphKind::MaxSpl, "max-spl", "Largest level", "Largest level (dB SPL)",
      "largest level (the driver's XLIN is not known)", &GraphCurve::max_spl_db, false},
 };
@@ -52,10 +58,12 @@ std::string Hz(float f) { return Brief(f, 1) + " Hz"; }
 
 // The top of a linear axis from 0: the first of 1, 2, 2.5, 3, 4, 5, 6, 8
 // times a power of ten at least 5% above the largest value, so that the
-// level scale's steps of 1, 2 and 5 divide it.
+// level scale's steps of 1, 2 and 5 divide it.  The largest value an axis
+// holds is kWidestLevelSpan / kHeadroom.
+constexpr double kHeadroom = 1.05;
 double NiceTop(double largest) {
     if (!(largest > 0) || !std::isfinite(largest)) return 1;
-    const double wanted = largest * 1.05;
+    const double wanted = largest * kHeadroom;
     for (double decade = std::pow(10.0, std::floor(std::log10(wanted)));; decade *= 10)
         for (double m : {1.0, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0})
             if (m * decade >= wanted) return m * decade;
@@ -73,16 +81,25 @@ double Largest(const std::vector<PlotCurve>& curves, float from, float to) {
 }
 
 // The left-hand axis of a kind read from 0, its top holding the curves and
-// the guides on it.
-void ScaleFromZero(PlotRequest& plot) {
+// the guides on it; a refusal when no axis spans that far.
+std::string ScaleFromZero(const KindInfo& k, PlotRequest& plot) {
     std::vector<PlotCurve> left;
     for (const PlotCurve& c : plot.curves)
         if (c.axis == PlotAxis::Level) left.push_back(c);
     double largest = Largest(left, plot.from_hz, plot.to_hz);
     for (const PlotGuide& g : plot.guides)
         if (g.axis == PlotAxis::Level && std::isfinite(g.value)) largest = std::max(largest, double(g.value));
+    const double top = NiceTop(largest);
+    if (!(top <= kWidestLevelSpan)) {
+        char reached[32], most[32];
+        std::snprintf(reached, sizeof reached, "%.3g", largest);
+        std::snprintf(most, sizeof most, "%.3g", kWidestLevelSpan / kHeadroom);
+        return std::string(k.drawn) + " reaches " + reached + " " + k.unit + ", beyond the " + most + " " + k.unit +
+               " a graph's axis holds" + (*k.cause ? std::string(": ") + k.cause : "");
+    }
     plot.level_bottom = 0;
-    plot.level_top = float(NiceTop(largest));
+    plot.level_top = float(top);
+    return "";
 }
 
 std::string Refused(const GraphDesign& d, size_t index, size_t count, const KindInfo& k) {
@@ -190,7 +207,7 @@ GraphOutcome DesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs
     else
         Overlay(k, designs, plot);
     AddGuides(k, designs, plot);
-    if (k.from_zero) ScaleFromZero(plot);
+    if (k.from_zero) out.refusal = ScaleFromZero(k, plot);
     return out;
 }
 

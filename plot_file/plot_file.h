@@ -97,6 +97,10 @@ struct PlotFrequencyMark {
     std::string label;
 };
 
+// The level axis, when its range is given, spans at most this many of its
+// units, so that its grid steps stay within what a single tells apart.
+constexpr double kWidestLevelSpan = 1e6;
+
 struct PlotRequest {
     std::string title;     // first line: driver code and model
     std::string subtitle;  // second line: the design's main values
@@ -106,7 +110,7 @@ struct PlotRequest {
     std::vector<PlotFrequencyMark> frequency_marks;
     float from_hz = 10;    // frequency range, 1 Hz <= from < to <= 100 kHz
     float to_hz = 1000;
-    std::optional<float> level_top, level_bottom;  // dB, both or neither
+    std::optional<float> level_top, level_bottom;  // dB, both or neither, at most kWidestLevelSpan apart
     std::string frequency_title = "Frequency (Hz)";
     std::string level_title = "Level (dB SPL)";
     std::string excursion_title = "Cone excursion (mm)";

@@ -196,9 +196,12 @@ std::string CheckPlotRequest(const PlotRequest& plot) {
         return "level range: give both its top and its bottom, or neither";
     if (plot.level_top) {
         const double top = *plot.level_top, bottom = *plot.level_bottom;
-        if (!(std::isfinite(top) && std::isfinite(bottom) && top > bottom && top - bottom < 1e6))
+        if (!(std::isfinite(top) && std::isfinite(bottom) && top > bottom))
             return "level range " + (std::isfinite(top) && std::isfinite(bottom) ? Range(bottom, top) + " dB" : "not a number") +
                    ": its top must be above its bottom";
+        if (!(top - bottom <= kWidestLevelSpan))
+            return "level range " + Range(bottom, top) + " dB: wider than the axis can span (at most " +
+                   AxisNumber(kWidestLevelSpan) + ")";
     }
     for (size_t i = 0; i < plot.curves.size(); ++i)
         if (!plot.curves[i].value) return "curve " + std::to_string(i + 1) + " has no values";

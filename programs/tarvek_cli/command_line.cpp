@@ -8,12 +8,12 @@
 #include <memory>
 #include <optional>
 
-#include "platform/terminal/file_identity.h"
 #include "programs/tarvek_cli/archive_image.h"
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/import_command.h"
 #include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/output_target.h"
 #include "programs/tarvek_cli/plot_command.h"
 #include "programs/tarvek_cli/rated_messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
@@ -38,21 +38,15 @@ int Deliver(const std::string& text, const std::string& output, std::ostream& ou
     return 0;
 }
 
-// A file the command would write that is one it reads (the archive, the
-// printout being rendered) would be destroyed by the writing: refused, with
-// nothing done, whatever names or links lead to it.
-struct InputFile {
-    const std::string& path;
-    const char* what;
-};
-bool WritesOverItsInput(const std::string& output, std::initializer_list<InputFile> inputs, std::ostream& err) {
-    if (output.empty() || output == "-") return false;
-    for (const InputFile& in : inputs) {
-        if (!in.path.empty() && SameFile(output, in.path)) {
-            err << Shown(output) << ": is " << in.what << " (" << Shown(in.path) << "); nothing written\n";
+// The files a command would write, each refused, with nothing done, when
+// it is no regular file or is one that the command or the suite reads.
+bool RefusesOutputs(std::initializer_list<const std::string*> outputs, const std::string& archive,
+                    std::ostream& err, std::initializer_list<ReadFile> read = {}) {
+    for (const std::string* output : outputs)
+        if (const std::string why = OutputRefusal(*output, archive, read); !why.empty()) {
+            err << Shown(why) << "\n";
             return true;
         }
-    }
     return false;
 }
 
@@ -164,7 +158,11 @@ Command AddShow(CLI::App& app, Context& c) {
                 const std::string record = image.Record(o->code);
                 const RatedLookup look = LookUpRated(rated.data, o->code, record.substr(kModelOffset, kModelLength));
                 c.out << (o->json ? DriverJson(record, look) : DriverText(record, look));
-                return ReportUnreadRated(c.archive, rated, c.err) ? 1 : 0;
+                // The record is shown whatever the side file holds: what
+                // cannot be used of it is only told.
+                (void)ReportUnreadRated(c.archive, rated, c.err);
+                ReportIgnoredRated(c.archive, rated, c.err, o->code);
+                return 0;
             }};
 }
 
@@ -177,11 +175,12 @@ Command AddExport(CLI::App& app, Context& c) {
     sub->add_option("--format", o->format, "csv or json")->check(CLI::IsMember({"csv", "json"}))->capture_default_str();
     sub->add_option("--output", o->output, "the file to write (default: standard output)")->type_name("FILE");
     return {sub, [&c, o] {
-                if (WritesOverItsInput(o->output, {{c.archive, "the archive"}}, c.err)) return 1;
+                if (RefusesOutputs({&o->output}, c.archive, c.err)) return 1;
                 ArchiveImage image;
                 RatedDataLoad rated;
                 if (!ReadArchive(c.archive, c.wait_ms, image, c.err, &rated)) return 1;
                 if (ReportUnreadRated(c.archive, rated, c.err)) return 1;
+                ReportIgnoredRated(c.archive, rated, c.err, 0, "left out");
                 ReportStaleRated(c.archive, StaleRatedEntries(image, rated.data), c.err);
                 return Deliver(o->format == "json" ? ExportJson(image, rated.data) : ExportCsv(image, rated.data),
                                o->output, c.out, c.err);
@@ -218,9 +217,7 @@ Command AddRender(CLI::App& app, Context& c) {
         ->check(CLI::Validator([](std::string& name) { return PageSizeNamed(name) ? "" : UnknownPageSize(name); },
                                "a4|letter"));
     return {sub, [&c, o] {
-                if (WritesOverItsInput(o->rendered,
-                                       {{c.archive, "the archive"}, {o->job, "the printout being rendered"}}, c.err))
-                    return 1;
+                if (RefusesOutputs({&o->rendered}, c.archive, c.err, {{o->job, "the printout being rendered"}})) return 1;
                 return RunRender(o->job, o->rendered, o->page, c.archive, c.out, c.err);
             }};
 }
@@ -260,13 +257,6 @@ void AddAnalysisOptions(CLI::App* sub, AnalysisOptions& a, CLI::Option* plot) {
     sub->add_option("--save", a.save, "the design's inputs as a .json file, for tarvek plot")->type_name("FILE");
 }
 
-// The files a design command writes, none of them the archive.
-bool WritesOverTheArchive(std::initializer_list<const std::string*> outputs, Context& c) {
-    for (const std::string* output : outputs)
-        if (WritesOverItsInput(*output, {{c.archive, "the archive"}}, c.err)) return true;
-    return false;
-}
-
 Command AddClosed(CLI::App& app, Context& c) {
     CLI::App* sub = AddCommand(app, c, "closed", "TVKCLOSE's closed box: every value of its result panel, and the analyses beyond it");
     auto o = std::make_shared<ClosedOptions>();
@@ -284,7 +274,7 @@ Command AddClosed(CLI::App& app, Context& c) {
     AddGraphRange(sub, *o);
     AddAnalysisOptions(sub, o->analysis, plot);
     return {sub, [&c, o] {
-                if (WritesOverTheArchive({&o->plot, &o->analysis.curves, &o->analysis.save}, c)) return 1;
+                if (RefusesOutputs({&o->plot, &o->analysis.curves, &o->analysis.save}, c.archive, c.err)) return 1;
                 if (o->fc.empty() == o->vb.empty()) {
                     c.err << "tarvek closed: give the box by --fc or by --vb\nRun with --help for more information.\n";
                     return 2;
@@ -314,7 +304,7 @@ Command AddReflex(CLI::App& app, Context& c) {
     AddGraphRange(sub, *o);
     AddAnalysisOptions(sub, o->analysis, plot);
     return {sub, [&c, o] {
-                if (WritesOverTheArchive({&o->plot, &o->analysis.curves, &o->analysis.save}, c)) return 1;
+                if (RefusesOutputs({&o->plot, &o->analysis.curves, &o->analysis.save}, c.archive, c.err)) return 1;
                 if (o->align.empty() && (o->vb.empty() || o->fb.empty() || o->ql.empty())) {
                     c.err << "tarvek reflex: give --align QB3|B4|C4, or --vb, --fb and --ql for a box set by hand\n"
                              "Run with --help for more information.\n";
@@ -337,9 +327,8 @@ Command AddPlot(CLI::App& app, Context& c) {
     sub->add_option("--plot", o->plot, "the graph as an .svg, .pdf or .png file")->required()->type_name("FILE");
     AddGraphRange(sub, *o);
     return {sub, [&c, o] {
-                if (WritesOverTheArchive({&o->plot}, c)) return 1;
                 for (const std::string& design : o->designs)
-                    if (WritesOverItsInput(o->plot, {{design, "a design to draw"}}, c.err)) return 1;
+                    if (RefusesOutputs({&o->plot}, c.archive, c.err, {{design, "a design to draw"}})) return 1;
                 o->archive = c.archive;
                 o->lock_wait_ms = c.wait_ms;
                 return RunPlot(*o, c.out, c.err);

@@ -10,6 +10,7 @@
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/model_text.h"
 #include "programs/tarvek_cli/number_text.h"
+#include "programs/tarvek_cli/rated_messages.h"
 
 namespace tvk::cli {
 
@@ -24,6 +25,7 @@ void ReadRated(const std::string& archive, int code, StoredDriver& d, std::ostre
             << Shown(load.error ? load.error.message() : load.problem) << "; its rated data are not used\n";
         return;
     }
+    ReportIgnoredRated(archive, load, err, code, "its rated data are not used", "tarvek: ");
     const RatedLookup look = LookUpRated(load.data, code, d.record.model);
     if (look.match == RatedMatch::Stale)
         err << "tarvek: " << Shown(path) << ": the rated data of driver " << code << " were written for "

@@ -1,6 +1,5 @@
 #include "programs/tarvek_cli/import_rows.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -19,9 +18,6 @@ namespace tvk::cli {
 namespace {
 
 constexpr int kHighestCode = int(kArchiveRecords);
-
-// What each rated value is, for a refusal.
-constexpr const char* kRatedMeaning[] = {"a linear excursion", "a thermal power", "an inductance"};
 
 // What a column fills: Sd and DE fill the same value, as do Mms and MS.
 int Slot(const Column& c) {
@@ -126,22 +122,17 @@ public:
     }
 
     // A rated value as the data sheet gives it, kept in double precision
-    // (only the analyses use it); read and refused as an archive value is,
-    // and not negative.  An empty cell, null or 0 is not given.
+    // (only the analyses use it), read as the side file's are.  An empty
+    // cell, null or 0 is not given.
     void Rated(const InputCell& cell, int index, ImportedDriver& d) {
         const RatedField& rated = kRatedFields[index];
-        const char* field = rated.name;
-        ArchiveNumber checked;
-        if (!Number(cell, field, checked) || checked[3] == 0) return;  // refused, or 0
-        std::string_view text = cell.text;
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '+')) text.remove_prefix(1);
-        double value = 0;
-        std::from_chars(text.data(), text.data() + text.size(), value);
-        if (value < 0) {
-            Fault(cell, field, Quoted(cell.text) + " is negative: " + kRatedMeaning[index] + " is 0 (not given) or more");
+        if (cell.kind == CellKind::Null || cell.text.find_first_not_of(" \t") == std::string::npos) return;
+        const Result<std::optional<double>> value = ReadRatedValue(cell.text, rated);
+        if (!value) {
+            Fault(cell, rated.name, Quoted(cell.text) + " is " + value.why().text);
             return;
         }
-        d.rated.*rated.value = value;
+        d.rated.*rated.value = *value;
     }
 
     void Area(const InputCell& cell, ImportedDriver& d) {

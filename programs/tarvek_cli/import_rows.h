@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "archive/mbf.h"
+#include "archive/archive_number.h"
 #include "domain/box_response.h"
 #include "programs/tarvek_cli/input_rows.h"
 
 namespace tvk::cli {
 
-using ArchiveNumber = std::array<uint8_t, kMbfSize>;
+using tvk::ArchiveNumber;
 
 struct ImportedDriver {
     int line = 0;

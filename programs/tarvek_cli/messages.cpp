@@ -13,8 +13,6 @@ namespace tvk::cli {
 
 namespace {
 
-std::string Mebibytes(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
-
 // Reads until the end or until more than `most` bytes are in: 0, or the errno.
 int ReadUpTo(int fd, size_t most, std::string& bytes) {
     constexpr size_t kChunk = 1 << 16;
@@ -34,6 +32,16 @@ int ReadUpTo(int fd, size_t most, std::string& bytes) {
 }
 
 }  // namespace
+
+std::string SizeText(size_t bytes) {
+    constexpr struct {
+        size_t size;
+        const char* unit;
+    } kUnits[] = {{size_t(1) << 30, " GiB"}, {size_t(1) << 20, " MiB"}, {size_t(1) << 10, " KiB"}};
+    for (const auto& u : kUnits)
+        if (bytes >= u.size && bytes % u.size == 0) return std::to_string(bytes / u.size) + u.unit;
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
 
 std::string SystemError(const std::string& path, int err) { return path + ": " + std::strerror(err); }
 
@@ -59,7 +67,7 @@ bool ReadInputFile(const std::string& path, const InputLimit& limit, std::string
         return false;
     }
     const auto too_large = [&] {
-        err << Shown(path) << ": more than " << Mebibytes(limit.bytes) << ", more than " << limit.what
+        err << Shown(path) << ": more than " << SizeText(limit.bytes) << ", more than " << limit.what
             << " holds; nothing done\n";
         return false;
     };

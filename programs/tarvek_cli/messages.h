@@ -18,6 +18,10 @@ inline std::string Shown(std::string_view text) { return EscapeControls(text); }
 // "FILE: reason" for a failure the system reports by its errno.
 std::string SystemError(const std::string& path, int err);
 
+// A size as a limit is told: "64 KiB", "4 MiB", "100 bytes" (the largest
+// unit that gives a whole number).
+std::string SizeText(size_t bytes);
+
 // "FILE:LINE: FIELD: reason" (the field left out when there is none).
 void Report(std::ostream& err, const std::string& file, const InputError& e);
 

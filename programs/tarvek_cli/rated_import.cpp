@@ -3,6 +3,7 @@
 #include "platform/terminal/file_identity.h"
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/rated_messages.h"
 
 namespace tvk::cli {
 
@@ -25,6 +26,7 @@ bool RatedImport::Load(const std::string& archive_path, std::ostream& err) {
         err << Shown(path_) << ": not a rated-data file (" << Shown(before_.problem)
             << "); move it away, and the import starts a new one\n";
     } else {
+        ReportIgnoredRated(archive_path, before_, err, 0, "ignored, and left out when the import writes the side file");
         after_ = before_.data;
         return true;
     }

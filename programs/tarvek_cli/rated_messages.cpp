@@ -16,6 +16,14 @@ bool ReportUnreadRated(const std::string& archive_path, const RatedDataLoad& rat
     return true;
 }
 
+void ReportIgnoredRated(const std::string& archive_path, const RatedDataLoad& rated, std::ostream& err, int code,
+                        const char* fate, const char* prefix) {
+    const std::string path = RatedDataPath(archive_path);
+    for (const IgnoredRatedEntry& e : rated.ignored)
+        if (code == 0 || e.code == code)
+            err << prefix << Shown(path) << ": entry \"" << Shown(e.key) << "\": " << Shown(e.reason) << "; " << fate << "\n";
+}
+
 void ReportStaleRated(const std::string& archive_path, const std::vector<std::pair<long, std::string>>& stale,
                       std::ostream& err) {
     const std::string path = RatedDataPath(archive_path);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "archive/rated_data.h"
 #include "archive/whole_archive.h"
 #include "programs/tarvek_cli/json_text.h"
 #include "programs/tarvek_cli/messages.h"
@@ -16,12 +17,6 @@ namespace {
 
 // A saved design is a few hundred bytes.
 constexpr InputLimit kSavedDesignLimit{size_t(64) << 10, "a saved design"};
-
-struct RatedKey {
-    const char* name;
-    std::optional<double> RatedValues::*value;
-};
-constexpr RatedKey kRatedKeys[] = {{"XLIN", &RatedValues::XLIN}, {"PE", &RatedValues::PE}, {"LE", &RatedValues::LE}};
 
 bool Fail(const std::string& path, const std::string& why, std::ostream& err) {
     err << "tarvek: " << Shown(path) << ": " << Shown(why) << "\n";
@@ -41,8 +36,8 @@ bool CheckSaveFile(const std::string& path, std::ostream& err) {
 std::string SavedDesignText(const SavedDesign& d) {
     JsonObject options, rated;
     for (const auto& [name, text] : d.options) options.Text(name, text);
-    for (const RatedKey& k : kRatedKeys)
-        if (d.rated.*k.value) rated.Raw(k.name, Number(*(d.rated.*k.value)));
+    for (const RatedField& f : kRatedFields)
+        if (d.rated.*f.value) rated.Raw(f.name, Number(*(d.rated.*f.value)));
     JsonObject o;
     o.Text("command", d.command).Integer("code", d.code).Text("model", d.model);
     o.Raw("options", options.str()).Raw("rated", rated.str());
@@ -76,10 +71,13 @@ bool ReadSavedDesign(const std::string& path, SavedDesign& d, std::ostream& err)
     }
     if (const auto rated = j.find("rated"); rated != j.end()) {
         if (!rated->is_object()) return Fail(path, "\"rated\" must be an object", err);
-        for (const RatedKey& k : kRatedKeys)
-            if (const auto v = rated->find(k.name); v != rated->end()) {
-                if (!v->is_number()) return Fail(path, std::string("\"") + k.name + "\" must be a number", err);
-                d.rated.*k.value = v->get<double>();
+        // Read as the side file's rated data are, since they stand for them.
+        for (const RatedField& f : kRatedFields)
+            if (const auto v = rated->find(f.name); v != rated->end()) {
+                if (!v->is_number()) return Fail(path, std::string("\"") + f.name + "\" must be a number", err);
+                const Result<std::optional<double>> value = CheckRatedValue(v->get<double>(), f);
+                if (!value) return Fail(path, std::string("the saved design's ") + f.name + ": " + value.why().text, err);
+                d.rated.*f.value = *value;
             }
     }
     return true;

@@ -15,11 +15,11 @@ namespace tvk::cli {
 
 // Puts the file that `write` fills (no error, or the error of its failure)
 // in `path`'s place.  On failure a reason naming the file, and nothing is
-// left behind.
+// left behind; anything there that is no regular file (a FIFO, a device, a
+// folder) is refused and left alone.
 Result<void> ReplaceFileBy(const std::string& path, const std::function<std::error_code(ReplacementFile& file)>& write);
 
-// Writes `bytes` to `path` as ReplaceFileBy does; a terminal, a pipe or
-// another device is written straight.
+// Writes `bytes` to `path` as ReplaceFileBy does.
 Result<void> WriteFileWhole(const std::string& path, const std::string& bytes);
 
 }  // namespace tvk::cli

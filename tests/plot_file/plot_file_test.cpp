@@ -53,6 +53,8 @@ TEST(PlotFileName, RequestsThatCannotBeDrawnAreRefusedBeforeAnyFile) {
         {with([](PlotRequest& p) { p.to_hz = NAN; }), "frequency range not a number"},
         {with([](PlotRequest& p) { p.level_top = 100; }), "level range"},
         {with([](PlotRequest& p) { p.level_top = 60, p.level_bottom = 100; }), "level range 100 to 60 dB"},
+        {with([](PlotRequest& p) { p.level_top = 1000001, p.level_bottom = 0; }),
+         "level range 0 to 1000001 dB: wider than the axis can span (at most 1000000)"},
         {with([](PlotRequest& p) { p.markers.push_back({40, "", 2}); }), "there is no curve 3"},
         {with([](PlotRequest& p) { p.curves[1].value = nullptr; }), "curve 2 has no values"},
     };

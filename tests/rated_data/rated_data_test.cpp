@@ -94,31 +94,65 @@ TEST(RatedDataFile, MissingIsEmptyAndAFailedWriteLeavesNothing) {
 }
 
 TEST(RatedDataFile, RefusesWhatIsNotASideFile) {
-    const char* cases[] = {
-        "",
-        "[1, 2]",
-        "{\"3\": {\"model\": \"A\", \"XLIN\": 6.5",
-        "{\"0\": {\"model\": \"A\"}}",
-        "{\"1000\": {\"model\": \"A\"}}",
-        "{\"+3\": {\"model\": \"A\"}}",
-        "{\"3\": {\"XLIN\": 6.5}}",
-        "{\"3\": {\"model\": 7}}",
-        "{\"3\": \"WOOFER\"}",
-        "{\"3\": {\"model\": \"A\", \"XLIN\": 0}}",
-        "{\"3\": {\"model\": \"A\", \"PE\": -100}}",
-        "{\"3\": {\"model\": \"A\", \"LE\": \"1.2\"}}",
-        "{\"3\": {\"model\": \"A\"}, \"003\": {\"model\": \"B\"}}",
-        "{\"3\": {\"model\": \"A\", \"XLIN\": 1e999}}",
-    };
-    for (const char* text : cases) {
+    for (const char* text : {"", "[1, 2]", "{\"3\": {\"model\": \"A\", \"XLIN\": 6.5", "\"3\""}) {
         const RatedDataLoad load = ParseRatedData(text);
         EXPECT_FALSE(load.problem.empty()) << text;
         EXPECT_TRUE(load.data.empty()) << text;
     }
-    // A value given as null is not known; other keys are left alone.
-    const RatedDataLoad lenient = ParseRatedData("{\"7\": {\"model\": \"A\", \"XLIN\": null, \"note\": \"x\"}}");
-    ASSERT_TRUE(lenient.ok()) << lenient.problem;
-    EXPECT_FALSE(lenient.data.at(7).values.XLIN);
+}
+
+// An entry that is not sound is left out, and only it: the entry of code 7
+// beside it is read.  Its values are checked as an import checks a row's.
+TEST(RatedDataFile, IgnoresEachEntryThatIsNotSound) {
+    const struct {
+        const char* entries;  // before the sound entry of code 7
+        const char* key;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {"\"0\": {\"model\": \"A\"}", "0", 0, "not a driver code from 1 to 999"},
+        {"\"1000\": {\"model\": \"A\"}", "1000", 0, "not a driver code"},
+        {"\"+3\": {\"model\": \"A\"}", "+3", 0, "not a driver code"},
+        {"\"3\": {\"XLIN\": 6.5}", "3", 3, "model: not a text"},
+        {"\"3\": {\"model\": 7}", "3", 3, "model: not a text"},
+        {"\"3\": \"WOOFER\"", "3", 3, "not an object"},
+        {"\"3\": {\"model\": \"A\", \"LE\": \"1.2\"}", "3", 3, "LE: not a number"},
+        {"\"3\": {\"model\": \"A\", \"PE\": -100}", "3", 3, "PE: -100 is negative: a thermal power is 0"},
+        {"\"3\": {\"model\": \"A\", \"XLIN\": 1e300}", "3", 3,
+         "XLIN: 1e+300 is beyond the archive's number range (magnitude at most 1.7014117e+38)"},
+        {"\"3\": {\"model\": \"A\", \"XLIN\": 1.7014119e38}", "3", 3, "beyond the archive's number range"},
+        {"\"3\": {\"model\": \"A\", \"PE\": 1e-300}", "3", 3, "PE: 1e-300 is too small for the archive"},
+        {"\"3\": {\"model\": \"A\", \"LE\": 1e-39}", "3", 3, "LE: 1e-39 is too small"},
+        // A code given twice, under one key or two: neither entry is used.
+        {"\"3\": {\"model\": \"A\"}, \"3\": {\"model\": \"B\", \"XLIN\": 2}", "3", 3, "driver 3 given 2 times"},
+        {"\"3\": {\"model\": \"A\"}, \"003\": {\"model\": \"B\"}", "3", 3, "driver 3 given 2 times"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("{") + c.entries + ", \"7\": {\"model\": \"B\", \"PE\": 50}}";
+        SCOPED_TRACE(text);
+        const RatedDataLoad load = ParseRatedData(text);
+        ASSERT_TRUE(load.ok()) << load.problem;
+        ASSERT_FALSE(load.ignored.empty());
+        EXPECT_EQ(load.ignored[0].key, c.key);
+        EXPECT_EQ(load.ignored[0].code, c.code);
+        EXPECT_NE(load.ignored[0].reason.find(c.reason), std::string::npos) << load.ignored[0].reason;
+        EXPECT_EQ(load.data.size(), 1u);
+        EXPECT_EQ(load.data.at(7).values.PE, 50.0);
+    }
+}
+
+// The edges of the archive's range are read as given; a value given as
+// null or 0 is not known; other keys are left alone.
+TEST(RatedDataFile, ReadsEveryValueTheArchiveCanHold) {
+    const RatedDataLoad load = ParseRatedData(
+        "{\"7\": {\"model\": \"A\", \"XLIN\": null, \"PE\": 0, \"LE\": 1.7014117e38, \"note\": \"x\"},"
+        " \"8\": {\"model\": \"B\", \"XLIN\": 2.938736e-39}}");
+    ASSERT_TRUE(load.ok()) << load.problem;
+    EXPECT_TRUE(load.ignored.empty());
+    EXPECT_FALSE(load.data.at(7).values.XLIN);
+    EXPECT_FALSE(load.data.at(7).values.PE);
+    EXPECT_EQ(load.data.at(7).values.LE, 1.7014117e38);
+    EXPECT_EQ(load.data.at(8).values.XLIN, 2.938736e-39);
 }
 
 TEST(RatedDataLookUp, AnEntryForAnotherModelIsStale) {

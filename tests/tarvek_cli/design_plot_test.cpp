@@ -125,6 +125,12 @@ TEST(DesignPlot, EveryGraphKindFromTheCommandLine) {
         int curves;         // 0: refused
         std::string shown;  // the axis title, or the refusal
     };
+    const auto at = [](std::vector<std::string> design, const char* pmax) {
+        design[3] = pmax;
+        return design;
+    };
+    const std::vector<std::string> closed_1e30 = at(kClosed, "1e30"), reflex_1e30 = at(kReflex, "1e30"),
+                                   reflex_5e10 = at(kReflex, "5.4e10");
     const Case kCases[] = {
         {&kClosed, "level", {}, 4, "Cone excursion (mm)"},
         {&kClosed, "excursion", {}, 2, "Cone excursion (mm)"},
@@ -137,6 +143,13 @@ TEST(DesignPlot, EveryGraphKindFromTheCommandLine) {
         {&kReflex, "port-speed", {}, 1, "Port air speed (m/s)"},
         {&kReflex, "impedance", {"--le", "1.2"}, 2, "Impedance (ohm)"},
         {&kReflex, "max-spl", {"--xlin", "6", "--pe", "80"}, 3, "Largest level (dB SPL)"},
+        // An axis from 0 holds up to 1e6 less its 5% headroom: a PMAX that
+        // takes the curve past it is refused as too large.
+        {&closed_1e30, "excursion", {}, 0,
+         "the cone excursion at PMAX reaches 2.82e+15 mm, beyond the 9.52e+05 mm a graph's axis holds: PMAX is too "
+         "large for this graph"},
+        {&reflex_1e30, "port-speed", {}, 0, "the port's air speed at PMAX reaches"},
+        {&reflex_5e10, "port-speed", {}, 1, "Port air speed (m/s)"},  // an axis to 1e6
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE((*c.design)[0] + " " + c.kind);
@@ -225,6 +238,12 @@ TEST(PlotCommand, SavedDesignsDrawnTogether) {
     };
     testing::WriteFile(dir / "odd.json", "{\"command\": \"closed\", \"code\": 3, \"options\": {\"pmax\": \"100\", \"xyz\": \"1\"}}");
     testing::WriteFile(dir / "broken.json", "{\"command\": ");
+    // Rated data saved by hand beyond the archive's range, as the side file
+    // would not give them.
+    for (const char* value : {"1e308", "-2", "1e-300"})
+        testing::WriteFile(dir / ("rated" + std::string(value) + ".json"),
+                           "{\"command\": \"closed\", \"code\": 3, \"options\": {\"pmax\": \"100\", \"flm\": "
+                           "\"30\", \"vb\": \"50\"}, \"rated\": {\"XLIN\": " + std::string(value) + "}}");
     std::vector<std::string> thirteen = {"plot"};
     for (int i = 0; i < 13; ++i) thirteen.push_back(dir / "b4.json");
     thirteen.insert(thirteen.end(), {"--plot", dir / "z.svg"});
@@ -237,6 +256,12 @@ TEST(PlotCommand, SavedDesignsDrawnTogether) {
         {{"plot", dir / "odd.json", "--plot", dir / "z.svg"}, 1, "\"xyz\" is no option of tarvek closed"},
         {{"plot", dir / "bare.json", "--graph", "max-spl", "--plot", dir / "z.svg"}, 1, "XLIN is not known"},
         {{"plot", dir / "broken.json", "--plot", dir / "z.svg"}, 1, "not JSON"},
+        {{"plot", dir / "rated1e308.json", "--plot", dir / "z.svg"}, 1,
+         "rated1e308.json: the saved design's XLIN: 1e+308 is beyond the archive's number range (magnitude at most "
+         "1.7014117e+38)"},
+        {{"plot", dir / "rated-2.json", "--plot", dir / "z.svg"}, 1,
+         "the saved design's XLIN: -2 is negative: a linear excursion is 0 (not given) or more"},
+        {{"plot", dir / "rated1e-300.json", "--plot", dir / "z.svg"}, 1, "the saved design's XLIN: 1e-300 is too small"},
         {{"plot", dir / "none.json", "--plot", dir / "z.svg"}, 1, "none.json"},
         {thirteen, 2, "13 designs: at most 12 in one graph"},
         {{"plot", dir / "closed50.json", "--graph", "port-speed", "--plot", dir / "z.svg"}, 1, "no port air speed"},

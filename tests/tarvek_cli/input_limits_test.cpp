@@ -41,7 +41,7 @@ std::string JsonMembers(int members) {
 
 struct Input {
     const char* name;
-    const char* command;   // "import" or "render"
+    const char* command;   // "import", "render" or "plot"
     std::string content;   // the file's bytes
     size_t size = 0;       // when larger than the content: the file is made that long (with zeros)
     const char* path = nullptr;  // a file of the system in place of the one made
@@ -77,6 +77,9 @@ std::vector<Input> Inputs() {
         {"render: an empty job", "render", "", 0, nullptr, 1, "in: is empty; nothing to render"},
         {"render: a job that prints nothing", "render", "\x1b@\x1bW\x01", 0, nullptr, 1,
          "in: prints no page; nothing to render"},
+        // A saved design: at most 64 KiB.
+        {"plot: a saved design of 64 KiB and a byte", "plot", "{}", (size_t(64) << 10) + 1, nullptr, 1,
+         "in: more than 64 KiB, more than a saved design holds; nothing done"},
     };
 }
 
@@ -89,8 +92,10 @@ TEST(InputLimits, MoreThanAnInputCanHoldIsRefusedAndNothingIsWritten) {
         testing::WriteFile(dir / "in", c.content);
         if (c.size > c.content.size()) std::filesystem::resize_file(dir / "in", c.size);
         const std::string in = c.path ? c.path : dir / "in";
-        const Outcome o = std::string(c.command) == "import" ? Tarvek(dir, {"import", in})
-                                                             : Tarvek(dir, {"render", in, dir / "out.pdf"});
+        const std::string command = c.command;
+        const Outcome o = command == "import"   ? Tarvek(dir, {"import", in})
+                          : command == "render" ? Tarvek(dir, {"render", in, dir / "out.pdf"})
+                                                : Tarvek(dir, {"plot", in, "--plot", dir / "out.pdf"});
         EXPECT_EQ(o.status, c.status) << o.err;
         EXPECT_NE((c.status == 0 ? o.out : o.err).find(c.message), std::string::npos) << o.out << o.err;
         if (c.status != 0) {

@@ -233,10 +233,6 @@ TEST(RatedDataIo, ASideFileThatIsNoneStopsImportAndExport) {
     } cases[] = {
         {"not JSON", [](const std::string& s, const std::string&) { testing::WriteFile(s, "{\"3\": "); },
          "ARCHIVE.extra.json: not a rated-data file (not JSON)"},
-        {"a value below 0", [](const std::string& s, const std::string&) {
-             testing::WriteFile(s, "{\"3\": {\"model\": \"A\", \"PE\": -1}}");
-         },
-         "(entry 3: PE: not a number above 0)"},
         {"the archive itself", [](const std::string& s, const std::string& a) { fs::create_symlink(a, s); },
          "ARCHIVE.extra.json: is the archive itself"},
     };
@@ -264,12 +260,59 @@ TEST(RatedDataIo, ASideFileThatIsNoneStopsImportAndExport) {
         EXPECT_EQ(x.status, 1);
         EXPECT_NE(x.err.find(c.message), std::string::npos) << x.err;
         EXPECT_FALSE(fs::exists(dir / "out.csv"));
-        // show still shows the record, and fails for the rated data.
+        // show still shows the record, and tells why it has no rated data.
         const Outcome s = Tarvek(dir, {"show", "3"});
-        EXPECT_EQ(s.status, 1);
+        EXPECT_EQ(s.status, 0);
         EXPECT_NE(s.out.find("\nPE     -"), std::string::npos) << s.out;
         EXPECT_NE(s.err.find("rated data (XLIN, PE, LE) not read"), std::string::npos) << s.err;
     }
+}
+
+// A side file whose entries are not all sound: each bad one is left out
+// with a line naming the file, the entry and why, by every command that
+// reads it, and never stands for a value that was not given.  Driver 1's
+// entry is sound and stays in use.
+TEST(RatedDataIo, AnEntryThatIsNotSoundIsIgnoredAndNamed) {
+    testing::TempDir dir;
+    ASSERT_EQ(Tarvek(dir, {"samples"}).status, 0);
+    testing::WriteFile(Side(dir), "{\"1\": {\"model\": \"ESEMPIO MIDWOOFER 13\", \"XLIN\": 5},\n"
+                                  " \"2\": {\"model\": \"ESEMPIO MIDBASS 17\", \"XLIN\": 1e300, \"PE\": 1e-300},\n"
+                                  " \"3\": {\"model\": \"ESEMPIO WOOFER 21\", \"XLIN\": 4},\n"
+                                  " \"3\": {\"model\": \"ESEMPIO WOOFER 21\", \"XLIN\": 6}}\n");
+    const std::string side = testing::ReadFile(Side(dir));
+    const std::string two = "ARCHIVE.extra.json: entry \"2\": XLIN: 1e+300 is beyond the archive's number range";
+    const std::string three = "ARCHIVE.extra.json: entry \"3\": driver 3 given 2 times";
+
+    for (const char* code : {"2", "3"}) {
+        SCOPED_TRACE(code);
+        const Outcome shown = Tarvek(dir, {"show", code, "--json"});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_NE(shown.out.find("\"XLIN\": null, \"PE\": null, \"LE\": null"), std::string::npos) << shown.out;
+        EXPECT_NE(shown.err.find(code == std::string("2") ? two : three), std::string::npos) << shown.err;
+        // The design goes on without rated data, and blames no option.
+        const Outcome closed = Tarvek(dir, {"closed", code, "--pmax", "50", "--flm", "30", "--vb", "20", "--json"});
+        EXPECT_EQ(closed.status, 0) << closed.err;
+        EXPECT_EQ(closed.out.find("P_XLIN"), std::string::npos);
+        EXPECT_EQ(closed.err.find("--"), std::string::npos) << closed.err;
+    }
+    EXPECT_NE(Tarvek(dir, {"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "20", "--json"}).out.find("P_XLIN"),
+              std::string::npos);
+
+    // The export leaves them out, and reads back as the same.
+    const Outcome x = Tarvek(dir, {"export", "--output", dir / "out.csv"});
+    ASSERT_EQ(x.status, 0) << x.err;
+    EXPECT_NE(x.err.find(two), std::string::npos) << x.err;
+    EXPECT_NE(x.err.find(three), std::string::npos) << x.err;
+    const std::string exported = testing::ReadFile(dir / "out.csv");
+    EXPECT_NE(exported.find("\r\n2,ESEMPIO MIDBASS 17,"), std::string::npos);
+    EXPECT_EQ(exported.find("e+300"), std::string::npos) << exported;
+    const Outcome again = Tarvek(dir, {"import", dir / "out.csv", "--archive", dir / "AGAIN"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(testing::ReadFile(Side(dir, "AGAIN")), "{\n  \"1\": {\n    \"model\": \"ESEMPIO MIDWOOFER 13\",\n    \"XLIN\": 5.0\n  }\n}\n");
+    const Outcome back = Tarvek(dir, {"export", "--archive", dir / "AGAIN"});
+    EXPECT_EQ(back.out, exported);
+    EXPECT_EQ(back.err, "");
+    EXPECT_EQ(testing::ReadFile(Side(dir)), side);  // only read
 }
 
 // The import's rated data against the archive's lock: a lock held
