@@ -99,7 +99,7 @@ Result<ImpedanceCurve> ReadImpedanceText(std::string_view text) {
         if (curve.empty() && IsHeader(line)) continue;
         if (curve.empty()) sep = SeparatorOf(line);
         const std::vector<std::string> cells = Columns(line, sep);
-        ImpedancePoint p;
+        MeasuredImpedance p;
         if (cells.size() != 3 || !Number(cells[0], p.hz) || !Number(cells[1], p.ohm) || !Number(cells[2], p.deg))
             return AtLine(number, "not a point: three numbers (frequency, magnitude, phase) were expected");
         if (p.hz <= 0) return AtLine(number, "frequency " + Num(p.hz) + " Hz: must be above 0");
@@ -110,7 +110,7 @@ Result<ImpedanceCurve> ReadImpedanceText(std::string_view text) {
         curve.push_back(p);
     }
     int in_search = 0;
-    for (const ImpedancePoint& p : curve) in_search += p.hz >= kResonanceSearchFromHz && p.hz <= kResonanceSearchToHz;
+    for (const MeasuredImpedance& p : curve) in_search += p.hz >= kResonanceSearchFromHz && p.hz <= kResonanceSearchToHz;
     if (in_search < kFewestCurvePoints)
         return Reason{std::to_string(in_search) + " points between " + Num(kResonanceSearchFromHz) + " Hz and " +
                       Num(kResonanceSearchToHz) + " Hz; a curve to fit needs at least " +

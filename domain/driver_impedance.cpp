@@ -16,7 +16,7 @@ double Omega(double hz) { return 2 * std::numbers::pi * hz; }
 
 }  // namespace
 
-C ImpedancePoint::Z() const { return std::polar(ohm, deg * std::numbers::pi / 180); }
+C MeasuredImpedance::Z() const { return std::polar(ohm, deg * std::numbers::pi / 180); }
 
 std::string_view NameOf(ImpedanceParameter p) { return kNames[int(p)]; }
 

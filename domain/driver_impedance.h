@@ -16,7 +16,7 @@
 namespace tvk {
 
 // A measured (or computed) impedance at one frequency.
-struct ImpedancePoint {
+struct MeasuredImpedance {
     double hz = 0;
     double ohm = 0;  // magnitude
     double deg = 0;  // phase

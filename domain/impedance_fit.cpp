@@ -23,13 +23,13 @@ std::string Num(double v) {
 // The points of the curve within the band.
 ImpedanceCurve InBand(const ImpedanceCurve& curve, FrequencyBand band) {
     ImpedanceCurve in;
-    for (const ImpedancePoint& p : curve)
+    for (const MeasuredImpedance& p : curve)
         if (p.hz >= band.from_hz && p.hz <= band.to_hz) in.push_back(p);
     return in;
 }
 
 size_t PeakIndex(const ImpedanceCurve& points) {
-    return size_t(std::max_element(points.begin(), points.end(), [](const ImpedancePoint& a, const ImpedancePoint& b) {
+    return size_t(std::max_element(points.begin(), points.end(), [](const MeasuredImpedance& a, const MeasuredImpedance& b) {
                        return a.ohm < b.ohm;
                    }) -
                    points.begin());
@@ -44,13 +44,13 @@ Result<FrequencyBand> BandOf(const ImpedanceCurve& curve, const ImpedanceFitRequ
     const ImpedanceCurve search = InBand(curve, {kResonanceSearchFromHz, kResonanceSearchToHz});
     if (search.size() < 3) return NoPeak("the curve has too few points between " + Num(kResonanceSearchFromHz) +
                                          " and " + Num(kResonanceSearchToHz) + " Hz");
-    const ImpedancePoint peak = search[PeakIndex(search)];
+    const MeasuredImpedance peak = search[PeakIndex(search)];
     return FrequencyBand{peak.hz / kBandBelowResonance, peak.hz * kBandAboveResonance};
 }
 
 // The frequency between two points where the magnitude passes `level`,
 // read on a logarithmic frequency scale.
-double Crossing(const ImpedancePoint& a, const ImpedancePoint& b, double level) {
+double Crossing(const MeasuredImpedance& a, const MeasuredImpedance& b, double level) {
     const double t = (level - a.ohm) / (b.ohm - a.ohm);
     return std::exp(std::log(a.hz) + t * (std::log(b.hz) - std::log(a.hz)));
 }
@@ -65,8 +65,8 @@ Result<ImpedanceValues> StartingPoint(const ImpedanceCurve& pts, const Impedance
         return NoPeak("the highest impedance lies at the band's edge (" + Num(pts[k].hz) +
                       " Hz); widen the band or measure further");
     const double ZM = pts[k].ohm;
-    double RE = r.RE.value_or(std::min_element(pts.begin(), pts.end(), [](const ImpedancePoint& a,
-                                                                          const ImpedancePoint& b) {
+    double RE = r.RE.value_or(std::min_element(pts.begin(), pts.end(), [](const MeasuredImpedance& a,
+                                                                          const MeasuredImpedance& b) {
                                   return a.ohm < b.ohm;
                               })->ohm);
     // A real peak rises well above the coil: ZM/RE is 2 or more for any
@@ -89,7 +89,7 @@ Result<ImpedanceValues> StartingPoint(const ImpedanceCurve& pts, const Impedance
     At(v, P::FS) = FS;
     At(v, P::QMS) = QMS;
     At(v, P::QES) = QES;
-    const ImpedancePoint& top = pts.back();
+    const MeasuredImpedance& top = pts.back();
     const double reactance = top.Z().imag() - DriverImpedance(v, CoilModel::Inductance, top.hz).imag();
     const double LE = std::max(reactance / (2 * std::numbers::pi * top.hz) * 1e3, 0.001);  // mH
     if (r.coil == CoilModel::Inductance) {

@@ -22,7 +22,7 @@
 
 namespace tvk {
 
-using ImpedanceCurve = std::vector<ImpedancePoint>;
+using ImpedanceCurve = std::vector<MeasuredImpedance>;
 
 // Where the resonance is looked for when no band is given, and the fewest
 // points a curve (and a band) must hold there.

@@ -73,7 +73,7 @@ inline ImpedanceCurve MeasuredCurve(const KnownDriver& d, uint64_t seed, double 
     ImpedanceCurve curve;
     for (double f = from; f <= to * 1.0001; f *= std::pow(2.0, 1.0 / 48)) {
         const std::complex<double> z = DriverImpedance(d.Values(), CoilModel::SemiInductance, f);
-        ImpedancePoint p{f, std::abs(z), std::arg(z) * 180 / std::numbers::pi};
+        MeasuredImpedance p{f, std::abs(z), std::arg(z) * 180 / std::numbers::pi};
         if (noisy) {
             p.ohm *= 1 + 0.01 * noise.Normal();
             p.deg += 1.0 * noise.Normal();
@@ -88,7 +88,7 @@ inline ImpedanceCurve MeasuredCurve(const KnownDriver& d, uint64_t seed, double 
 inline std::string CurveText(const ImpedanceCurve& curve) {
     std::string text = "* synthetic sweep, 1/48 octave\n\"Freq\"\t\"Ohm\"\t\"Deg\"\n";
     char line[96];
-    for (const ImpedancePoint& p : curve) {
+    for (const MeasuredImpedance& p : curve) {
         std::snprintf(line, sizeof line, "%.4f\t%.5f\t%.4f\n", p.hz, p.ohm, p.deg);
         text += line;
     }
