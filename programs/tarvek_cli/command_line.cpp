@@ -11,6 +11,7 @@
 #include "programs/tarvek_cli/archive_image.h"
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/driver_views.h"
+#include "programs/tarvek_cli/fit_command.h"
 #include "programs/tarvek_cli/import_command.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/output_target.h"
@@ -335,6 +336,48 @@ Command AddPlot(CLI::App& app, Context& c) {
             }};
 }
 
+Command AddFit(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "fit",
+                               "a driver's parameters from its measured impedance curves, and the driver kept in "
+                               "the archive as TVKARCH's bench form keeps it");
+    auto o = std::make_shared<FitOptions>();
+    sub->add_option("FREE", o->free_curve, "the free-air impedance curve (frequency, magnitude, phase a line)")
+        ->required()
+        ->type_name("FREE.zma");
+    sub->add_option("--coil", o->coil, "the voice coil: le (RE + LE) or lr2 (RE + LE + R2 || L2)")
+        ->check(CLI::IsMember({"le", "lr2"}))
+        ->capture_default_str();
+    sub->add_option("--band", o->band, "the frequencies fitted (default: FS/4 to 10 FS)")->type_name("FROM:TO");
+    sub->add_option("--re", o->re, "the coil's resistance measured at DC, ohm (then not fitted)")->type_name("OHM");
+    auto* added = sub->add_option("--added-mass", o->added_mass, "the curve with G grams added to the cone")
+                      ->expected(2)
+                      ->type_name("G ADDED.zma");
+    auto* box = sub->add_option("--test-box", o->test_box, "the curve in a sealed box of L litres")
+                    ->expected(2)
+                    ->type_name("L BOX.zma");
+    added->excludes(box);
+    auto* sd = sub->add_option("--sd", o->sd, "piston area, cm2")->type_name("CM2");
+    sub->add_option("--de", o->de, "equivalent piston diameter, mm")->type_name("MM")->excludes(sd);
+    sub->add_option("--code", o->code, "the code to keep the driver under (1 to 999)")
+        ->check(CLI::Range(1, int(kArchiveRecords)))
+        ->type_name("N");
+    sub->add_option("--model", o->model, "the driver's model, up to 20 characters")->type_name("TEXT");
+    sub->add_option("--store", o->store, "bench: the readings of the fitted curves, as TVKARCH's bench form; "
+                                         "fitted: the fitted values, as its data-sheet form")
+        ->check(CLI::IsMember({"bench", "fitted"}))
+        ->capture_default_str();
+    sub->add_flag("--write", o->write, "store the driver (without it, tell what would be stored)");
+    sub->add_flag("--replace", o->replace, "overwrite a driver already under the code");
+    sub->add_flag("--json", o->json, "JSON in place of the listing");
+    sub->add_option("--plot", o->plot, "measured and fitted curves as an .svg, .pdf or .png file")->type_name("FILE");
+    return {sub, [&c, o] {
+                if (WritesOverTheArchive({&o->plot}, c)) return 1;
+                o->archive = c.archive;
+                o->lock_wait_ms = c.wait_ms;
+                return RunFit(*o, c.out, c.err);
+            }};
+}
+
 // The browser workbench reads its own options (and answers its own
 // --help): the arguments after its name are handed on unparsed, with the
 // archive named before them as its default.
@@ -346,7 +389,7 @@ Command AddServe(CLI::App& app, Context& c, const Serve& serve) {
 
 // The commands in the order --help lists them.
 constexpr Command (*kCommands[])(CLI::App&, Context&) = {
-    AddSamples, AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex, AddPlot,
+    AddSamples, AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex, AddPlot, AddFit,
 };
 
 // Parses the command line; the exit status when that ends the run (help,

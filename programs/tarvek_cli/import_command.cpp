@@ -87,21 +87,8 @@ void ReportFaults(const std::string& file, std::vector<InputError> errors, std::
 
 }  // namespace
 
-int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (!ReadInputFile(o.file, kImportFileLimit, text, err)) return 1;
-
-    InputTable table;
-    InputError bad;
-    if (!ReadInputRows(text, table, bad)) {
-        Report(err, o.file, bad);
-        err << Shown(o.file) << ": nothing imported\n";
-        return 1;
-    }
-    std::vector<ImportedDriver> drivers;
-    std::vector<InputError> errors = table.unread;
-    CheckRows(table, o.derive, drivers, errors);
-
+int StoreDrivers(const ImportOptions& o, const std::vector<ImportedDriver>& drivers, std::vector<InputError> errors,
+                 std::ostream& out, std::ostream& err) {
     LockedArchive archive;
     if (const Result<void> opened = archive.Open(o.archive, !o.dry_run, o.lock_wait_ms); !opened) {
         err << EscapeControls(opened.why().text) << "\n";
@@ -146,6 +133,23 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     }
     out << Shown(o.file) << ": " << summary << " imported into " << Shown(o.archive) << "\n" << rated.Summary(false);
     return 0;
+}
+
+int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (!ReadInputFile(o.file, kImportFileLimit, text, err)) return 1;
+
+    InputTable table;
+    InputError bad;
+    if (!ReadInputRows(text, table, bad)) {
+        Report(err, o.file, bad);
+        err << Shown(o.file) << ": nothing imported\n";
+        return 1;
+    }
+    std::vector<ImportedDriver> drivers;
+    std::vector<InputError> errors = table.unread;
+    CheckRows(table, o.derive, drivers, errors);
+    return StoreDrivers(o, drivers, std::move(errors), out, err);
 }
 
 }  // namespace tvk::cli

@@ -3,6 +3,9 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "programs/tarvek_cli/import_rows.h"
 
 namespace tvk::cli {
 
@@ -17,5 +20,13 @@ struct ImportOptions {
 
 // Exit status: 0 imported (or, with dry_run, importable), 1 refused.
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
+
+// The writing half of an import, for drivers checked already (`errors`
+// holds the faults found so far, reported with those of the archive):
+// each code checked against the archive, the records and the rated data
+// made, and, unless a dry run, the side file and the archive replaced
+// under the archive's lock.  `options.file` names the source in messages.
+int StoreDrivers(const ImportOptions& options, const std::vector<ImportedDriver>& drivers,
+                 std::vector<InputError> errors, std::ostream& out, std::ostream& err);
 
 }  // namespace tvk::cli

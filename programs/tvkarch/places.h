@@ -11,10 +11,7 @@ constexpr int kProbeCode = 200;      // insertion: is the code free?
 constexpr int kReadCode = 210;       // modification: load the driver
 // 300 and 310: the completion before a save (design/sheet_save.h).
 constexpr int kSaveWrite = 320;
-constexpr int kBenchHalfImpedance = 400;
-constexpr int kBenchQ = 410;
-constexpr int kBenchMass = 420;
-constexpr int kBenchLevel = 430;
+// 400 to 430: the bench entry's steps (design/bench_steps.h).
 // 500 to 550: the data-sheet entry's steps (design/sheet_steps.h).
 constexpr int kDeleteRead = 600;
 constexpr int kDeleteWrite = 610;
