@@ -371,7 +371,12 @@ Command AddFit(CLI::App& app, Context& c) {
     sub->add_flag("--json", o->json, "JSON in place of the listing");
     sub->add_option("--plot", o->plot, "measured and fitted curves as an .svg, .pdf or .png file")->type_name("FILE");
     return {sub, [&c, o] {
-                if (WritesOverTheArchive({&o->plot}, c)) return 1;
+                const std::string second = o->added_mass.size() == 2  ? o->added_mass[1]
+                                           : o->test_box.size() == 2 ? o->test_box[1]
+                                                                     : std::string();
+                if (RefusesOutputs({&o->plot}, c.archive, c.err,
+                                   {{o->free_curve, "the free-air curve"}, {second, "the second curve"}}))
+                    return 1;
                 o->archive = c.archive;
                 o->lock_wait_ms = c.wait_ms;
                 return RunFit(*o, c.out, c.err);
