@@ -10,7 +10,19 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Deep enough that a recursive walk of it exhausts a thread's stack, and
+// still well within a body's limit.
+constexpr size_t kVeryDeep = 400000;
+
 std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// Texts one after another, built by appending (a literal before a
+// temporary string sets off the compiler's false overlap alarm).
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
 
 const std::string kReflex = R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4"})";
 
@@ -19,7 +31,7 @@ TEST_F(Workbench, BodiesNestedTooDeepAreRefusedAndTheServerGoesOn) {
     const std::string tag = client.Get("/api/drivers/3")->get_header_value("ETag");
     const std::string saved = client.Post("/api/reflex/saved", kReflex, "application/json")->body;
     // A member of a design in the array, nested to 33 levels in all, is
-    // refused as a body nested tens of thousands deep is.
+    // refused as a body nested hundreds of thousands deep is.
     std::string beyond = saved;
     beyond.insert(beyond.find("\"options\""), "\"deep\": " + Nested(31) + ", ");
     struct Case {
@@ -30,12 +42,13 @@ TEST_F(Workbench, BodiesNestedTooDeepAreRefusedAndTheServerGoesOn) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"designs to overlay", "POST", "/plot/compare.svg", Nested(60000), 400, "nested more than 32 deep"},
-        {"a design's member", "POST", "/plot/compare.svg", "[" + beyond + "]", 400, "nested more than 32 deep"},
-        {"a design's inputs", "POST", "/api/reflex", Nested(60000), 400, "one JSON object"},
-        {"a driver", "PUT", "/api/drivers/3", R"({"code": 3, "x": )" + Nested(60000) + "}", 422,
+        {"a design to overlay", "POST", "/plot/compare.svg", Joined({R"([{"command": "closed", "x": )", Nested(kVeryDeep), "}]"}), 400,
          "nested more than 32 deep"},
-        {"an import", "POST", "/api/import", "[" + std::string(R"({"code": 9, "x": )") + Nested(60000) + "}]", 422,
+        {"a design's member", "POST", "/plot/compare.svg", Joined({"[", beyond, "]"}), 400, "nested more than 32 deep"},
+        {"a design's inputs", "POST", "/api/reflex", Nested(kVeryDeep), 400, "one JSON object"},
+        {"a driver", "PUT", "/api/drivers/3", Joined({R"({"code": 3, "x": )", Nested(kVeryDeep), "}"}), 422,
+         "nested more than 32 deep"},
+        {"an import", "POST", "/api/import", Joined({R"([{"code": 9, "x": )", Nested(kVeryDeep), "}]"}), 422,
          "nested more than 32 deep"},
     };
     const std::string before = ArchiveBytes();
@@ -52,7 +65,7 @@ TEST_F(Workbench, BodiesNestedTooDeepAreRefusedAndTheServerGoesOn) {
     // Nesting to the bound, 32 levels, is no refusal of its own.
     std::string within = saved;
     within.insert(within.find("\"options\""), "\"deep\": " + Nested(30) + ", ");
-    EXPECT_EQ(client.Post("/plot/compare.svg", "[" + within + "]", "application/json")->status, 200);
+    EXPECT_EQ(client.Post("/plot/compare.svg", Joined({"[", within, "]"}), "application/json")->status, 200);
 }
 
 TEST_F(Workbench, ControlCharactersInTextsAreRefusedNamingTheInput) {
@@ -81,9 +94,9 @@ TEST_F(Workbench, ControlCharactersInTextsAreRefusedNamingTheInput) {
          "the name of an input: control character U+007F"},
         {"a NUL in a plot's address", "GET", "/plot/reflex.svg?code=3&pmax=100&flm=30&align=B4%00x", "", 400,
          "\"align\": control character U+0000"},
-        {"a NUL in a kept design", "POST", "/plot/compare.svg", "[" + nul_option.dump() + "]", 400,
+        {"a NUL in a kept design", "POST", "/plot/compare.svg", Joined({"[", nul_option.dump(), "]"}), 400,
          "\"align\": control character U+0000"},
-        {"a newline in an overlay's graph", "POST", "/plot/compare.svg?graph=level%0A", "[" + saved + "]", 400,
+        {"a newline in an overlay's graph", "POST", "/plot/compare.svg?graph=level%0A", Joined({"[", saved, "]"}), 400,
          "\"graph\": control character U+000A"},
         {"a NUL in a driver's value", "PUT", "/api/drivers/3", driver.dump(), 422, "FS: control character U+0000"},
         {"a NUL in a flag of the address", "PUT", "/api/drivers/3?derive=%00", loaded->body, 400,
