@@ -133,7 +133,7 @@ bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord
     auto& cells = table.rows[0].cells;
     std::vector<InputError> errors = table.unread;
     for (const InputCell& c : cells) {
-        std::string reason = ControlCharacterRefusal("name", c.name);
+        std::string reason = ControlCharacterRefusal("the name of a value", c.name);
         if (reason.empty() && c.kind == CellKind::Text) reason = ControlCharacterRefusal(c.name, c.text);
         if (!reason.empty()) errors.push_back({c.line, "", reason});
     }
@@ -183,8 +183,9 @@ bool RecordBytes(const DriverRecord& d, std::string& bytes, std::string& faults)
     return true;
 }
 
-// The answer of a save: the driver as this save stored it, read under the
-// lock it was written under, and its validator.
+// The answer of a save: the driver as this save stored it (the bytes it
+// wrote under its lock, not read again once another program may have
+// written after it), and its validator.
 Answer OfStore(int code, const StoredDriver& s) {
     Answer a;
     a.tag = DriverTag(RecordTag(s.record), s.rated, code);
@@ -192,7 +193,8 @@ Answer OfStore(int code, const StoredDriver& s) {
     switch (s.outcome) {
     case StoreOutcome::Saved:
         a.outcome = Outcome::Done;
-        a.body = cli::DriverJson(s.record, LookUpRated(s.rated, code, std::string_view(s.record).substr(kModelOffset, kModelLength)));
+        a.body = cli::DriverJson(
+            s.record, LookUpRated(s.rated, code, std::string_view(s.record).substr(kModelOffset, kModelLength)));
         break;
     case StoreOutcome::Missing: a.outcome = Outcome::Missing; break;
     case StoreOutcome::Changed: a.outcome = Outcome::Changed; break;
