@@ -35,6 +35,25 @@ constexpr const char* kDriverPath = R"(/api/drivers/([1-9][0-9]{0,2}))";
 
 constexpr const char* kSvg = "image/svg+xml";
 
+// The parameters of the address alone: the library would add those of a
+// form-encoded body, which a design's inputs never are.  False, with the
+// refusal sent, when one holds a control character.
+bool AddressInputs(const httplib::Request& req, httplib::Response& res, DesignInputs& inputs) {
+    httplib::Params params;
+    if (const size_t q = req.target.find('?'); q != std::string::npos)
+        httplib::detail::parse_query_text(req.target.substr(q + 1), params);
+    std::string reason;
+    if (QueryInputs(std::multimap<std::string, std::string>(params.begin(), params.end()), inputs, reason)) return true;
+    SendError(res, 400, reason);
+    return false;
+}
+
+// A route that reads only flags from its address refuses the same.
+bool PlainAddress(const httplib::Request& req, httplib::Response& res) {
+    DesignInputs unused;
+    return AddressInputs(req, res, unused);
+}
+
 // A design's answer of one kind: its --json, its --curves file, its --save
 // file, each for the inputs of the request's JSON body.
 using DesignAnswer = Answer (CommandBridge::*)(DesignKind, const DesignInputs&) const;
@@ -43,21 +62,14 @@ void SendDesign(const CommandBridge& bridge, DesignAnswer answer, DesignKind kin
                 httplib::Response& res) {
     DesignInputs inputs;
     std::string reason;
+    if (!PlainAddress(req, res)) return;
     if (!ReadDesignInputs(req.body, inputs, reason)) return SendError(res, 400, reason);
     SendAnswer(res, (bridge.*answer)(kind, inputs), kJson);
 }
 
-// The parameters of the address alone: the library would add those of a
-// form-encoded body, which a design's inputs never are.
-DesignInputs ParamInputs(const httplib::Request& req) {
-    httplib::Params params;
-    if (const size_t q = req.target.find('?'); q != std::string::npos)
-        httplib::detail::parse_query_text(req.target.substr(q + 1), params);
-    return QueryInputs(std::multimap<std::string, std::string>(params.begin(), params.end()));
-}
-
 void SendPlot(const CommandBridge& bridge, DesignKind kind, const httplib::Request& req, httplib::Response& res) {
-    SendAnswer(res, bridge.Plot(kind, ParamInputs(req)), kSvg);
+    DesignInputs inputs;
+    if (AddressInputs(req, res, inputs)) SendAnswer(res, bridge.Plot(kind, inputs), kSvg);
 }
 
 // The kept designs drawn in one graph: the body a JSON array of designs
@@ -67,8 +79,10 @@ void SendPlot(const CommandBridge& bridge, DesignKind kind, const httplib::Reque
 void SendOverlay(const CommandBridge& bridge, const httplib::Request& req, httplib::Response& res) {
     std::vector<std::string> designs;
     std::string reason;
+    DesignInputs plot_inputs;
+    if (!AddressInputs(req, res, plot_inputs)) return;
     if (!ReadSavedDesigns(req.body, designs, reason)) return SendError(res, 400, reason);
-    const Answer a = bridge.Overlay(designs, ParamInputs(req));
+    const Answer a = bridge.Overlay(designs, plot_inputs);
     SendAnswer(res, a, kSvg);
     if (a.outcome == Outcome::Done && !a.error.empty())
         res.set_header("X-Tarvek-Notice", httplib::detail::encode_query_param(a.error));
@@ -100,6 +114,7 @@ void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
     // server cannot tell whether it would overwrite another program's save.
     server.Put(kDriverPath, [&](const httplib::Request& req, httplib::Response& res) {
         // If-None-Match: * asks for a new driver at a free code.
+        if (!PlainAddress(req, res)) return;
         const bool insertion = req.get_header_value("If-None-Match") == "*";
         if (!insertion && !req.has_header("If-Match"))
             return SendError(res, 428, "If-Match: the ETag of the driver as loaded is needed (If-None-Match: * for a new one)");
@@ -107,12 +122,14 @@ void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
         SendAnswer(res, bridge.Save(CodeOf(req), req.body, Flag(req, "derive"), expected), kJson);
     });
     server.Delete(kDriverPath, [&](const httplib::Request& req, httplib::Response& res) {
+        if (!PlainAddress(req, res)) return;
         if (!req.has_header("If-Match")) return SendError(res, 428, "If-Match: the ETag of the driver as loaded is needed");
         Answer a = bridge.Remove(CodeOf(req), req.get_header_value("If-Match"));
         if (a.outcome == Outcome::Done) a.body = "{}\n";
         SendAnswer(res, a, kJson);
     });
     server.Post("/api/import", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!PlainAddress(req, res)) return;
         const Answer a = bridge.Import(req.body, Flag(req, "replace"), Flag(req, "derive"), Flag(req, "dry-run"));
         if (a.outcome == Outcome::Failed) return SendError(res, 500, a.error);
         // The import's own report, its lines as the command writes them.

@@ -12,6 +12,7 @@
 #include "archive/driver_record.h"
 #include "archive/mbf.h"
 #include "archive/rated_data.h"
+#include "core/failure.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/settings.h"
 #include "plot_file/design_graph.h"
@@ -21,11 +22,12 @@
 #include "programs/tarvek_cli/import_rows.h"
 #include "programs/tarvek_cli/input_rows.h"
 #include "programs/tarvek_cli/messages.h"
+#include "programs/tarvek_cli/plain_text.h"
 #include "programs/tarvek_cli/rated_messages.h"
 #include "programs/tarvek_cli/sheet_completion.h"
+#include "workbench/driver_store.h"
+#include "workbench/driver_tag.h"
 #include "workbench/private_folder.h"
-#include "workbench/rated_store.h"
-#include "workbench/record_store.h"
 
 namespace tvk::workbench {
 
@@ -129,6 +131,12 @@ bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord
     // side file.
     static constexpr std::string_view kNotOfTheRecord[] = {"SD", "MSKG", "P283", "RATED_STALE_MODEL"};
     auto& cells = table.rows[0].cells;
+    std::vector<InputError> errors = table.unread;
+    for (const InputCell& c : cells) {
+        std::string reason = ControlCharacterRefusal("the name of a value", c.name);
+        if (reason.empty() && c.kind == CellKind::Text) reason = ControlCharacterRefusal(c.name, c.text);
+        if (!reason.empty()) errors.push_back({c.line, "", reason});
+    }
     cells.erase(std::remove_if(cells.begin(), cells.end(),
                                [](const InputCell& c) {
                                    return std::find(std::begin(kNotOfTheRecord), std::end(kNotOfTheRecord), c.name) !=
@@ -136,8 +144,7 @@ bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord
                                }),
                 cells.end());
     std::vector<ImportedDriver> drivers;
-    std::vector<InputError> errors = table.unread;
-    CheckRows(table, derive, drivers, errors);
+    if (errors.empty()) CheckRows(table, derive, drivers, errors);
     if (errors.empty() && drivers.size() == 1 && drivers[0].code != code)
         errors.push_back({drivers[0].line, "code", "the code is not the one of the driver's address"});
     if (errors.empty()) rated = drivers[0].rated;
@@ -162,18 +169,36 @@ Answer BadDesignInput(const std::string& name) {
                   {}};
 }
 
-Answer OfSave(const SaveResult& r) {
+// The record bytes of a driver sent by a page; false with the fault when a
+// value has no form in the archive's numbers.
+bool RecordBytes(const DriverRecord& d, std::string& bytes, std::string& faults) {
+    uint8_t record[kRecordSize];
+    try {
+        EncodeRecord(d, record, 0);
+    } catch (const Failure&) {
+        faults = std::string(kDriverName) + ": a value lies beyond the archive's number range\n";
+        return false;
+    }
+    bytes.assign(reinterpret_cast<const char*>(record), kRecordSize);
+    return true;
+}
+
+// The answer of a save: the driver as this save stored it (the bytes it
+// wrote under its lock, not read again once another program may have
+// written after it), and its validator.
+Answer OfStore(int code, const StoredDriver& s) {
     Answer a;
-    a.tag = RecordTag(r.stored);
-    a.error = r.reason;
-    switch (r.outcome) {
-    case SaveOutcome::Saved: a.outcome = Outcome::Done; break;
-    case SaveOutcome::Changed:
-        a.outcome = Outcome::Changed;
-        a.error = "record modificato da un altro programma: the record was changed by another program since "
-                  "the page loaded it; nothing was written";
+    a.tag = DriverTag(RecordTag(s.record), s.rated, code);
+    a.error = s.reason;
+    switch (s.outcome) {
+    case StoreOutcome::Saved:
+        a.outcome = Outcome::Done;
+        a.body = cli::DriverJson(
+            s.record, LookUpRated(s.rated, code, std::string_view(s.record).substr(kModelOffset, kModelLength)));
         break;
-    case SaveOutcome::Failed: a.outcome = Outcome::Failed; break;
+    case StoreOutcome::Missing: a.outcome = Outcome::Missing; break;
+    case StoreOutcome::Changed: a.outcome = Outcome::Changed; break;
+    case StoreOutcome::Failed: a.outcome = Outcome::Failed; break;
     }
     return a;
 }
@@ -181,7 +206,10 @@ Answer OfSave(const SaveResult& r) {
 }  // namespace
 
 CommandBridge::CommandBridge(std::string archive, int lock_wait_ms)
-    : archive_(std::move(archive)), lock_wait_ms_(lock_wait_ms) {}
+    : archive_(std::move(archive)), lock_wait_ms_(lock_wait_ms) {
+    // The folders of a workbench that was killed in the middle of an answer.
+    PrivateFolder::SweepLeftBehind();
+}
 
 Answer CommandBridge::Run(std::vector<std::string> args) const {
     args.insert(args.begin(), "tarvek");
@@ -318,35 +346,18 @@ Answer CommandBridge::Overlay(const std::vector<std::string>& designs, const Des
 Answer CommandBridge::Save(int code, const std::string& json, bool derive, const std::string& expected) const {
     DriverRecord d;
     RatedValues rated;
-    std::string faults;
-    if (!DriverFromJson(code, json, derive, d, rated, faults)) return Answer{Outcome::Refused, "", faults, {}};
-    // A save over what a page loaded: its rated data too must still be
-    // what the page was shown, or the page's old values would replace
-    // another page's newer ones.
-    const TagParts loaded = SplitDriverTag(expected);
-    std::optional<std::string> expected_rated;
+    std::string faults, record;
+    if (!DriverFromJson(code, json, derive, d, rated, faults) || !RecordBytes(d, record, faults))
+        return Answer{Outcome::Refused, "", faults, {}};
+    // A save over what a page loaded needs its rated data too to be what
+    // the page was shown, or the page's old values would replace another
+    // page's newer ones; an insertion needs the code still free.
+    LoadedDriver loaded;
     if (!expected.empty()) {
-        std::string now;
-        if (!CurrentRatedPart(archive_, code, now) || now != loaded.rated)
-            return Answer{Outcome::Changed, "",
-                          "record modificato da un altro programma: the driver's rated data (XLIN, PE, LE) were "
-                          "changed by another program since the page loaded them, or cannot be read; nothing was "
-                          "written",
-                          {}};
-        expected_rated = loaded.rated;
+        const TagParts parts = SplitDriverTag(expected);
+        loaded = {parts.record, parts.rated};
     }
-    const SaveResult saved = SaveRecord(archive_, lock_wait_ms_, code, d, loaded.record);
-    Answer a = OfSave(saved);
-    if (a.outcome != Outcome::Done) return a;
-    const RatedSave r = SaveRatedValues(archive_, lock_wait_ms_, code, saved.stored, rated, expected_rated);
-    if (r.outcome == RatedOutcome::Changed) return Answer{Outcome::Changed, "", r.reason, a.tag};
-    if (r.outcome == RatedOutcome::Failed)
-        return Answer{Outcome::Failed, "", "the driver was saved, its rated data (XLIN, PE, LE) were not: " + r.reason,
-                      a.tag};
-    const Answer now = Driver(code);
-    a.body = now.body;
-    if (!now.tag.empty()) a.tag = now.tag;
-    return a;
+    return OfStore(code, DriverStore(archive_, lock_wait_ms_).Save(code, record, rated, loaded));
 }
 
 Answer CommandBridge::Remove(int code, const std::string& expected) const {
@@ -354,7 +365,10 @@ Answer CommandBridge::Remove(int code, const std::string& expected) const {
     if (found.outcome != Outcome::Done) return found;
     DriverRecord freed;
     ClearDriver(freed, kKeepNothing);
-    return OfSave(SaveRecord(archive_, lock_wait_ms_, code, freed, SplitDriverTag(expected).record));
+    std::string record, faults;
+    if (!RecordBytes(freed, record, faults)) return Answer{Outcome::Failed, "", faults, {}};
+    // Deleting needs the record as loaded, whatever the side file says.
+    return OfStore(code, DriverStore(archive_, lock_wait_ms_).Save(code, record, {}, {SplitDriverTag(expected).record, {}}));
 }
 
 }  // namespace tvk::workbench

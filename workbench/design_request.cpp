@@ -2,11 +2,35 @@
 
 #include <nlohmann/json.hpp>
 
+#include "archive/json_document.h"
+#include "programs/tarvek_cli/plain_text.h"
+
 namespace tvk::workbench {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// Why an input's name or text is refused, or "" when it holds no control
+// character.
+std::string PlainInput(const std::string& name, const std::string& text) {
+    std::string reason = cli::ControlCharacterRefusal("the name of an input", name);
+    if (reason.empty()) reason = cli::ControlCharacterRefusal("\"" + name + "\"", text);
+    return reason;
+}
+
+// The first member's name or text of a design as --save writes it that
+// holds a control character, refused; "" when none does.  The nesting is
+// bounded, and so is the walk.
+std::string PlainDesign(const Json& j) {
+    for (const auto& [name, value] : j.items()) {
+        std::string reason = j.is_object() ? cli::ControlCharacterRefusal("the name of a member", name) : "";
+        if (reason.empty() && value.is_string()) reason = PlainInput(name, value.get<std::string>());
+        if (reason.empty() && value.is_structured()) reason = PlainDesign(value);
+        if (!reason.empty()) return reason;
+    }
+    return "";
+}
 
 class FlatObject : public nlohmann::json_sax<Json> {
 public:
@@ -52,6 +76,7 @@ private:
             reason = "the inputs must be one JSON object";
             return false;
         }
+        if (reason = PlainInput(key_, text); !reason.empty()) return false;
         inputs_.emplace_back(key_, text);
         return true;
     }
@@ -77,7 +102,12 @@ bool ReadDesignInputs(const std::string& body, DesignInputs& inputs, std::string
 
 bool ReadSavedDesigns(const std::string& body, std::vector<std::string>& designs, std::string& reason) {
     designs.clear();
-    const Json j = Json::parse(body, nullptr, false);
+    bool too_deep = false;
+    const Json j = ParseBoundedJson(body, too_deep);
+    if (too_deep) {
+        reason = "the designs: " + TooDeepJson();
+        return false;
+    }
     if (j.is_discarded() || !j.is_array()) {
         reason = "the designs must be a JSON array of designs as --save writes them";
         return false;
@@ -88,16 +118,25 @@ bool ReadSavedDesigns(const std::string& body, std::vector<std::string>& designs
             designs.clear();
             return false;
         }
+        if (reason = PlainDesign(d); !reason.empty()) {
+            designs.clear();
+            return false;
+        }
         designs.push_back(d.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
     }
     return true;
 }
 
-DesignInputs QueryInputs(const std::multimap<std::string, std::string>& params) {
-    DesignInputs inputs;
-    for (const auto& [name, value] : params)
+bool QueryInputs(const std::multimap<std::string, std::string>& params, DesignInputs& inputs, std::string& reason) {
+    inputs.clear();
+    for (const auto& [name, value] : params) {
+        if (reason = PlainInput(name, value); !reason.empty()) {
+            inputs.clear();
+            return false;
+        }
         if (name != "token") inputs.emplace_back(name, value);
-    return inputs;
+    }
+    return true;
 }
 
 }  // namespace tvk::workbench

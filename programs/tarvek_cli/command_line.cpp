@@ -1,6 +1,7 @@
 #include "programs/tarvek_cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "programs/tarvek_cli/import_command.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/output_target.h"
+#include "programs/tarvek_cli/plain_text.h"
 #include "programs/tarvek_cli/plot_command.h"
 #include "programs/tarvek_cli/rated_messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
@@ -212,8 +214,9 @@ Command AddRender(CLI::App& app, Context& c) {
     auto o = std::make_shared<Options>();
     o->page = c.settings.page_size;
     sub->add_option("JOBFILE", o->job, "the printer file (the default printer writes PRN beside the archive)")
-        ->required();
-    sub->add_option("OUTPUT", o->rendered, "the pages to write: a .pdf or .txt file")->required();
+        ->required()
+        ->type_name("FILE");
+    sub->add_option("OUTPUT", o->rendered, "the pages to write: a .pdf or .txt file")->required()->type_name("FILE");
     sub->add_option("--page", o->page, "a4 or letter, in any letter case (default: TARVEK_PAGE, else a4)")
         ->check(CLI::Validator([](std::string& name) { return PageSizeNamed(name) ? "" : UnknownPageSize(name); },
                                "a4|letter"));
@@ -401,9 +404,11 @@ constexpr Command (*kCommands[])(CLI::App&, Context&) = {
 // version or bad usage).
 std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        std::vector<const char*> argv;
-        for (const std::string& a : args) argv.push_back(a.c_str());
-        app.parse(int(argv.size()), argv.data());
+        // Handed over as they are, not as C strings, so that a NUL inside
+        // one is seen rather than ending it there.
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        if (!reversed.empty()) reversed.pop_back();  // the program's name
+        app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {
             // --help or --version: on standard output.
@@ -415,6 +420,29 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args, st
         return 2;
     }
     return std::nullopt;
+}
+
+// The type names of the options that name files: a file's name may hold
+// any character but a NUL, every other option is a text and holds none of
+// the control characters.
+constexpr std::string_view kFileTypeNames[] = {"FILE", "PATH", "DESIGN.json"};
+
+bool NamesAFile(const CLI::Option& option) {
+    return std::find(std::begin(kFileTypeNames), std::end(kFileTypeNames), option.get_type_name()) !=
+           std::end(kFileTypeNames);
+}
+
+// The refusal of the first option of `app` given a control character, or
+// "" when none was.
+std::string ControlCharacterInOptions(const CLI::App& app) {
+    constexpr std::string_view kNul("\0", 1);
+    for (const CLI::Option* option : app.get_options())
+        for (const std::string& given : option->results()) {
+            const bool nul = given.find('\0') != std::string::npos;
+            const std::string_view checked = !NamesAFile(*option) ? std::string_view(given) : nul ? kNul : "";
+            if (std::string reason = ControlCharacterRefusal(option->get_name(), checked); !reason.empty()) return reason;
+        }
+    return "";
 }
 
 // No command: the suite starts, on the archive named if one is; the start
@@ -448,8 +476,15 @@ int RunCommandLine(const std::vector<std::string>& args, const Settings& setting
     commands.push_back(AddServe(app, c, serve));
 
     if (const std::optional<int> status = Parse(app, args, out, err)) return *status;
-    for (const Command& command : commands)
-        if (command.app->parsed()) return command.run();
+    for (const Command& command : commands) {
+        if (!command.app->parsed()) continue;
+        for (const CLI::App* given : {static_cast<const CLI::App*>(&app), static_cast<const CLI::App*>(command.app)})
+            if (const std::string reason = ControlCharacterInOptions(*given); !reason.empty()) {
+                err << "tarvek: " << reason << "\nRun with --help for more information.\n";
+                return 2;
+            }
+        return command.run();
+    }
     return StartTheSuite(c, settings, start_suite);
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "archive/json_document.h"
 #include "programs/tarvek_cli/csv.h"
 
 namespace tvk::cli {
@@ -143,6 +144,7 @@ public:
     bool string(string_t& s) override { return skip_ > 0 || Value(s, CellKind::Text); }
     bool binary(binary_t&) override { return skip_ > 0 || Value("binary value", CellKind::Invalid); }
     bool start_object(std::size_t) override {
+        if (!WithinJsonDepth(depth_ + skip_)) return TooDeep();
         if (Nested("nested object")) return true;
         if (depth_ != 1) return Refuse("the file must be an array of objects");
         if (rows_.size() == size_t(kMostImportRows)) {
@@ -170,6 +172,7 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
+        if (!WithinJsonDepth(depth_ + skip_)) return TooDeep();
         if (Nested("array inside an object")) return true;
         if (depth_ != 0) return Refuse("an element that is not an object");
         ++depth_;
@@ -226,6 +229,12 @@ private:
         }
         rows_.back().cells.push_back({name_, std::move(text), kind, line});
         return true;
+    }
+    // Nesting beyond the bound, told at the member whose value it is (the
+    // member was counted when its value began).
+    bool TooDeep() {
+        if (skip_ > 0) --key_;
+        return Refuse(TooDeepJson());
     }
     bool Refuse(const std::string& reason) {
         const ObjectPlaces* p = object_ < places_.size() ? &places_[object_] : nullptr;

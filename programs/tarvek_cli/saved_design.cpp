@@ -4,6 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "archive/json_document.h"
 #include "archive/rated_data.h"
 #include "archive/whole_archive.h"
 #include "programs/tarvek_cli/json_text.h"
@@ -54,7 +55,9 @@ bool WriteSavedDesign(const std::string& path, const SavedDesign& d, std::ostrea
 bool ReadSavedDesign(const std::string& path, SavedDesign& d, std::ostream& err) {
     std::string bytes;
     if (!ReadInputFile(path, kSavedDesignLimit, bytes, err)) return false;
-    const nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    bool too_deep = false;
+    const nlohmann::json j = ParseBoundedJson(bytes, too_deep);
+    if (too_deep) return Fail(path, TooDeepJson() + ", not a design that --save wrote", err);
     if (j.is_discarded() || !j.is_object()) return Fail(path, "not JSON, not a design that --save wrote", err);
     const auto command = j.find("command"), code = j.find("code"), options = j.find("options");
     if (command == j.end() || !command->is_string() || (*command != "closed" && *command != "reflex"))

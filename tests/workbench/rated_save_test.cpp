@@ -1,12 +1,16 @@
-// A driver's rated data (XLIN, PE, LE) saved from a page: written to the
-// side file beside the archive under the archive's whole-range lock, only
-// when they change, never when the record's save is refused; a stale
-// entry is replaced only by values given.
+// A driver's rated data (XLIN, PE, LE) saved from a page with its record:
+// both under the archive's whole-range lock, the side file written only
+// when they change, neither when the save is refused or cannot be
+// finished; a stale entry is replaced only by values given.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "archive/archive_file.h"
+#include "archive/rated_data.h"
 #include "platform/terminal/device_factory.h"
+#include "tests/archive/os_fixtures.h"
 #include "tests/workbench/workbench_fixture.h"
 
 namespace tvk::workbench::test {
@@ -158,34 +162,128 @@ TEST_F(RatedSave, AStaleEntryStaysUntilValuesAreGivenForTheDriverStoredNow) {
     EXPECT_EQ(Json::parse(Side()), Json::parse(R"({"3": {"model": "WOOFER 21", "XLIN": 5}})"));
 }
 
-TEST_F(RatedSave, TheSideFileIsWrittenOnlyOnceEveryOtherProgramLetsGoOfTheArchive) {
+// Another program holds one record of the archive (TVKARCH editing
+// driver 1) while a page saves driver 3: nothing of the save is written
+// until the whole archive is free, and then all of it.
+class HeldRecord : public RatedSave {
+protected:
+    // The page's save of `d` while record 1 is held, `meanwhile` run in
+    // another thread after a while, before the record is let go; the
+    // answer, and how long it took.
+    std::pair<httplib::Result, std::chrono::steady_clock::duration> SaveWhileHeld(const Loaded& d,
+                                                                                  const std::function<void()>& meanwhile) {
+        const std::unique_ptr<RecordFile> other = MakeFileRecordFile(2000);
+        EXPECT_EQ(other->Open(archive), 0);
+        EXPECT_EQ(other->LockRecords(1, 1, RecordLock::Exclusive), 0);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            meanwhile();
+            other->UnlockRecords();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        auto res = Put(3, d.driver, d.tag);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        release.join();
+        other->Close();
+        return {std::move(res), waited};
+    }
+};
+
+TEST_F(HeldRecord, TheSaveWritesNothingUntilTheArchiveIsFreeThenAllOfIt) {
     Loaded d = Load(3);
     d.driver["PE"] = 120;
-    // Another program holds one record of the archive (TVKARCH editing
-    // driver 1): the save of driver 3 goes through, and its rated data
-    // wait for the whole archive.
-    const std::unique_ptr<RecordFile> other = MakeFileRecordFile(2000);
-    ASSERT_EQ(other->Open(archive), 0);
-    ASSERT_EQ(other->LockRecords(1, 1, RecordLock::Exclusive), 0);
-    bool written_while_held = true;
-    std::string record_while_held;
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        written_while_held = std::filesystem::exists(SidePath());
-        record_while_held = ArchiveBytes().substr(2 * 86, 86);
-        other->UnlockRecords();
+    d.driver["FS"] = 46;
+    const std::string archive_before = ArchiveBytes();
+    bool side_while_held = true;
+    std::string archive_while_held;
+    const auto [res, waited] = SaveWhileHeld(d, [&] {
+        side_while_held = std::filesystem::exists(SidePath());
+        archive_while_held = ArchiveBytes();
     });
-    const auto start = std::chrono::steady_clock::now();
-    const auto res = Put(3, d.driver, d.tag);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    release.join();
     ASSERT_EQ(res->status, 200) << res->body;
     EXPECT_GE(waited, std::chrono::milliseconds(350));
-    EXPECT_FALSE(written_while_held);
-    // The record itself was saved under its own lock meanwhile.
-    EXPECT_EQ(record_while_held, ArchiveBytes().substr(2 * 86, 86));
+    EXPECT_FALSE(side_while_held);
+    EXPECT_EQ(archive_while_held, archive_before);
     EXPECT_EQ(Json::parse(Side())["3"]["PE"], 120);
-    other->Close();
+    EXPECT_EQ(Json::parse(CommandOut({"show", "3", "--json"}))["FS"], 46);
+    // The answer is the driver this save stored, with its validator.
+    EXPECT_EQ(res->body, CommandOut({"show", "3", "--json"}));
+    EXPECT_EQ(res->get_header_value("ETag"), Load(3).tag);
+}
+
+TEST_F(HeldRecord, ARecordSavedWhileThePageWaitedRefusesItWithNothingOfItWritten) {
+    Loaded d = Load(3);
+    d.driver["FS"] = 46;
+    d.driver["XLIN"] = 7;
+    // TVKARCH's checked save of driver 3 over the record it loaded before
+    // the page saved: it lands while the page waits for the archive.
+    const std::unique_ptr<RecordFile> tvkarch_file = MakeFileRecordFile(2000);
+    ArchiveFile tvkarch{*tvkarch_file};
+    ASSERT_FALSE(tvkarch.Open(archive));
+    RecordRead got{};
+    ASSERT_FALSE(tvkarch.Read(3, got));
+    DriverRecord theirs = got.record;
+    theirs.FS = 152;
+    std::error_code their_save;
+    const auto [res, waited] = SaveWhileHeld(d, [&] { their_save = tvkarch.Save(3, theirs, SaveOver::LoadedRecord); });
+    (void)tvkarch.Close();
+    EXPECT_FALSE(their_save) << their_save.message();
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 409) << res->body;
+    EXPECT_NE(res->body.find("nothing was written"), std::string::npos) << res->body;
+    EXPECT_EQ(Json::parse(CommandOut({"show", "3", "--json"}))["FS"], 152);
+    EXPECT_EQ(Side(), "(none)");
+}
+
+// A full disk, as a file-size limit gives it, at either of the two writes
+// of a save: the driver is left whole as it was, record and rated data.
+TEST_F(RatedSave, AFullDiskLeavesTheDriverAsItWasRecordAndRatedData) {
+    struct Case {
+        const char* name;
+        int side_entries;  // of a driver not in the archive, filling the side file (0: no side file)
+        int code;          // 999: a new driver, whose record makes the archive too large
+    };
+    const Case cases[] = {
+        // 999 entries make a side file larger than the limit.
+        {"the side file cannot be written", 999, 3},
+        {"the archive cannot be written", 1, 999},
+        {"the archive cannot be written, no side file before", 0, 999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RatedData filling;
+        for (int code = 1; code <= c.side_entries; ++code) PutRated(filling, code, "A MODEL OF TWENTY CH", {1.5, 20.0, 0.5});
+        std::filesystem::remove(SidePath());
+        if (c.side_entries) {
+            ASSERT_FALSE(SaveRatedData(SidePath(), filling));
+        }
+        Loaded d = c.code == 3 ? Load(3) : Loaded{Load(3).driver, ""};
+        d.driver["code"] = c.code;
+        d.driver["model"] = "A NEW ONE";
+        d.driver["FS"] = 46;
+        d.driver["XLIN"] = 7;
+        const std::string archive_before = ArchiveBytes(), side_before = Side();
+        const httplib::Headers precondition =
+            c.code == 3 ? httplib::Headers{{"If-Match", d.tag}} : httplib::Headers{{"If-None-Match", "*"}};
+        const auto res = [&] {
+            tvk::testing::FileSizeLimit limit(16 * 1024);
+            return Client().Put(("/api/drivers/" + std::to_string(c.code)).c_str(), precondition, d.driver.dump(),
+                                "application/json");
+        }();
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500) << res->body;
+        EXPECT_NE(res->body.find("File too large"), std::string::npos) << res->body;
+        EXPECT_NE(res->body.find("nothing was written"), std::string::npos) << res->body;
+        EXPECT_EQ(ArchiveBytes(), archive_before);
+        EXPECT_EQ(Side(), side_before);
+        // No temporary file of either write is left beside them.
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(Folder())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expected = {"ALTOP", "drivers.csv"};
+        if (c.side_entries) expected.insert(expected.begin() + 1, "ALTOP.extra.json");
+        EXPECT_EQ(names, expected);
+    }
 }
 
 }  // namespace
