@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "archive/archive_number.h"
+#include "archive/json_document.h"
 #include "archive/whole_archive.h"
 #include "platform/files/file_places.h"
 #include "platform/files/replacement_file.h"
@@ -61,10 +62,14 @@ std::string ReadEntry(const Json& j, RatedEntry& entry) {
 
 // A parse that counts the keys of the file's object as its text gives
 // them, repeated ones too (the parsed object keeps only the last of a key
-// given twice).
-Json::parser_callback_t CountingKeys(std::map<std::string, int>& counts) {
-    return [&counts](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
-        if (event == nlohmann::json::parse_event_t::key && depth == 1) ++counts[parsed.get<std::string>()];
+// given twice), and lets go of everything nested deeper than a document of
+// the suite ever is, as every JSON the suite reads.
+Json::parser_callback_t CountingKeys(std::map<std::string, int>& counts, bool& too_deep) {
+    return [&counts, &too_deep](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) && !WithinJsonDepth(depth)) too_deep = true;
+        if (too_deep) return false;
+        if (event == Event::key && depth == 1) ++counts[parsed.get<std::string>()];
         return true;
     };
 }
@@ -111,7 +116,12 @@ Result<std::optional<double>> CheckRatedValue(double value, const RatedField& fi
 RatedDataLoad ParseRatedData(std::string_view text) {
     RatedDataLoad load;
     std::map<std::string, int> key_counts;
-    const Json doc = Json::parse(text, CountingKeys(key_counts), false);
+    bool too_deep = false;
+    const Json doc = Json::parse(text, CountingKeys(key_counts, too_deep), false);
+    if (too_deep) {
+        load.problem = TooDeepJson();
+        return load;
+    }
     if (doc.is_discarded()) {
         load.problem = "not JSON";
         return load;

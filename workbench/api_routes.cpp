@@ -2,6 +2,7 @@
 // inputs, through the command bridge.
 #include <nlohmann/json.hpp>
 
+#include "workbench/address_text.h"
 #include "workbench/design_request.h"
 #include "workbench/request_guard.h"
 #include "workbench/routes.h"
@@ -39,11 +40,10 @@ constexpr const char* kSvg = "image/svg+xml";
 // form-encoded body, which a design's inputs never are.  False, with the
 // refusal sent, when one holds a control character.
 bool AddressInputs(const httplib::Request& req, httplib::Response& res, DesignInputs& inputs) {
-    httplib::Params params;
-    if (const size_t q = req.target.find('?'); q != std::string::npos)
-        httplib::detail::parse_query_text(req.target.substr(q + 1), params);
+    const size_t q = req.target.find('?');
+    const std::string_view query = q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);
     std::string reason;
-    if (QueryInputs(std::multimap<std::string, std::string>(params.begin(), params.end()), inputs, reason)) return true;
+    if (QueryInputs(QueryParameters(query), inputs, reason)) return true;
     SendError(res, 400, reason);
     return false;
 }
@@ -85,7 +85,7 @@ void SendOverlay(const CommandBridge& bridge, const httplib::Request& req, httpl
     const Answer a = bridge.Overlay(designs, plot_inputs);
     SendAnswer(res, a, kSvg);
     if (a.outcome == Outcome::Done && !a.error.empty())
-        res.set_header("X-Tarvek-Notice", httplib::detail::encode_query_param(a.error));
+        res.set_header("X-Tarvek-Notice", PercentEncoded(a.error));
 }
 
 }  // namespace
@@ -107,8 +107,12 @@ void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
     server.Get("/api/drivers", [&](const httplib::Request&, httplib::Response& res) {
         SendAnswer(res, bridge.Drivers(), kJson);
     });
+    // A side file that cannot be used is told beside the driver, in a
+    // header as the overlay's notice is.
     server.Get(kDriverPath, [&](const httplib::Request& req, httplib::Response& res) {
-        SendAnswer(res, bridge.Driver(CodeOf(req)), kJson);
+        const Answer a = bridge.Driver(CodeOf(req));
+        SendAnswer(res, a, kJson);
+        if (a.outcome == Outcome::Done && !a.error.empty()) res.set_header("X-Tarvek-Notice", PercentEncoded(a.error));
     });
     // A change names the record as the page loaded it; without that the
     // server cannot tell whether it would overwrite another program's save.

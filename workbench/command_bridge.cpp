@@ -250,13 +250,13 @@ Answer CommandBridge::Driver(int code) const {
     }
     // The rated data under the same read lock, so that the two agree.
     const RatedDataLoad rated = LoadRatedData(RatedDataPath(archive_));
+    // The record is shown whatever the side file holds, as `show` shows
+    // it: what cannot be used of the side file is only told, beside it.
     std::ostringstream unread;
-    if (cli::ReportUnreadRated(archive_, rated, unread)) {
-        a.outcome = Outcome::Failed;
-        a.error = unread.str();
-        while (!a.error.empty() && a.error.back() == '\n') a.error.pop_back();
-        return a;
-    }
+    (void)cli::ReportUnreadRated(archive_, rated, unread);
+    cli::ReportIgnoredRated(archive_, rated, unread, code);
+    a.error = unread.str();
+    while (!a.error.empty() && a.error.back() == '\n') a.error.pop_back();
     const std::string record = archive.image().Record(code);
     a.outcome = Outcome::Done;
     a.body = cli::DriverJson(record, LookUpRated(rated.data, code, record.substr(kModelOffset, kModelLength)));

@@ -1,6 +1,7 @@
 // The rated-data side file: written whole and read back entry for entry, a
 // missing file as an empty one, content that is not a side file refused,
 // an entry written for another model reported as stale.
+#include "archive/json_document.h"
 #include "archive/rated_data.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,10 @@ TEST(RatedDataFile, RefusesWhatIsNotASideFile) {
         EXPECT_FALSE(load.problem.empty()) << text;
         EXPECT_TRUE(load.data.empty()) << text;
     }
+    // An entry nested a hundred thousand arrays deep is let go while it is
+    // read, and named as too deep, not built and walked.
+    const std::string deep = "{\"3\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_EQ(ParseRatedData(deep).problem, TooDeepJson());
 }
 
 // An entry that is not sound is left out, and only it: the entry of code 7

@@ -2,6 +2,7 @@
 // driver's page still answers, with the rated data that can be used, and
 // a page's save of rated data still goes through.
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "tests/workbench/workbench_fixture.h"
@@ -46,6 +47,31 @@ TEST_F(BadSideFile, EveryDriverPageAnswersWithWhatCanBeUsed) {
                                     "application/json");
     ASSERT_EQ(saved->status, 200) << saved->body;
     EXPECT_EQ(Json::parse(Get(1)->body)["XLIN"], 4);
+}
+
+// A side file that is no JSON at all (or nested past the bound) leaves the
+// record shown, without rated data, and says why in a notice; a page's save
+// then refuses to write over that file.
+TEST_F(BadSideFile, ASideFileThatIsNotOneIsToldBesideTheRecord) {
+    for (const std::string& text : {std::string("not json at all"), "{\"3\": " + std::string(100, '[')}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        WriteSide(text);
+        const auto res = Get(3);
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200) << res->body;
+        EXPECT_EQ(res->body, CommandOut({"show", "3", "--json"}));
+        EXPECT_TRUE(Json::parse(res->body)["PE"].is_null());
+        EXPECT_NE(res->get_header_value("X-Tarvek-Notice").find("extra.json"), std::string::npos);
+
+        Json driver = Json::parse(res->body);
+        driver["PE"] = 40;
+        const auto saved = Client().Put("/api/drivers/3", {{"If-Match", res->get_header_value("ETag")}},
+                                        driver.dump(), "application/json");
+        ASSERT_TRUE(saved);
+        EXPECT_NE(saved->status, 200);
+        std::ifstream in(archive + ".extra.json");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    }
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ document.addEventListener("DOMContentLoaded", async () => {
     }
     tag = answer.headers.get("ETag");
     show(answer.data);
+    // What of the side file beside the archive could not be used.
+    const notice = answer.headers.get("X-Tarvek-Notice");
+    if (notice) say(message, decodeURIComponent(notice), false);
     return answer;
   }
 
