@@ -5,7 +5,7 @@
 
 #include "archive/archive_file.h"
 #include "core/failure.h"
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "workbench/hex_text.h"
 
 namespace tvk::workbench {

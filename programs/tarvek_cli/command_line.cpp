@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/terminal/file_identity.h"
+#include "platform/devices/file_identity.h"
 #include "programs/tarvek_cli/archive_image.h"
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/driver_views.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "tests/workbench/workbench_fixture.h"
 
 namespace tvk::workbench::test {
