@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/terminal/curses_session.h"
+#include "platform/curses/curses_session.h"
 #include "programs/tvkarch/styles.h"
 #include "programs/tvkreflx/styles.h"
 #include "tests/support/memory/memory_graphics.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "bench/closed_box_graph.h"
-#include "platform/terminal/braille_render.h"
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/terminal_session.h"
+#include "platform/pictures/braille_render.h"
+#include "platform/devices/device_factory.h"
+#include "platform/devices/terminal_session.h"
 
 namespace tvk {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/terminal_session.h"
+#include "platform/devices/device_factory.h"
+#include "platform/devices/terminal_session.h"
 #include "programs/tvkclose/closed_box_design.h"
 #include "programs/tvkclose/closed_box_graph.h"
 #include "tests/support/memory/test_platform.h"

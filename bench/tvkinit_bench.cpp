@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "programs/tvkinit/tvkinit.h"
 #include "tests/support/memory/test_platform.h"
 

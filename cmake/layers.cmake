@@ -1,8 +1,25 @@
-# The layers of the suite, lowest first: core, platform, toolkit, domain,
-# archive, screens and plot, the programs.  Each is a library that links only
-# the layers below it, and whose include folder holds only its own headers:
-# a target sees the headers of the libraries it links and no others, so a
-# source that includes a header of a layer above its own does not compile.
+# The layers of the suite, lowest first.  Each is one library or more that
+# link only layers below their own:
+#   core/               the numbered failures, checked arithmetic, constants
+#   platform/           files written whole (files/), cairo's handles
+#                       (cairo/), the device interfaces, and the real devices
+#                       by what they load (devices/, curses/, pictures/,
+#                       printing/)
+#   toolkit/            the console's frame, fields, prompts and print job
+#   plot_file/          response plots written to files (platform only)
+#   domain/             the loudspeaker physics (core only)
+#   archive/            storage of the drivers
+#   design/             the design procedures (core and domain only)
+#   screens/, plot/     the pieces the console programs share
+#   front ends          programs/* (the six console programs and, in
+#                       programs/tarvek_cli, the tarvek command) and
+#                       workbench/ (the browser workbench the command serves);
+#                       tools/sample_archive, the first run's sample drivers,
+#                       beside them
+# A library's include folder holds only its own headers: a target sees the
+# headers of the libraries it links and no others, so a source that
+# includes a header of a layer above its own, or of a library beside it
+# that it does not link, does not compile (tests/layers shows it).
 #
 # tvk_layer(<target> <folder>...) makes that include folder in the build
 # tree: for each source folder named, links to the headers in it (not in

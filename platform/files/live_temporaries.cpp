@@ -17,14 +17,21 @@ namespace tvk {
 
 namespace {
 
-// A fixed table, so that the signal handler reads it without allocating.
-constexpr int kSlots = 16;
+// A fixed table, so that the signal handler reads it without allocating or
+// locking.  A slot changes hands only by compare-exchange of its state, and
+// its path is read only in the state that says the path is whole:
+//   free -> filling       a writer claims it (one writer wins)
+//   filling -> live       the path is written and published
+//   live -> free          the writer forgets it
+//   live -> removing      a stop signal unlinks it; the process is ending
+enum SlotState : int { kFree, kFilling, kLive, kRemoving };
+static_assert(std::atomic<int>::is_always_lock_free, "the stop signal's handler may use only lock-free atomics");
 constexpr size_t kPathRoom = 4096;
 struct Slot {
-    std::atomic<bool> used{false};
+    std::atomic<int> state{kFree};
     char path[kPathRoom] = {};
 };
-Slot g_slots[kSlots];
+Slot g_slots[kLiveTemporarySlots];
 
 // When this process started, on the wall clock the files' times are in.
 const timespec g_started = [] {
@@ -34,8 +41,10 @@ const timespec g_started = [] {
 }();
 
 void RemoveAndEnd(int sig) {
-    for (Slot& s : g_slots)
-        if (s.used.load()) ::unlink(s.path);
+    for (Slot& s : g_slots) {
+        int live = kLive;
+        if (s.state.compare_exchange_strong(live, kRemoving, std::memory_order_acquire)) ::unlink(s.path);
+    }
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -48,18 +57,22 @@ bool Before(const timespec& a, const timespec& b) {
 
 int RememberTemporary(const std::string& path) {
     if (path.size() >= kPathRoom) return -1;
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < kLiveTemporarySlots; ++i) {
         Slot& s = g_slots[i];
-        if (s.used.load()) continue;
+        int unclaimed = kFree;
+        if (!s.state.compare_exchange_strong(unclaimed, kFilling, std::memory_order_acquire)) continue;
         std::memcpy(s.path, path.c_str(), path.size() + 1);
-        s.used.store(true);
+        s.state.store(kLive, std::memory_order_release);
         return i;
     }
     return -1;
 }
 
 void ForgetTemporary(int slot) {
-    if (slot >= 0 && slot < kSlots) g_slots[slot].used.store(false);
+    if (slot < 0 || slot >= kLiveTemporarySlots) return;
+    // A slot a stop signal is removing stays so: the process is ending.
+    int live = kLive;
+    g_slots[slot].state.compare_exchange_strong(live, kFree, std::memory_order_release);
 }
 
 void RemoveTemporariesOnStopSignals() {

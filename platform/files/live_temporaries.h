@@ -11,8 +11,12 @@
 
 namespace tvk {
 
+// How many temporaries a process notes at once, over all its threads.
+constexpr int kLiveTemporarySlots = 16;
+
 // Notes `path` as a temporary being written; the slot number for Forget,
 // or -1 when every slot is taken (the file is then only removed by unwinding).
+// Safe from any thread: each slot is held by one writer at a time.
 int RememberTemporary(const std::string& path);
 // The temporary is gone or has taken its place.
 void ForgetTemporary(int slot);

@@ -4,7 +4,7 @@
 
 #include "core/failure.h"
 #include "platform/files/file_places.h"
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "programs/tarvek_cli/messages.h"
 
 namespace tvk::cli {

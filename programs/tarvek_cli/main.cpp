@@ -9,7 +9,7 @@
 #include "platform/files/live_temporaries.h"
 #include "platform/files/standard_descriptors.h"
 #include "platform/settings.h"
-#include "platform/terminal/own_folder.h"
+#include "platform/devices/own_folder.h"
 #include "programs/tarvek_cli/checked_output.h"
 #include "programs/tarvek_cli/command_line.h"
 #include "workbench/serve_command.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/message_text.h"
+#include "platform/devices/message_text.h"
 #include "programs/tarvek_cli/input_rows.h"
 
 namespace tvk::cli {

@@ -7,7 +7,7 @@
 
 #include "archive/rated_data.h"
 #include "platform/files/file_places.h"
-#include "platform/terminal/file_identity.h"
+#include "platform/devices/file_identity.h"
 
 namespace tvk::cli {
 

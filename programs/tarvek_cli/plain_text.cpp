@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/terminal/message_text.h"
+#include "platform/devices/message_text.h"
 
 namespace tvk::cli {
 

@@ -1,6 +1,6 @@
 #include "programs/tarvek_cli/rated_import.h"
 
-#include "platform/terminal/file_identity.h"
+#include "platform/devices/file_identity.h"
 #include "programs/tarvek_cli/driver_views.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/rated_messages.h"

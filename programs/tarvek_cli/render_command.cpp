@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/settings.h"
-#include "platform/terminal/escp_pages.h"
-#include "platform/terminal/file_identity.h"
-#include "platform/terminal/page_printer.h"
+#include "platform/printing/escp_pages.h"
+#include "platform/devices/file_identity.h"
+#include "platform/printing/page_printer.h"
 #include "programs/tarvek_cli/messages.h"
 #include "programs/tarvek_cli/whole_file.h"
 

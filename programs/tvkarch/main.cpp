@@ -1,6 +1,6 @@
 #include "platform/files/standard_descriptors.h"
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/run_program.h"
+#include "platform/devices/device_factory.h"
+#include "platform/curses/run_program.h"
 #include "programs/program_info/program_info.h"
 #include "programs/tvkarch/tvkarch.h"
 

@@ -1,5 +1,5 @@
 #include "platform/files/standard_descriptors.h"
-#include "platform/terminal/run_program.h"
+#include "platform/curses/run_program.h"
 #include "programs/program_info/program_info.h"
 #include "programs/tvkinit/tvkinit.h"
 

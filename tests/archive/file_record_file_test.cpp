@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "tests/archive/os_fixtures.h"
 
 namespace tvk {

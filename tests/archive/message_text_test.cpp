@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/terminal/message_text.h"
+#include "platform/devices/message_text.h"
 
 namespace tvk {
 namespace {

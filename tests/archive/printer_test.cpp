@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "tests/archive/os_fixtures.h"
 
 namespace tvk {

@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/stop_signal.h"
+#include "platform/devices/device_factory.h"
+#include "platform/devices/stop_signal.h"
 #include "tests/archive/os_fixtures.h"
 
 namespace tvk {

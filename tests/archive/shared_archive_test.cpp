@@ -11,7 +11,7 @@
 #include "screens/trapped_archive.h"
 #include "domain/driver.h"
 #include "tests/support/memory/test_platform.h"
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "programs/tvkarch/styles.h"
 #include "tests/archive/os_fixtures.h"
 

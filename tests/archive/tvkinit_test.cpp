@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "tests/archive/os_fixtures.h"
 #include "tests/support/memory/test_platform.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/files/file_descriptor.h"
 #include "platform/files/live_temporaries.h"
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "tests/archive/os_fixtures.h"
 
 namespace tvk {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/terminal/curses_session.h"
+#include "platform/curses/curses_session.h"
 #include "tests/support/pseudo_terminal.h"
 
 namespace tvk {

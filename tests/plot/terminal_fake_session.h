@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/terminal_session.h"
+#include "platform/devices/terminal_session.h"
 
 namespace tvk {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/sixel_image.h"
+#include "platform/devices/device_factory.h"
+#include "platform/pictures/sixel_image.h"
 #include "plot/picture_drawing.h"
 #include "tests/plot/terminal_fake_session.h"
 

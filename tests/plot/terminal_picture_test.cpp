@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/braille_render.h"
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/png_writer.h"
-#include "platform/terminal/terminal_reply.h"
-#include "platform/terminal/terminal_session.h"
+#include "platform/pictures/braille_render.h"
+#include "platform/devices/device_factory.h"
+#include "platform/pictures/png_writer.h"
+#include "platform/devices/terminal_reply.h"
+#include "platform/devices/terminal_session.h"
 #include "tests/plot/terminal_fake_session.h"
 #include "plot/picture_drawing.h"
 #include "tests/archive/os_fixtures.h"

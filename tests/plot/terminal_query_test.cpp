@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/curses_session.h"
-#include "platform/terminal/terminal_reply.h"
+#include "platform/curses/curses_session.h"
+#include "platform/devices/terminal_reply.h"
 #include "tests/support/pseudo_terminal.h"
 
 namespace tvk {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/terminal/page_printer.h"
-#include "platform/terminal/stop_signal.h"
+#include "platform/printing/page_printer.h"
+#include "platform/devices/stop_signal.h"
 #include "tests/archive/os_fixtures.h"
 #include "screens/designer_styles.h"
 #include "screens/driver_panel.h"

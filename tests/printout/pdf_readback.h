@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/escp_pages.h"
+#include "platform/printing/escp_pages.h"
 
 namespace tvk {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "archive/driver_record.h"
-#include "platform/terminal/page_printer.h"
+#include "platform/printing/page_printer.h"
 #include "programs/tvkarch/tvkarch.h"
 #include "programs/tvkclose/tvkclose.h"
 #include "programs/tvkreflx/tvkreflx.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "archive/driver_record.h"
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "tests/support/temp_folder.h"
 #include "tools/sample_archive/output_places.h"
 #include "tools/sample_archive/sample_drivers.h"

@@ -11,7 +11,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/rated_data.h"
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "programs/tarvek_cli/archive_image.h"
 #include "programs/tarvek_cli/import_command.h"
 #include "tests/tarvek_cli/cli_fixture.h"

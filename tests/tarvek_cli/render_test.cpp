@@ -2,8 +2,8 @@
 // the page printers the suite already has.
 #include <gtest/gtest.h>
 
-#include "platform/terminal/escp_pages.h"
-#include "platform/terminal/page_printer.h"
+#include "platform/printing/escp_pages.h"
+#include "platform/printing/page_printer.h"
 #include "tests/tarvek_cli/cli_fixture.h"
 
 namespace tvk::cli::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/trapped_archive.h"
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "screens/designer_styles.h"
 #include "tests/tarvek_cli/cli_fixture.h"
 #include "tests/support/memory/test_platform.h"

@@ -2,7 +2,7 @@
 // second save is refused, whichever it is, and the first is kept whole.
 #include <nlohmann/json.hpp>
 
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "programs/tvkarch/tvkarch.h"
 #include "tests/support/memory/test_platform.h"
 #include "tests/workbench/workbench_fixture.h"

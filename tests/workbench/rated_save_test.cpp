@@ -9,7 +9,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/rated_data.h"
-#include "platform/terminal/device_factory.h"
+#include "platform/devices/device_factory.h"
 #include "tests/archive/os_fixtures.h"
 #include "tests/workbench/workbench_fixture.h"
 

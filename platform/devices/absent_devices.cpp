@@ -1,4 +1,4 @@
-#include "platform/terminal/absent_devices.h"
+#include "platform/devices/absent_devices.h"
 
 #include "core/failure.h"
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/message_text.h"
+#include "platform/devices/message_text.h"
 
 #include "core/utf8.h"
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/stop_signal.h"
+#include "platform/devices/stop_signal.h"
 
 #include <cerrno>
 #include <csignal>

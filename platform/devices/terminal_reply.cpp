@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_reply.h"
+#include "platform/devices/terminal_reply.h"
 
 namespace tvk {
 namespace {

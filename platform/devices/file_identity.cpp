@@ -1,4 +1,4 @@
-#include "platform/terminal/file_identity.h"
+#include "platform/devices/file_identity.h"
 
 #include <sys/stat.h>
 

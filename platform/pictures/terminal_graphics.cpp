@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/braille_render.h"
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/file_identity.h"
-#include "platform/terminal/kitty_image.h"
-#include "platform/terminal/picture_area.h"
-#include "platform/terminal/png_writer.h"
-#include "platform/terminal/sixel_image.h"
-#include "platform/terminal/terminal_reply.h"
-#include "platform/terminal/terminal_session.h"
+#include "platform/pictures/braille_render.h"
+#include "platform/devices/device_factory.h"
+#include "platform/devices/file_identity.h"
+#include "platform/pictures/kitty_image.h"
+#include "platform/pictures/picture_area.h"
+#include "platform/pictures/png_writer.h"
+#include "platform/pictures/sixel_image.h"
+#include "platform/devices/terminal_reply.h"
+#include "platform/devices/terminal_session.h"
 
 #include <chafa.h>
 extern char** environ;

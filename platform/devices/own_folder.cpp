@@ -1,4 +1,4 @@
-#include "platform/terminal/own_folder.h"
+#include "platform/devices/own_folder.h"
 
 #include "core/failure.h"
 

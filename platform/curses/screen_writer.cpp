@@ -1,4 +1,4 @@
-#include "platform/terminal/screen_writer.h"
+#include "platform/curses/screen_writer.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/terminal/monotonic_clock.h"
+#include "platform/devices/monotonic_clock.h"
 
 namespace tvk {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/lock_notice_file.h"
+#include "platform/devices/lock_notice_file.h"
 
 #include <cerrno>
 #include <cstring>

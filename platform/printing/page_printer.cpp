@@ -1,4 +1,4 @@
-#include "platform/terminal/page_printer.h"
+#include "platform/printing/page_printer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,8 @@
 #include "platform/files/file_places.h"
 #include "platform/screen_model.h"
 #include "core/utf8.h"
-#include "platform/terminal/file_identity.h"
-#include "platform/terminal/stop_signal.h"
+#include "platform/devices/file_identity.h"
+#include "platform/devices/stop_signal.h"
 
 #include <cairo-pdf.h>
 

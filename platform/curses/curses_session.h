@@ -10,10 +10,10 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/terminal/screen_writer.h"
-#include "platform/terminal/stop_signal.h"
-#include "platform/terminal/terminal_reply.h"
-#include "platform/terminal/terminal_session.h"
+#include "platform/curses/screen_writer.h"
+#include "platform/devices/stop_signal.h"
+#include "platform/devices/terminal_reply.h"
+#include "platform/devices/terminal_session.h"
 
 typedef struct screen SCREEN;
 

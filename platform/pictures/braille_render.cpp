@@ -1,4 +1,4 @@
-#include "platform/terminal/braille_render.h"
+#include "platform/pictures/braille_render.h"
 
 #include "core/utf8.h"
 #include "platform/font8x8.h"

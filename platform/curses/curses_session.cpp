@@ -1,6 +1,6 @@
-#include "platform/terminal/curses_session.h"
+#include "platform/curses/curses_session.h"
 
-#include "platform/terminal/message_text.h"
+#include "platform/devices/message_text.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>

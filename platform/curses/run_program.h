@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/terminal/terminal_session.h"
+#include "platform/devices/terminal_session.h"
 
 namespace tvk {
 

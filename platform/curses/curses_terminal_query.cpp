@@ -1,7 +1,7 @@
 // Questions to the terminal itself, asked past curses on its input and
 // output, and the late answers that must not reach the program as keys.
-#include "platform/terminal/curses_session.h"
-#include "platform/terminal/terminal_reply.h"
+#include "platform/curses/curses_session.h"
+#include "platform/devices/terminal_reply.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>

@@ -10,7 +10,7 @@
 
 #include "platform/printer.h"
 #include "platform/settings.h"
-#include "platform/terminal/escp_pages.h"
+#include "platform/printing/escp_pages.h"
 #include "platform/files/replacement_file.h"
 
 namespace tvk {

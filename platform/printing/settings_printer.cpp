@@ -33,10 +33,10 @@
 
 #include "core/failure.h"
 #include "platform/files/file_descriptor.h"
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/file_identity.h"
-#include "platform/terminal/page_printer.h"
-#include "platform/terminal/printer_wait.h"
+#include "platform/devices/device_factory.h"
+#include "platform/devices/file_identity.h"
+#include "platform/printing/page_printer.h"
+#include "platform/devices/printer_wait.h"
 
 namespace tvk {
 namespace {

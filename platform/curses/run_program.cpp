@@ -1,4 +1,4 @@
-#include "platform/terminal/run_program.h"
+#include "platform/curses/run_program.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,12 +9,12 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include "platform/terminal/absent_devices.h"
-#include "platform/terminal/curses_session.h"
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/lock_notice_file.h"
-#include "platform/terminal/message_text.h"
-#include "platform/terminal/own_folder.h"
+#include "platform/devices/absent_devices.h"
+#include "platform/curses/curses_session.h"
+#include "platform/devices/device_factory.h"
+#include "platform/devices/lock_notice_file.h"
+#include "platform/devices/message_text.h"
+#include "platform/devices/own_folder.h"
 #include "core/failure.h"
 
 namespace tvk {

@@ -1,4 +1,4 @@
-#include "platform/terminal/sixel_image.h"
+#include "platform/pictures/sixel_image.h"
 
 #include <array>
 

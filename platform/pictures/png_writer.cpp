@@ -1,8 +1,8 @@
-#include "platform/terminal/png_writer.h"
+#include "platform/pictures/png_writer.h"
 
 #include "platform/files/file_places.h"
 #include "platform/files/replacement_file.h"
-#include "platform/terminal/stop_signal.h"
+#include "platform/devices/stop_signal.h"
 
 #include <png.h>
 

@@ -17,9 +17,9 @@
 
 #include "core/failure.h"
 #include "platform/files/file_descriptor.h"
-#include "platform/terminal/device_factory.h"
-#include "platform/terminal/monotonic_clock.h"
-#include "platform/terminal/stop_signal.h"
+#include "platform/devices/device_factory.h"
+#include "platform/devices/monotonic_clock.h"
+#include "platform/devices/stop_signal.h"
 
 namespace tvk {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal/printer_wait.h"
+#include "platform/devices/printer_wait.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/terminal/monotonic_clock.h"
-#include "platform/terminal/stop_signal.h"
+#include "platform/devices/monotonic_clock.h"
+#include "platform/devices/stop_signal.h"
 
 namespace tvk {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/kitty_image.h"
+#include "platform/pictures/kitty_image.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/escp_pages.h"
+#include "platform/printing/escp_pages.h"
 
 #include <cstdint>
 
