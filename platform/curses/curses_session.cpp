@@ -223,7 +223,7 @@ void CursesSession::Present(const ScreenModel& model) {
 
 void CursesSession::ShowTooSmall() {
     std::string out;
-    writer_->Clear(out);
+    writer_->Clear(out, LINES, COLS);
     const std::string_view notice(kTooSmall);
     const int room = COLS > 1 ? COLS - 1 : 1;
     for (int c = 0; c < int(notice.size()) && c < room; ++c)
@@ -234,7 +234,7 @@ void CursesSession::ShowTooSmall() {
 
 // The cells that differ from what the terminal shows are written, in
 // reading order, then the cursor goes to its place.  A full draw clears the
-// window first (white on black, for the room beyond 80x25).
+// window first (white on black, the room beyond 80x25 included).
 void CursesSession::Draw(bool full) {
     if (!screen_ || !model_) return;
     if (LINES < kRows || COLS < kCols) {
@@ -248,7 +248,7 @@ void CursesSession::Draw(bool full) {
     }
     std::string out;
     const bool all = full || !shadow_valid_;
-    if (all) writer_->Clear(out);
+    if (all) writer_->Clear(out, LINES, COLS);
     const ScreenModel& m = *model_;
     for (int r = 1; r <= kRows; ++r) DrawRow(out, r, all);
     const int row = m.row < 1 ? 1 : (m.row > kRows ? kRows : m.row);

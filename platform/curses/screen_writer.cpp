@@ -38,6 +38,7 @@ void Append(std::string& out, const char* s) {
 ScreenWriter::ScreenWriter(bool colours, bool many_colours)
     : colours_(colours),
       many_colours_(many_colours),
+      erases_in_colour_(tigetflag(const_cast<char*>("bce")) > 0),
       cup_(Capability("cup")),
       sgr0_(Capability("sgr0")),
       setaf_(Capability("setaf")),
@@ -47,7 +48,8 @@ ScreenWriter::ScreenWriter(bool colours, bool many_colours)
       cub1_(Capability("cub1")),
       cr_(Capability("cr")),
       clear_(Capability("clear")),
-      rep_(Capability("rep")),
+      ich_(Capability("ich")),
+      ich1_(Capability("ich1")),
       hpa_(Capability("hpa")),
       vpa_(Capability("vpa")) {
     colours_ = colours_ && setaf_ && setab_;
@@ -71,28 +73,54 @@ ScreenWriter::Pen ScreenWriter::PenOf(uint8_t attr) const {
     return p;
 }
 
+// A new pen is set whole, from the reset of every attribute: an emulator
+// may take a bright colour for bold as well, and only the reset is sure to
+// take that bold off again.
 void ScreenWriter::SetPen(std::string& out, const Pen& pen) {
     if (pen_known_ && pen_ == pen) return;
-    // Bold and reverse are only ever taken off by the reset of all of them.
-    if (!pen_known_ || (pen_.bold && !pen.bold) || (pen_.reverse && !pen.reverse)) {
-        Append(out, sgr0_);
-        pen_ = Pen{};
-    }
+    Append(out, sgr0_);
     if (colours_) {
-        if (pen_.fg != pen.fg) Append(out, tiparm(setaf_, pen.fg));
-        if (pen_.bg != pen.bg) Append(out, tiparm(setab_, pen.bg));
+        Append(out, tiparm(setaf_, pen.fg));
+        Append(out, tiparm(setab_, pen.bg));
     }
-    if (pen.bold && !pen_.bold) Append(out, bold_);
-    if (pen.reverse && !pen_.reverse) Append(out, rev_);
+    if (pen.bold) Append(out, bold_);
+    if (pen.reverse) Append(out, rev_);
     pen_ = pen;
     pen_known_ = true;
 }
 
-void ScreenWriter::Clear(std::string& out) {
+void ScreenWriter::Clear(std::string& out, int window_lines, int window_cols) {
     SetPen(out, PenOf(kNormal));
     Append(out, clear_);
     row_ = col_ = 0;
     if (!clear_) row_ = -1;
+    // Without colours, white on black is the terminal's own normal.
+    if (colours_ && !erases_in_colour_) PaintBeyondScreen(out, window_lines, window_cols);
+}
+
+// Blanks where the screen's draw writes nothing: past its last column in
+// its rows, its own last cell, and the rows below it.
+void ScreenWriter::PaintBeyondScreen(std::string& out, int window_lines, int window_cols) {
+    const Cell blank{uint8_t(' '), kNormal};
+    for (int r = 0; r < window_lines; ++r) {
+        const int from = r < kRows - 1 ? kCols : (r == kRows - 1 ? kCols - 1 : 0);
+        const int to = r == window_lines - 1 ? window_cols - 1 : window_cols;  // the window's last cell apart
+        if (from < to) Put(out, r, from, blank, window_cols, to - from);
+    }
+    PaintLastCell(out, window_lines, window_cols);
+}
+
+// Writing the window's last cell would scroll it on many terminals: the
+// blank goes into the cell on its left, and an insertion there pushes it
+// into the last cell; the cell on the left gets its blank again.  A
+// terminal that cannot insert keeps its own colours in that one cell.
+void ScreenWriter::PaintLastCell(std::string& out, int window_lines, int window_cols) {
+    if (window_lines < 1 || window_cols < 2 || (!ich_ && !ich1_)) return;
+    const Cell blank{uint8_t(' '), kNormal};
+    Put(out, window_lines - 1, window_cols - 2, blank, window_cols);
+    MoveTo(out, window_lines - 1, window_cols - 2);
+    Append(out, ich_ ? tiparm(ich_, 1) : ich1_);
+    Put(out, window_lines - 1, window_cols - 2, blank, window_cols);
 }
 
 // The shortest of the moves the terminal has: one column back, to the
@@ -114,17 +142,11 @@ void ScreenWriter::MoveTo(std::string& out, int row, int col) {
 }
 
 void ScreenWriter::Put(std::string& out, int row, int col, const Cell& cell, int window_cols, int count) {
-    // Shorter runs cost less written out than the repeat's own bytes.
-    constexpr int kShortestRepeat = 6;
     if (count <= 0) return;
     MoveTo(out, row, col);
     SetPen(out, PenOf(cell.attr));
     const char32_t glyph = Cp437ToUnicode(cell.ch);
-    if (rep_ && count >= kShortestRepeat && glyph >= 0x20 && glyph < 0x7F) {
-        Append(out, tiparm(rep_, int(glyph), count));
-    } else {
-        for (int i = 0; i < count; ++i) AppendUtf8(out, glyph);
-    }
+    for (int i = 0; i < count; ++i) AppendUtf8(out, glyph);
     // Past the window's last column the cursor waits to wrap: its place is
     // the terminal's own business.
     col_ += count;

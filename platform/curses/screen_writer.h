@@ -6,6 +6,12 @@
 // terminal is white on black wherever it is cleared, and every cell is
 // written with its colours set explicitly at least once after the state is
 // forgotten, so the colours never depend on the terminal's own defaults.
+//
+// Only what every emulator claiming the description shows alike is used:
+// each run's attributes are set in full, from a reset, whenever they
+// change (an emulator that shows a bright foreground as bold keeps that
+// bold until it is reset), and every character is written out, with no
+// repeat sequence (many emulators claiming xterm-256color lack it).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,11 +29,14 @@ public:
     // The terminal's colours and cursor place are no longer known (something
     // else wrote to it): the next writes set them again.
     void Forget() { pen_known_ = false, row_ = -1; }
-    // The whole window cleared white on black, cursor at the top left.
-    void Clear(std::string& out);
+    // The whole window (its size in rows and columns) cleared white on
+    // black.  A terminal that erases in its own default colours has the
+    // room beyond the screen, and the screen's last cell, painted with
+    // blanks (the window's very last cell by an insertion, so that it never
+    // scrolls); the screen's other cells are left for the draw that follows.
+    void Clear(std::string& out, int window_lines, int window_cols);
     // `count` equal cells from a place (rows and columns from 0) in their
-    // character and colours; a long run of a plain character is written
-    // once with a repeat count where the terminal has one.
+    // character and colours.
     void Put(std::string& out, int row, int col, const Cell& cell, int window_cols, int count = 1);
     // The cursor to a place.
     void MoveTo(std::string& out, int row, int col);
@@ -43,8 +52,11 @@ private:
     };
     Pen PenOf(uint8_t attr) const;
     void SetPen(std::string& out, const Pen& pen);
+    void PaintBeyondScreen(std::string& out, int window_lines, int window_cols);
+    void PaintLastCell(std::string& out, int window_lines, int window_cols);
 
     bool colours_, many_colours_;
+    bool erases_in_colour_;  // the description's back-colour erase
     const char* cup_;
     const char* sgr0_;
     const char* setaf_;
@@ -54,7 +66,8 @@ private:
     const char* cub1_;
     const char* cr_;
     const char* clear_;
-    const char* rep_;
+    const char* ich_;
+    const char* ich1_;
     const char* hpa_;
     const char* vpa_;
     Pen pen_;

@@ -12,8 +12,9 @@
 namespace tvk {
 namespace {
 
-constexpr std::string_view kWhiteOnBlack = "\x1b[37m\x1b[40m";
-constexpr std::string_view kBlackOnWhite = "\x1b[30m\x1b[47m";
+// Colours are always set whole, from the reset of every attribute.
+constexpr std::string_view kWhiteOnBlack = "\x1b(B\x1b[m\x1b[37m\x1b[40m";
+constexpr std::string_view kBlackOnWhite = "\x1b(B\x1b[m\x1b[30m\x1b[47m";
 
 struct FieldScreen {
     explicit FieldScreen(const char* type = "xterm-256color") : session(pty.out, pty.in, type) {
@@ -51,7 +52,7 @@ TEST(TerminalBytes, AKeyInAFieldCostsItsCellAlone) {
     s.console.Present();
     const std::string first = s.pty.Written();
     // The first screen is cleared white on black, colours set explicitly.
-    const size_t clear = first.find("\x1b[H\x1b[2J");
+    const size_t clear = first.rfind("\x1b[H\x1b[2J");  // the writer's, after curses' own
     ASSERT_NE(clear, std::string::npos);
     EXPECT_NE(first.rfind(kWhiteOnBlack, clear), std::string::npos);
 
@@ -66,7 +67,7 @@ TEST(TerminalBytes, AKeyInAFieldCostsItsCellAlone) {
     EXPECT_EQ(s.pty.Written(), "");
     s.console.Beep();
     EXPECT_EQ(s.pty.Written(), "\a");
-    // A cell elsewhere in other colours: its place and colours, no reset.
+    // A cell elsewhere in other colours: its place and its colours.
     s.console.SetAttr(kNormal);
     s.console.PrintAt(12, 1, "x");
     s.console.Locate(10, 42);
@@ -84,7 +85,7 @@ TEST(TerminalBytes, ATerminalWithoutColoursGetsItsOwnStrings) {
     EXPECT_EQ(first.find("$<"), std::string::npos);
     EXPECT_NE(first.find("CARICAMENTO"), std::string::npos);
     EXPECT_NE(first.find("\x1b[7m"), std::string::npos);
-    EXPECT_EQ(s.Type('1'), "\x1b[7m1");
+    EXPECT_EQ(s.Type('1'), "\x1b[m\x0f\x1b[7m1");
     EXPECT_EQ(s.Type('2'), "2");
 }
 
@@ -98,7 +99,7 @@ TEST(TerminalBytes, ColoursAndPlaceAreSetAgainAfterOtherOutput) {
     s.pty.Written();
     s.session.WriteRaw("\x1b[0;37;40m\x1b[H\x1b[0m");
     s.pty.Written();
-    EXPECT_EQ(s.Type('1'), "\x1b[10;40H" "\x1b(B\x1b[m" + std::string(kBlackOnWhite) + "1");
+    EXPECT_EQ(s.Type('1'), "\x1b[10;40H" + std::string(kBlackOnWhite) + "1");
 
     s.session.Restore();
     s.session.Resume();
