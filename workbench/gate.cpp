@@ -46,6 +46,9 @@ constexpr auto kLinger = std::chrono::seconds(1);
 constexpr int kBacklog = 512;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr uint64_t kListenTag = ~uint64_t(0), kWakeTag = ~uint64_t(0) - 1;
+// A connection to the server kept for the next request: its descriptor
+// after this mark.
+constexpr uint64_t kIdleTag = uint64_t(1) << 62;
 
 const char* StatusText(int status) {
     switch (status) {
@@ -105,6 +108,9 @@ struct Connection {
     bool kept = false;     // a request was answered on it before
     bool continued = false;
     bool head_request = false;
+    bool reused = false;
+    bool server_closes = false;  // the server ends its connection after the answer  // the request went on a connection to the server kept from before
+    bool retried = false;
     std::string method, path;  // for the log
     Clock::time_point began, deadline;
     uint32_t client_events = 0, server_events = 0;
@@ -126,6 +132,9 @@ struct Gate::Impl {
     uint64_t next_id = 0;
     int forwarded = 0;
     bool retry = false;
+    // Connections to the server kept open between requests (each holds a
+    // worker, waiting), with when they were last used.
+    std::map<int, std::pair<FileDescriptor, Clock::time_point>> idle_servers;
 
     Impl(const GateLimits& l, std::string socket, RequestLog& lg)
         : limits(l), server_socket(std::move(socket)), log(lg),
@@ -273,29 +282,56 @@ struct Gate::Impl {
                 queue.pop_front();
                 continue;
             }
-            FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-            sockaddr_un a{};
-            a.sun_family = AF_UNIX;
-            std::strncpy(a.sun_path, server_socket.c_str(), sizeof a.sun_path - 1);
-            if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno != EINPROGRESS) {
+            Connection& c = it->second;
+            c.reused = !idle_servers.empty();
+            FileDescriptor fd = c.reused ? TakeIdleServer() : FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            if (!c.reused && !ConnectServer(fd)) {
                 if (errno == EAGAIN) {
                     retry = true;
                     return;
                 }
                 queue.pop_front();
-                Refuse(id, it->second, 503, "the server is not taking requests");
+                Refuse(id, c, 503, "the server is not taking requests");
                 continue;
             }
             queue.pop_front();
-            Connection& c = it->second;
             c.server = std::move(fd);
             c.phase = Phase::Answering;
             c.deadline = Clock::time_point::max();
             ++forwarded;
             c.server_events = EPOLLOUT;
-            Watch(c.server.get(), EPOLLOUT, id * 2 + 1, EPOLL_CTL_ADD);
+            Watch(c.server.get(), EPOLLOUT, id * 2 + 1, c.reused ? EPOLL_CTL_MOD : EPOLL_CTL_ADD);
             WriteServer(id, c);
         }
+    }
+
+    bool ConnectServer(const FileDescriptor& fd) const {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, server_socket.c_str(), sizeof a.sun_path - 1);
+        return ::connect(fd.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 || errno == EINPROGRESS;
+    }
+
+    // The connection to the server used last (its worker the most likely
+    // to be awake).
+    FileDescriptor TakeIdleServer() {
+        auto newest = idle_servers.begin();
+        for (auto it = idle_servers.begin(); it != idle_servers.end(); ++it)
+            if (it->second.second > newest->second.second) newest = it;
+        FileDescriptor fd = std::move(newest->second.first);
+        idle_servers.erase(newest);
+        return fd;
+    }
+
+    // The answer has come whole on a connection the server keeps open: it
+    // waits for the next request.
+    void KeepServer(Connection& c) {
+        const int fd = c.server.get();
+        Watch(fd, 0, kIdleTag + uint64_t(fd), EPOLL_CTL_MOD);
+        idle_servers[fd] = {std::move(c.server), Clock::now()};
+        c.server_events = 0;
+        --forwarded;
+        c.server_done = true;
     }
 
     void OnServer(uint64_t id, Connection& c, uint32_t events) {
@@ -310,10 +346,6 @@ struct Gate::Impl {
             if (n < 0 && errno == EAGAIN) break;
             if (n < 0) return ServerEnded(id, c);
             c.request_sent += size_t(n);
-        }
-        if (c.request_sent == c.request.size()) {
-            c.request.clear();
-            c.request_sent = 0;
         }
         Update(id, c);
     }
@@ -332,7 +364,10 @@ struct Gate::Impl {
             c.out += r->forwarded;
             c.body_left = r->body_bytes;
             c.close_after |= !r->body_bytes;
+            c.server_closes = r->server_closes || !r->body_bytes;
             c.head_sent = true;
+            c.request.clear();
+            c.request_sent = 0;
             c.deadline = Clock::now() + limits.answer;
             const std::string rest = c.answer_head.substr(r->head_bytes);
             c.answer_head.clear();
@@ -340,6 +375,7 @@ struct Gate::Impl {
         } else {
             AppendBody(c, got);
         }
+        if (c.body_left == size_t(0) && !c.server_closes) KeepServer(c);
         WriteClient(id, c);
     }
 
@@ -357,6 +393,15 @@ struct Gate::Impl {
     void ServerEnded(uint64_t id, Connection& c) {
         c.server.Close();
         --forwarded;
+        // A kept connection the server closed as the request went on it:
+        // the request goes again, once, on a new one.
+        if (!c.head_sent && c.reused && !c.retried && c.answer_head.empty()) {
+            c.retried = true;
+            c.request_sent = 0;
+            c.phase = Phase::Queued;
+            queue.push_front(id);
+            return;
+        }
         c.server_done = true;
         if (!c.head_sent) return Refuse(id, c, 503, "the server gave no answer");
         if (c.body_left.value_or(0) > 0) c.close_after = true;
@@ -397,7 +442,7 @@ struct Gate::Impl {
             return true;
         }
         c.phase = Phase::Reading;
-        c.head_sent = c.server_done = c.started = c.continued = false;
+        c.head_sent = c.server_done = c.started = c.continued = c.retried = c.server_closes = false;
         c.body_left.reset();
         c.kept = true;
         c.deadline = Clock::now() + limits.idle;
@@ -417,6 +462,10 @@ struct Gate::Impl {
         std::vector<uint64_t> late;
         for (const auto& [id, c] : table)
             if (now >= c.deadline) late.push_back(id);
+        // Kept connections to the server unused for a while are closed, well
+        // before the server's own wait for a next request ends.
+        for (auto it = idle_servers.begin(); it != idle_servers.end();)
+            it = now - it->second.second >= limits.idle / 2 ? idle_servers.erase(it) : std::next(it);
         for (const uint64_t id : late) {
             Connection& c = table.at(id);
             if (c.phase == Phase::Reading && c.started)
@@ -453,6 +502,11 @@ struct Gate::Impl {
 
     void OnEvent(const epoll_event& e) {
         if (e.data.u64 == kListenTag) return Accept();
+        if (e.data.u64 >= kIdleTag && e.data.u64 < kWakeTag) {
+            // A kept connection to the server has ended.
+            idle_servers.erase(int(e.data.u64 - kIdleTag));
+            return;
+        }
         if (e.data.u64 == kWakeTag) {
             uint64_t count;
             (void)!::read(wake.get(), &count, sizeof count);
@@ -485,6 +539,7 @@ struct Gate::Impl {
         }
         table.clear();
         queue.clear();
+        idle_servers.clear();
         forwarded = 0;
     }
 };

@@ -158,7 +158,6 @@ RequestHead ReadRequestHead(std::string_view bytes, const HeadLimits& limits, st
     h.forwarded.reserve(h.head_bytes + 64);
     ((h.forwarded += lines.front()) += kLineEnd) += kept;
     ((h.forwarded += "Content-Length: ") += std::to_string(h.body_bytes)) += kLineEnd;
-    ((h.forwarded += "Connection: close") += kLineEnd);
     ((((h.forwarded += extra_name) += ": ") += extra_value) += kLineEnd) += kLineEnd;
     return h;
 }

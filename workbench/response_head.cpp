@@ -37,6 +37,7 @@ std::optional<ResponseHead> ReadResponseHead(std::string_view bytes, bool head_r
         const std::string name = Lower(line.substr(0, line.find(':')));
         std::string_view value = line.substr(std::min(line.size(), name.size() + 1));
         while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        if (name == "connection") r.server_closes |= Lower(value).find("close") != std::string::npos;
         if (name == "connection" || name == "keep-alive") continue;
         if (name == "content-length") r.body_bytes = std::strtoull(std::string(value).c_str(), nullptr, 10);
         if (name == "transfer-encoding") chunked = true;

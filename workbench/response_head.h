@@ -1,6 +1,7 @@
 // The head of an answer from the server behind the gate, as the gate hands
-// it on to the client: the server ends its connection after each answer,
-// the gate keeps the client's open when the answer's length is known.
+// it on to the client: the headers of the connection between the gate and
+// the server are its own; the gate keeps the client's connection open when
+// the answer's length is known.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -13,6 +14,7 @@ struct ResponseHead {
     int status = 0;
     size_t head_bytes = 0;           // the server's head, its empty line included
     std::optional<size_t> body_bytes;  // none: the body ends with the connection
+    bool server_closes = false;      // the server ends its connection after this answer
     std::string forwarded;           // the head for the client
 };
 

@@ -44,6 +44,10 @@ std::string HostPart(const std::string& address) {
     return address.find(':') != std::string::npos ? "[" + address + "]" : address;
 }
 
+// Requests the server takes on one connection from the gate before it
+// ends it (the gate opens another).
+constexpr size_t kRequestsOnAKeptConnection = 100000;
+
 // The text of what a route threw.
 std::string WhatOf(const std::exception_ptr& thrown) {
     try {
@@ -142,8 +146,10 @@ struct WorkbenchServer::Impl {
         server.set_payload_max_length(kMaxBodyBytes);
         server.set_read_timeout(settings.read_timeout_seconds, 0);
         server.set_write_timeout(kWriteTimeoutSeconds, 0);
-        // The gate hands on one request a connection.
-        server.set_keep_alive_max_count(1);
+        // The gate keeps its connections to the server open between
+        // requests, and ends them itself once unused for a while.
+        server.set_keep_alive_max_count(kRequestsOnAKeptConnection);
+        server.set_keep_alive_timeout(kKeepAliveSeconds);
         server.set_address_family(AF_UNIX);
         server.set_socket_options([this](socket_t sock) { server_socket = sock; });
         httplib::Headers headers;

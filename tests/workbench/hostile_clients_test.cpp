@@ -213,7 +213,7 @@ TEST(RequestHead, TheHeadHandedOnKeepsNoneOfTheConnectionsOwnHeadersNorTheGates)
     EXPECT_TRUE(h.expects_continue);
     EXPECT_FALSE(h.close_after);
     EXPECT_EQ(h.forwarded,
-              "PUT /api/drivers/3?derive=1 HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\nConnection: close\r\n"
+              "PUT /api/drivers/3?derive=1 HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n"
               "X-Tarvek-Received: 77\r\n\r\n");
     // A head not yet whole is waited for up to the limit, no further.
     EXPECT_EQ(ReadRequestHead(bytes.substr(0, 40), {8192, 4}, "X", "").state, HeadState::Incomplete);
