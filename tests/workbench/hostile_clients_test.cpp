@@ -86,7 +86,8 @@ TEST_F(Workbench, AThousandPartRangeGetsTheOrdinaryAnswer) {
         ASSERT_TRUE(plain && ranged) << c.name;
         EXPECT_EQ(ranged->status, c.status) << c.name;
         EXPECT_EQ(ranged->get_header_value("Content-Type"), plain->get_header_value("Content-Type")) << c.name;
-        EXPECT_EQ(ranged->body, plain->body) << c.name;
+        EXPECT_EQ(ranged->body.size(), plain->body.size()) << c.name;
+        EXPECT_TRUE(ranged->body == plain->body) << c.name;
     }
 }
 
