@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
-#include <atomic>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -108,9 +107,9 @@ struct Connection {
     bool kept = false;     // a request was answered on it before
     bool continued = false;
     bool head_request = false;
-    bool reused = false;
-    bool server_closes = false;  // the server ends its connection after the answer  // the request went on a connection to the server kept from before
-    bool retried = false;
+    bool reused = false;         // the request went on a connection to the server kept from before
+    bool retried = false;        // and went again on a new one
+    bool server_closes = false;  // the server ends its connection after the answer
     std::string method, path;  // for the log
     Clock::time_point began, deadline;
     uint32_t client_events = 0, server_events = 0;
@@ -124,7 +123,6 @@ struct Gate::Impl {
     RequestLog& log;
     FileDescriptor listener, epoll, wake;
     int port = 0;
-    std::atomic<bool> stop_asked{false};
     bool stopping = false;
     Clock::time_point stop_deadline;
     std::map<uint64_t, Connection> table;  // by id: the oldest first
@@ -586,7 +584,6 @@ int Gate::port() const { return impl_->port; }
 void Gate::Run() { impl_->Run(); }
 
 void Gate::Stop() {
-    impl_->stop_asked = true;
     const uint64_t one = 1;
     (void)!::write(impl_->wake.get(), &one, sizeof one);
 }
