@@ -1,8 +1,9 @@
 // The workbench under load on this machine: N clients (50 unless told)
 // posting closed and reflex designs, with their analyses, as fast as they
 // are answered, for a bounded time (10 s unless told), over loopback only.
-// Prints what one design of each kind costs alone, then the throughput,
-// the latency percentiles and the errors under load.
+// Prints what one design of each kind costs alone, then the throughput
+// (in all and a route), the latency percentiles and the errors under load,
+// and the clients that were never answered.
 //
 //   workbench_load_bench [CLIENTS [SECONDS]]     at most 200 clients, 60 s
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <httplib.h>
 #include <string>
 #include <thread>
@@ -50,6 +52,8 @@ void PrintSingleCosts(int port, const std::string& token, int count) {
 struct ClientRecord {
     std::vector<double> latencies_ms;
     long errors = 0;
+    std::map<std::string, long> answered;  // a route's answers
+    double first_answer_ms = -1;            // from the start of the load
 };
 
 }  // namespace
@@ -79,7 +83,8 @@ int main(int argc, char** argv) {
 
     std::vector<ClientRecord> records(static_cast<size_t>(clients));
     std::atomic<bool> go{false};
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    const auto started = Clock::now();
+    const auto end = started + std::chrono::seconds(seconds);
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i) {
         threads.emplace_back([&, i] {
@@ -94,6 +99,11 @@ int main(int argc, char** argv) {
                 const auto start = Clock::now();
                 const auto res = c.Post(design[0], design[1], "application/json");
                 r.latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                if (res && res->status == 200) {
+                    ++r.answered[design[0]];
+                    if (r.first_answer_ms < 0)
+                        r.first_answer_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                }
                 if (!res || res->status != 200) {
                     ++r.errors;
                     std::fprintf(stderr, "error: %s\n",
@@ -102,7 +112,6 @@ int main(int argc, char** argv) {
             }
         });
     }
-    const auto started = Clock::now();
     go = true;
     for (auto& t : threads) t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
@@ -111,17 +120,24 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
 
     std::vector<double> all;
-    long errors = 0;
+    long errors = 0, unanswered = 0;
+    double first_answer_ms = 0;
+    std::map<std::string, long> routes;
     for (const auto& r : records) {
         all.insert(all.end(), r.latencies_ms.begin(), r.latencies_ms.end());
         errors += r.errors;
+        unanswered += r.answered.empty();
+        first_answer_ms = std::max(first_answer_ms, r.first_answer_ms);
+        for (const auto& [route, count] : r.answered) routes[route] += count;
     }
     std::sort(all.begin(), all.end());
     const auto percentile = [&](double p) { return all.empty() ? 0.0 : all[size_t(p * double(all.size() - 1))]; };
     std::printf("%d clients, %.1f s: %zu designs, %.0f a second\n", clients, elapsed, all.size(),
                 double(all.size()) / elapsed);
+    for (const auto& [route, count] : routes) std::printf("  %-12s %.0f a second\n", route.c_str(), double(count) / elapsed);
     std::printf("latency: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n", percentile(0.5),
                 percentile(0.99), all.empty() ? 0.0 : all.back());
-    std::printf("errors: %ld\n", errors);
+    std::printf("errors: %ld; clients never answered: %ld of %d; the last first answer after %.0f ms\n", errors,
+                unanswered, clients, first_answer_ms);
     return errors == 0 ? 0 : 1;
 }

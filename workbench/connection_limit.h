@@ -1,7 +1,7 @@
-// At most a fixed number of connections served at once: the server's
-// workers, with the accepting of a further connection held back until one
-// of them is free (meanwhile new ones wait in the kernel's queue, not in
-// the server's memory).
+// The workers of the server behind the gate: at most a fixed number of
+// requests at once, each on a connection of its own from the gate, with
+// the accepting of a further one held back until a worker is free (the
+// gate hands on no more than that many at once; it keeps the others).
 #pragma once
 #include <condition_variable>
 #include <httplib.h>

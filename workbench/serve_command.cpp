@@ -12,15 +12,17 @@ namespace tvk::workbench {
 
 namespace {
 
-// SIGINT and SIGTERM are taken by one thread, which stops the server; the
-// others (the server's workers among them) never see them, so no request
-// is cut off half-way.
+// SIGINT, SIGTERM and SIGHUP are taken by one thread, which stops the
+// server; the others (the gate and the server's workers among them) never
+// see them, so no request is cut off half-way, and no handler of the
+// command's (SIGHUP's removes its temporary files) runs under the server.
 class StopSignals {
 public:
     StopSignals() {
         sigemptyset(&set_);
         sigaddset(&set_, SIGINT);
         sigaddset(&set_, SIGTERM);
+        sigaddset(&set_, SIGHUP);
         pthread_sigmask(SIG_BLOCK, &set_, &old_);
     }
     ~StopSignals() {
@@ -63,6 +65,8 @@ int RunServe(const std::vector<std::string>& args, const std::string& archive, s
     app.add_option("--bind", s.bind, "the address to listen on (default: 127.0.0.1, this machine only)")
         ->capture_default_str()
         ->type_name("ADDR");
+    bool quiet = false;
+    app.add_flag("--quiet", quiet, "no line a request on standard error (failures are still told)");
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
@@ -75,6 +79,8 @@ int RunServe(const std::vector<std::string>& args, const std::string& archive, s
         return 2;
     }
 
+    s.log = &err;
+    s.log_requests = !quiet;
     StopSignals signals;
     WorkbenchServer server(s);
     std::string error;
@@ -86,8 +92,8 @@ int RunServe(const std::vector<std::string>& args, const std::string& archive, s
     out << server.Address() << "\ntoken " << server.token() << std::endl;
     if (!IsLoopback(s.bind))
         err << "tarvek serve: warning: " << s.bind
-            << " is reachable from other machines; anyone who learns the address with its token can change the "
-               "archive\n";
+            << " is reachable from other machines; anyone who learns the token, or the address before its key "
+               "is used, can change the archive\n";
     err << "tarvek serve: the archive " << s.archive << "; Ctrl-C ends\n";
     signals.Watch(server);
     server.Run();

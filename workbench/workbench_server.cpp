@@ -4,14 +4,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
 #include "workbench/access_token.h"
 #include "workbench/command_bridge.h"
 #include "workbench/connection_limit.h"
+#include "workbench/gate.h"
 #include "workbench/request_guard.h"
+#include "workbench/request_log.h"
+#include "workbench/response_headers.h"
 #include "workbench/routes.h"
+#include "workbench/serve_folder.h"
 
 namespace tvk::workbench {
 
@@ -21,24 +27,27 @@ std::string HostPart(const std::string& address) {
     return address.find(':') != std::string::npos ? "[" + address + "]" : address;
 }
 
-// The library's server, with a longer queue of connections not yet
-// accepted than the library's own 5: a burst of clients (a page's
-// parallel requests, several pages at once) would otherwise be turned away
-// by the kernel and wait for its retransmission, a second or more.
-class Server : public httplib::Server {
-public:
-    void WidenBacklog() {
-        if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, kBacklog);
-    }
-    // A port bound but never served is given back (the library lets go of
-    // it only at the end of serving).
-    ~Server() override {
-        if (!is_running() && svr_sock_ != INVALID_SOCKET) ::close(svr_sock_.exchange(INVALID_SOCKET));
-    }
+// Requests the server takes on one connection from the gate before it
+// ends it (the gate opens another).
+constexpr size_t kRequestsOnAKeptConnection = 100000;
 
-private:
-    static constexpr int kBacklog = 256;
-};
+// The text of what a route threw.
+std::string WhatOf(const std::exception_ptr& thrown) {
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is no std::exception";
+    }
+}
+
+GateLimits GateLimitsOf(const ServerSettings& s) {
+    using std::chrono::seconds;
+    return {seconds(s.read_timeout_seconds),    seconds(kKeepAliveSeconds), seconds(kWriteTimeoutSeconds),
+            seconds(kStopGraceSeconds),         {kMaxHeadBytes, kMaxBodyBytes},
+            kMaxConnections,                    kWorkers};
+}
 
 }  // namespace
 
@@ -55,11 +64,25 @@ struct WorkbenchServer::Impl {
     CommandBridge bridge;
     GuardSettings guard;
     std::optional<KeyExchange> key;  // drawn with the token, at Bind
-    Server server;
+    RequestLog log;
+    // The server behind the gate, on a socket of the private folder; its
+    // workers see only requests received whole.
+    httplib::Server server;
+    int server_socket = -1;
+    bool served = false;
+    ServeFolder folder;
+    std::unique_ptr<Gate> gate;
     int port = 0;
-    std::atomic<bool> stop_asked{false}, started{false}, finished{false};
+    std::atomic<bool> stop_asked{false}, finished{false};
 
-    explicit Impl(ServerSettings s) : settings(std::move(s)), bridge(settings.archive, settings.lock_wait_ms) {}
+    explicit Impl(ServerSettings s)
+        : settings(std::move(s)), bridge(settings.archive, settings.lock_wait_ms),
+          log(settings.log, settings.log_requests) {}
+    // A socket bound but never served is given back (the library lets go
+    // of it only at the end of serving).
+    ~Impl() {
+        if (!served && server_socket >= 0) ::close(server_socket);
+    }
 
     httplib::Server::HandlerResponse Admit(const httplib::Request& req, httplib::Response& res) {
         const RequestFacts facts{req.method,
@@ -83,29 +106,19 @@ struct WorkbenchServer::Impl {
     }
 
     void Setup() {
-        server.new_task_queue = [] { return new ConnectionLimit(kMaxConnections); };
+        server.new_task_queue = [] { return new ConnectionLimit(kWorkers); };
         server.set_payload_max_length(kMaxBodyBytes);
         server.set_read_timeout(settings.read_timeout_seconds, 0);
         server.set_write_timeout(kWriteTimeoutSeconds, 0);
+        // The gate keeps its connections to the server open between
+        // requests, and ends them itself once unused for a while.
+        server.set_keep_alive_max_count(kRequestsOnAKeptConnection);
         server.set_keep_alive_timeout(kKeepAliveSeconds);
-        server.set_keep_alive_max_count(kKeepAliveRequests);
-        // A response goes out as its headers and its body: without this the
-        // body would wait for the client to acknowledge the headers.
-        server.set_tcp_nodelay(true);
-        // The port is this server's alone: the library's default would
-        // also let another server of the same user share it, and the
-        // kernel would hand each of them part of the connections.
-        server.set_socket_options([](socket_t sock) {
-            const int on = 1;
-            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        });
-        server.set_default_headers({
-            {"Content-Security-Policy", "default-src 'self'"},
-            {"X-Content-Type-Options", "nosniff"},
-            {"X-Frame-Options", "DENY"},
-            {"Referrer-Policy", "no-referrer"},
-            {"Cache-Control", "no-store"},
-        });
+        server.set_address_family(AF_UNIX);
+        server.set_socket_options([this](socket_t sock) { server_socket = sock; });
+        httplib::Headers headers;
+        for (const auto& [name, value] : kResponseHeaders) headers.emplace(name, value);
+        server.set_default_headers(headers);
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             return Admit(req, res);
         });
@@ -119,9 +132,35 @@ struct WorkbenchServer::Impl {
                                                          : "the request cannot be served";
             SendError(res, res.status, text);
         });
-        server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        server.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
+            log.Failure(req.method, req.path, WhatOf(e));
             SendError(res, 500, "the server failed on this request");
         });
+        server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+            log.Request(req.method, req.path, res.status, res.body.size(),
+                        std::chrono::steady_clock::now() -
+                            RequestLog::FromStamp(req.get_header_value(std::string(kReceivedHeader).c_str())));
+        });
+    }
+
+    // The server behind the gate, on the private folder's socket, with a
+    // queue as long as the gate may hand on at once.
+    bool BindServer(std::string& error) {
+        std::error_code e;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(e);
+        if (e) {
+            error = "no temporary folder: " + e.message();
+            return false;
+        }
+        if (!folder.Make(temp, error)) return false;
+        // The library takes a socket's path as the host; the port is not used.
+        if (!server.bind_to_port(folder.Socket(), 1)) {
+            error = "cannot listen on " + folder.Socket();
+            return false;
+        }
+        ::listen(server_socket, 2 * kWorkers);
+        gate = std::make_unique<Gate>(GateLimitsOf(settings), folder.Socket(), log);
+        return true;
     }
 };
 
@@ -145,15 +184,14 @@ bool WorkbenchServer::Bind(std::string& error) {
     m.guard.token = m.settings.token;
     m.key.emplace(m.settings.key, m.settings.token);
     m.Setup();
-    if (m.settings.bind.find(':') != std::string::npos) m.server.set_address_family(AF_INET6);
-    if (m.settings.port == 0) {
-        m.port = m.server.bind_to_any_port(m.settings.bind);
-    } else if (m.settings.port > 0) {
-        m.port = m.server.bind_to_port(m.settings.bind, m.settings.port) ? m.settings.port : -1;
+    if (!m.BindServer(error)) return false;
+    std::string why;
+    if (m.settings.port >= 0) {
+        m.port = m.gate->Listen(m.settings.bind, m.settings.port, why) ? m.gate->port() : -1;
     } else {
         m.port = -1;
         for (int p = kDefaultPort; p < kDefaultPort + kPortsTried && m.port < 0; ++p)
-            if (m.server.bind_to_port(m.settings.bind, p)) m.port = p;
+            if (m.gate->Listen(m.settings.bind, p, why)) m.port = p;
     }
     if (m.port <= 0) {
         error = m.settings.port < 0 ? "no free port from " + std::to_string(kDefaultPort) + " to " +
@@ -161,7 +199,6 @@ bool WorkbenchServer::Bind(std::string& error) {
                                     : "cannot listen on " + m.settings.bind + " port " + std::to_string(m.settings.port);
         return false;
     }
-    m.server.WidenBacklog();
     std::string port = ":";
     port += std::to_string(m.port);
     m.guard.hosts = {HostPart(m.settings.bind) + port};
@@ -180,18 +217,26 @@ std::string WorkbenchServer::Address() const {
 }
 
 void WorkbenchServer::Run() {
-    impl_->started = true;
-    if (!impl_->stop_asked) impl_->server.listen_after_bind();
-    impl_->finished = true;
+    Impl& m = *impl_;
+    if (!m.gate) return;
+    std::thread behind([&m] {
+        m.server.listen_after_bind();
+        m.finished = true;
+    });
+    m.served = true;
+    if (m.stop_asked) m.gate->Stop();
+    m.gate->Run();
+    // The library's stop is lost while it is only starting to listen.
+    while (!m.finished && !m.server.is_running()) std::this_thread::yield();
+    m.server.stop();
+    behind.join();
+    m.folder.Remove();
 }
 
-// A stop asked while Run is only starting waits until the server listens,
-// so that it is never lost.
 void WorkbenchServer::Stop() {
     Impl& m = *impl_;
     m.stop_asked = true;
-    while (m.started && !m.finished && !m.server.is_running()) std::this_thread::yield();
-    m.server.stop();
+    if (m.gate) m.gate->Stop();
 }
 
 }  // namespace tvk::workbench

@@ -1,8 +1,10 @@
-// The workbench's web server: bound to one address of this machine, every
-// request checked by the guard before a route sees it, a fixed number of
-// connections at once, and a stop that lets the requests under way finish.
+// The workbench's web server: bound to one address of this machine, each
+// request read whole by the gate before the server's workers see it, every
+// request checked by the guard before a route sees it, and a stop that
+// lets the requests received whole finish within a grace.
 #pragma once
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace tvk::workbench {
@@ -15,17 +17,28 @@ struct ServerSettings {
     int port = -1;
     std::string token;  // "" : a new random one
     std::string key;    // the printed address's one-time key; "" : a new random one
-    int read_timeout_seconds = 5;  // how long a client may take to send a request
+    int read_timeout_seconds = 5;  // how long a client may take to send a request, head and body
+    // The log of requests and failures; none when null.  The request lines
+    // only with `log_requests`.
+    std::ostream* log = nullptr;
+    bool log_requests = true;
 };
 
 constexpr int kDefaultPort = 8086;
 constexpr int kPortsTried = 100;
 // Bounds on what one client may take of the server.
+constexpr size_t kMaxHeadBytes = 8 * 1024;
 constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
-constexpr int kMaxConnections = 64;
+// Open connections at once; a new one beyond takes the place of the oldest
+// whose request has not come whole.
+constexpr int kMaxConnections = 256;
+// Requests worked on at once; the others received whole wait their turn,
+// in the order they came.
+constexpr int kWorkers = 64;
+// An answer's handing over; an open connection's wait for its next request.
 constexpr int kWriteTimeoutSeconds = 5, kKeepAliveSeconds = 2;
-// Requests one connection may carry before the server closes it.
-constexpr int kKeepAliveRequests = 1000;
+// At a stop, how long the requests received whole have to be answered.
+constexpr int kStopGraceSeconds = 3;
 
 // True for an address of this machine only (127.0.0.0/8, ::1, localhost).
 bool IsLoopback(const std::string& address);
@@ -46,7 +59,8 @@ public:
     // The address to open: the one-time key in its fragment, which the
     // browser never sends; the page's script trades it for the token.
     std::string Address() const;
-    // Serves until Stop; the requests under way when it is called finish.
+    // Serves until Stop; the requests received whole when it is called are
+    // answered within the grace, the others dropped.
     void Run();
     void Stop();
 

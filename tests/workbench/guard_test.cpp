@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/workbench/raw_client.h"
 #include "tests/workbench/workbench_fixture.h"
 #include "workbench/access_token.h"
 #include "workbench/request_guard.h"
@@ -260,56 +261,46 @@ TEST_F(Workbench, ASlowClientIsCutOffWhileOthersAreServed) {
     ::close(slow);
 }
 
-TEST_F(Workbench, NoMoreThanTheFixedNumberOfConnectionsAtOnce) {
-    Stop();
-    Start(1);
-    // Idle connections take every place; the next request waits for one to
-    // be given back (the idle ones time out), never served beyond the limit.
-    // They come one by one, as the kernel's short queue of connections not
-    // yet accepted would turn a burst away before the server saw it.
-    std::vector<int> idle;
+TEST_F(Workbench, AFullTableGivesTheOldestIncompleteConnectionsPlaceToANewOne) {
+    // Connections that never finish their request take every place; the
+    // next client is answered, and the oldest of them has made room.
+    std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < kMaxConnections; ++i) {
-        idle.push_back(Connect(port));
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        idle.push_back(std::make_unique<RawClient>(port));
+        ASSERT_TRUE(idle.back()->Send("GET /api/drivers HTTP/1.1\r\n"));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto start = std::chrono::steady_clock::now();
     const auto res = Client().Get("/api/drivers");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    for (int fd : idle) ::close(fd);
+    idle.front()->Read(std::chrono::seconds(2));
+    EXPECT_TRUE(idle.front()->closed());
+    idle.back()->Read(std::chrono::milliseconds(100));
+    EXPECT_FALSE(idle.back()->closed());
 }
 
-TEST_F(Workbench, AStopLetsTheRequestUnderWayFinishAndTakesNoNewOne) {
-    // An import whose body is still on its way when the stop comes.
-    const std::string body = "code,model,FS\n40,LATE,30\n";
-    const int fd = Connect(port);
-    const std::string head = "POST /api/import HTTP/1.1\r\nHost: " + host + "\r\nX-Tarvek-Token: " + kToken +
-                             "\r\nContent-Type: text/csv\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
-    ASSERT_EQ(::send(fd, head.data(), head.size(), 0), ssize_t(head.size()));
+TEST_F(Workbench, AStopAnswersTheRequestsReceivedWholeAndDropsTheOthers) {
+    const auto import = [&](const std::string& body) {
+        return RequestWithToken("POST", "/api/import", host,
+                                "Content-Type: text/csv\r\nContent-Length: " + std::to_string(body.size()) + "\r\n");
+    };
+    const std::string whole_body = "code,model,FS\n40,WHOLE,30\n", late_body = "code,model,FS\n41,LATE,30\n";
+    RawClient whole(port), late(port);
+    ASSERT_TRUE(whole.Send(import(whole_body) + whole_body));
+    ASSERT_TRUE(late.Send(import(late_body)));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::thread stopping([this] { Stop(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(::send(fd, body.data(), body.size(), 0), ssize_t(body.size()));
-    std::string answer;
-    char bytes[4096];
-    for (ssize_t n; (n = ::recv(fd, bytes, sizeof bytes, 0)) > 0;) {
-        answer.append(bytes, size_t(n));
-        if (answer.find("\"done\"") != std::string::npos) break;
-    }
-    ::close(fd);
+    late.Send(late_body);
+    const std::string answer = whole.Read(std::chrono::seconds(5), "\"done\"");
+    const std::string refused = late.Read(std::chrono::seconds(5));
     stopping.join();
     EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
-    EXPECT_NE(CommandOut({"show", "40", "--json"}).find("LATE"), std::string::npos);
+    EXPECT_EQ(refused, "");
+    EXPECT_NE(CommandOut({"show", "40", "--json"}).find("WHOLE"), std::string::npos);
+    std::string out, err;
+    EXPECT_NE(Command({"show", "41", "--json"}, out, err), 0) << out;
     // The server is gone: a new connection finds nobody.
-    const int late = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_NE(::connect(late, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ::close(late);
+    EXPECT_FALSE(RawClient(port).connected());
 }
 
 TEST_F(Workbench, TheDefaultPortTakenGoesToTheNextOneNeverShared) {
