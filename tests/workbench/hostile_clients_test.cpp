@@ -80,7 +80,7 @@ TEST_F(Workbench, AThousandPartRangeGetsTheOrdinaryAnswer) {
         bool with_token;
         int status;
     };
-    for (const Case& c : {Case{"a plot", true, 200}, Case{"a refusal", false, 403}}) {
+    for (const Case& c : {Case{"a plot", true, 200}, Case{"a refusal", false, 401}}) {
         const auto plain = Client(c.with_token).Get(plot.c_str());
         const auto ranged = Client(c.with_token).Get(plot.c_str(), {{"Range", ranges}});
         ASSERT_TRUE(plain && ranged) << c.name;

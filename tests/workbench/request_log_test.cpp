@@ -50,7 +50,7 @@ TEST_F(Logged, EachRequestIsALineWithItsStatusBytesAndTimeWithoutItsQuery) {
     EXPECT_TRUE(std::regex_search(log, std::regex("tarvek serve: GET /plot/reflex.svg 200 " + plot_bytes +
                                                   R"( bytes [0-9]+\.[0-9] ms\n)")))
         << log;
-    EXPECT_TRUE(std::regex_search(log, std::regex("tarvek serve: GET /api/drivers 403" + figures))) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("tarvek serve: GET /api/drivers 401" + figures))) << log;
     EXPECT_TRUE(std::regex_search(log, std::regex("tarvek serve: GET /api/drivers%0Aforged%20line 404" + figures)))
         << log;
     EXPECT_TRUE(std::regex_search(log, std::regex("tarvek serve: POST /api/import 400" + figures))) << log;

@@ -36,9 +36,12 @@ pid_t DeadProcess() {
     return pid;
 }
 
+// The names of the folder's work folders (and of anything named like one);
+// the running server's own folder of its socket is not one of them.
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind("tarvek-work-", 0) == 0) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
