@@ -164,8 +164,9 @@ TEST_F(DesignAnalyses, TheBoxsOutside) {
     EXPECT_EQ(ValueOf(o.out, "PORT_FITS"), "true");
 }
 
-// 48 rows an octave from --from to --to, the columns the box has; the
-// level at PMAX is the relative level raised by the same figure throughout.
+// 48 rows an octave from --from, ending at --to itself, the columns the box
+// has; the level at PMAX is the relative level raised by the same figure
+// throughout.
 TEST_F(DesignAnalyses, CurvesTabulated) {
     struct Case {
         std::vector<std::string> args;
@@ -176,9 +177,10 @@ TEST_F(DesignAnalyses, CurvesTabulated) {
     };
     const std::string kCommon = "f,level_db,spl_db,excursion_mm,group_delay_ms,impedance_ohm,impedance_deg";
     const Case kCases[] = {
-        {kClosed, "c.csv", {}, 319, kCommon},
+        {kClosed, "c.csv", {}, 320, kCommon},
         {With(kClosed, {"--xlin", "4"}), "c.csv", {"--from", "20", "--to", "40"}, 49, kCommon + ",max_spl_db"},
-        {kReflex, "r.CSV", {}, 319, kCommon + ",port_speed_ms"},
+        {kReflex, "r.CSV", {}, 320, kCommon + ",port_speed_ms"},
+        {kReflex, "r.csv", {"--from", "20", "--to", "150"}, 141, kCommon + ",port_speed_ms"},
         {With(kReflex, {"--xlin", "6"}), "r.json", {"--from", "10", "--to", "20"}, 49,
          kCommon + ",port_speed_ms,max_spl_db"},
     };
@@ -216,8 +218,10 @@ TEST_F(DesignAnalyses, CurvesTabulated) {
         EXPECT_EQ(header, c.header);
         ASSERT_EQ(rows.size(), c.rows);
         const double from = c.range.empty() ? 10 : std::stod(c.range[1]);
+        const double to = c.range.empty() ? 1000 : std::stod(c.range[3]);
         EXPECT_NEAR(rows.front()[0], from, 1e-4);
         EXPECT_NEAR(rows[48][0], 2 * from, 1e-3);
+        EXPECT_EQ(rows.back()[0], to);
         for (const auto& r : rows) EXPECT_NEAR(r[2] - r[1], rows.front()[2] - rows.front()[1], 1e-3);
     }
 }
