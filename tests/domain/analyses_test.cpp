@@ -11,6 +11,7 @@
 #include "domain/box_response.h"
 #include "domain/closed_box.h"
 #include "domain/closed_box_analyses.h"
+#include "domain/data_sheet_derivation.h"
 #include "domain/excursion_scale.h"
 #include "domain/octave_grid.h"
 #include "domain/high_pass.h"
@@ -471,6 +472,42 @@ TEST(CurveSamples, RowsCarryWhatTheBoxHas) {
         EXPECT_LE(std::abs(s.impedance_deg), 90);
     }
     for (const CurveSample& s : closed) EXPECT_FALSE(s.port_speed_ms);
+}
+
+// The nominal impedance PE is rated into, from the coil's resistance by the
+// data-sheet relation RE = 0.75 ZN: 4 ohm up to RE 4.5 (ZN 6), 8 above.
+TEST(RatedPower, IntoTheNominalImpedanceOfTheCoil) {
+    const struct {
+        float RE, ZN;
+    } kCoils[] = {{3.0f, 4}, {3.3f, 4}, {4.4f, 4}, {4.5f, 8}, {5.6f, 8}, {6.4f, 8}};
+    for (const auto& c : kCoils) EXPECT_EQ(NominalImpedanceOf(c.RE), c.ZN) << c.RE;
+    ClosedBoxValues v = ClosedValues(50, 0.707);
+    v.rated.PE = 40;
+    for (const auto& [RE, watts] : {std::pair{3.3, 20.0}, std::pair{6.0, 40.0}}) {
+        v.RE = RE;
+        EXPECT_EQ(*ThermalLimitW(ClosedBoxResponse(v, Absorbent::Without)), watts) << RE;
+    }
+}
+
+// The coil's inductance in the drive tends to none as LE does.  Far above
+// resonance the cone is its mass alone, the motional impedance -j BL^2 /
+// (w MSKG), and the delay LE adds is that of the current through RTOT +
+// j (w LE - BL^2 / (w MSKG)) less that through RTOT - j BL^2 / (w MSKG).
+TEST(CoilInductance, TendsToNoneAndDelaysAsTheCoilDoes) {
+    ClosedBoxValues v = ClosedValues(50, 0.707);
+    const BoxResponse none = ClosedBoxResponse(v, Absorbent::Without);
+    v.rated.LE = 1e-9;
+    const BoxResponse tiny = ClosedBoxResponse(v, Absorbent::Without);
+    for (double f : {20.0, 50.0, 500.0}) {
+        EXPECT_NEAR(LevelDb(tiny, f), LevelDb(none, f), 1e-9) << f;
+        EXPECT_NEAR(tiny.group_delay_s(f), none.group_delay_s(f), 1e-12) << f;
+    }
+    v.rated.LE = 2;  // mH
+    const BoxResponse coil = ClosedBoxResponse(v, Absorbent::Without);
+    const double f = 5000, w = 2 * kPi * f, R = v.RE, LE = 0.002, mass = v.BL * v.BL / (w * v.MSKG);
+    const double X = w * LE - mass;
+    const double own = (LE + mass / w) / R / (1 + X * X / (R * R)) - mass / w / R / (1 + mass * mass / (R * R));
+    EXPECT_NEAR(coil.group_delay_s(f) - none.group_delay_s(f), own, 0.01 * own);
 }
 
 }  // namespace
