@@ -452,8 +452,8 @@ TEST_F(HobbyistDesigns, APortTooShortToBuildLeavesOnlyThePortsAnalysesOut) {
     const Outcome plot = Run(With(design, {"--plot", dir / "gd.svg", "--graph", "group-delay"}));
     ASSERT_EQ(plot.status, 0) << plot.err;
     const std::string svg = testing::ReadFile(dir / "gd.svg");
-    EXPECT_NE(svg.find("Reflex"), std::string::npos);
-    EXPECT_NE(svg.find("Closed box, same volume"), std::string::npos);
+    EXPECT_NE(svg.find(">Reflex<"), std::string::npos);  // the legend names both curves
+    EXPECT_NE(svg.find(">Closed box, same volume<"), std::string::npos);
 }
 
 // LE in the driver's electrical branch: far above the resonance the cone is
