@@ -13,16 +13,18 @@ ClosedBox ComputeClosedBox(ClosedBox b, const Driver& d, float pi, const ClosedP
     return ComputeBoxQ(b, d, at.box_q);
 }
 
-std::optional<Refusal> RefusedClosedInputs(const ClosedInputs& in, const DriverRecord& d) {
+std::optional<Refusal> RefusedClosedInputs(const ClosedInputs& in, const DriverRecord& d, bool with_size) {
     const bool by_frequency = in.sizing == Sizing::ByFrequency;
+    const ClosedInput size = by_frequency ? ClosedInput::FC : ClosedInput::VB;
     const std::pair<ClosedInput, float> checked[] = {
         {ClosedInput::PMAX, in.PMAX},
         {ClosedInput::FLM, in.FLM},
-        {by_frequency ? ClosedInput::FC : ClosedInput::VB, by_frequency ? in.FC : in.VB},
+        {size, by_frequency ? in.FC : in.VB},
         {ClosedInput::RA, in.RA},
     };
     for (const auto& [input, v] : checked)
-        if (auto refused = Check(RuleOf(input), v, d)) return refused;
+        if (input != size || with_size)
+            if (auto refused = Check(RuleOf(input), v, d)) return refused;
     return std::nullopt;
 }
 

@@ -33,8 +33,12 @@ struct ClosedInputs {
     float RA = 0;
 };
 
-// The first input the rules refuse, in the order of the fields, or none.
-[[nodiscard]] std::optional<Refusal> RefusedClosedInputs(const ClosedInputs& in, const DriverRecord& d);
+// The first input the rules refuse, in the order of the fields, or none;
+// the size (FC or VB) left out when `with_size` is false, for the inputs a
+// range of sizes shares.  An FC at or below the driver's FS is refused: the
+// box would need a volume below 0 (or an infinite one at FS itself).
+[[nodiscard]] std::optional<Refusal> RefusedClosedInputs(const ClosedInputs& in, const DriverRecord& d,
+                                                         bool with_size = true);
 
 // The box of the inputs for the prepared driver, or why there is none: an
 // input refused, or the failure of a step.

@@ -29,13 +29,23 @@ std::function<float(float)> LevelOf(float reference, std::function<float(float)>
     return OrNaN([reference, h = std::move(h)](float f) { return reference + 20.0f * std::log10(h(f)); });
 }
 
-std::optional<BoxDimensions> Dimensions(double VB, double DT, double LT, const AnalysisInputs& in) {
-    return DimensionsOf({VB, DT, LT, in.driver_volume}, in.shape);
+std::optional<BoxDimensions> Dimensions(double VB, double DT, double LT, const Driver& d, const AnalysisInputs& in) {
+    return DimensionsOf({VB, DT, LT, in.driver_volume, d.DE}, in.shape);
 }
 
-std::optional<bool> Exceeded(std::optional<float> XMAX, const RatedValues& rated) {
-    if (!XMAX || !rated.XLIN) return std::nullopt;
-    return double(*XMAX) > *rated.XLIN;
+// The -3 dB crossings worth telling: only when the response crosses more
+// than once.
+std::vector<double> SeveralCrossings(const std::optional<PassBandEdge>& e) {
+    return e && e->crossings.size() > 1 ? e->crossings : std::vector<double>{};
+}
+
+// With the coil's inductance the level and the excursion are the
+// response's: the designer's curves know no LE.
+void FollowInductance(DesignBoxCurves& c, const RatedValues& rated) {
+    if (!rated.LE || !c.response) return;
+    const BoxResponse r = *c.response;
+    c.level_db = [r](float f) { return float(r.SPLA + LevelDb(r, f)); };
+    c.excursion_mm = [r](float f) { return float(r.excursion_mm(f)); };
 }
 
 // The closed box of the same volume as the reflex graphs compare it: its
@@ -52,7 +62,7 @@ ClosedBoxValues SameVolumeClosedBox(const ReflexResult& r, const Driver& d, cons
     c.BL = d.BL;
     c.MSKG = d.MSKG;
     c.PMAX = project.PMAX;
-    c.FLM = r.FLM;
+    c.FLM = project.FLM;
     c.SPLA = r.series.SPLA;
     c.rated = rated;
     return c;
@@ -60,32 +70,40 @@ ClosedBoxValues SameVolumeClosedBox(const ReflexResult& r, const Driver& d, cons
 
 VentedBoxValues ReflexValues(const ReflexResult& r, const Driver& d, const ReflexInputs& project,
                              const RatedValues& rated) {
-    return VentedBoxValuesOf(d, r.box, {r.QT, project.RA, r.series.SPLA, project.PMAX, r.FLM}, rated);
+    return VentedBoxValuesOf(d, r.box, {r.QT, project.RA, r.series.SPLA, project.PMAX, project.FLM}, rated);
 }
 
 }  // namespace
 
 DesignAnalyses AnalyseClosedDesign(const ClosedBox& b, const Driver& d, const AnalysisInputs& in) {
     DesignAnalyses a;
-    a.dimensions = Dimensions(b.VB, 0, 0, in);
+    a.dimensions = Dimensions(b.VB, 0, 0, d, in);
     const ClosedBoxValues v = ClosedBoxValuesOf(b, d, in.rated);
     if (!Plausible(v)) return a;
     // The keys are the empty box's but for F3F_CURVE: only its searches
-    // are run, the box with absorbent giving its -3 dB point in closed form
-    // (a range of designs runs them once a step).
+    // are run, the box with absorbent giving its -3 dB point alone (a
+    // range of designs runs them once a step).
     const BoxResponse empty = ClosedBoxResponse(v, Absorbent::Without);
-    const double F3 = HighPassMinus3dB(v.FC, v.QTC), F3F = HighPassMinus3dB(v.FCF, v.QTCF);
-    const GroupDelayPeak delay = PeakGroupDelay(empty);
+    const std::optional<PassBandEdge> edge = ClosedBoxEdge(v, Absorbent::Without);
+    const std::optional<PassBandEdge> filled = ClosedBoxEdge(v, Absorbent::With);
+    const std::optional<GroupDelayPeak> delay = PeakGroupDelay(empty);
     const ImpedanceFeatures impedance = ImpedanceFeaturesOf(empty);
     const std::optional<MaxSplLimits> limits = MaxSplLimitsOf(empty);
-    if (!std::isfinite(F3) || !std::isfinite(F3F) || !AllFinite(delay) || !AllFinite(impedance) || !AllFinite(limits))
+    if (!edge || !filled || !AllFinite(edge) || !AllFinite(filled) || !AllFinite(delay) || !AllFinite(impedance) ||
+        !AllFinite(limits))
         return a;
-    a.F3_CURVE = F3;
-    a.F3F_CURVE = F3F;
+    const double at_f3 = empty.group_delay_s(edge->F3_CURVE) * 1000;
+    if (!std::isfinite(at_f3)) return a;
+    a.F3_CURVE = edge->F3_CURVE;
+    a.F3_CROSSINGS = SeveralCrossings(edge);
+    a.F3F_CURVE = filled->F3_CURVE;
+    a.GD_AT_F3 = at_f3;
     a.group_delay = delay;
     a.impedance = impedance;
-    if (limits) a.P_XLIN = limits->P_XLIN;
-    a.XLIN_EXCEEDED = Exceeded(b.XMAX, in.rated);
+    if (limits) {
+        a.P_XLIN = limits->P_XLIN;
+        a.XLIN_EXCEEDED = limits->XLIN_EXCEEDED;
+    }
     return a;
 }
 
@@ -93,16 +111,21 @@ DesignAnalyses AnalyseReflexDesign(const ReflexResult& r, const Driver& d, const
                                    const AnalysisInputs& in) {
     DesignAnalyses a;
     a.has_port = true;
-    a.dimensions = Dimensions(r.box.VB, r.box.DT, r.box.LT, in);
-    const std::optional<VentedBoxAnalyses> box = AnalyseVentedBox(ReflexValues(r, d, project, in.rated));
+    const VentedBoxValues values = ReflexValues(r, d, project, in.rated);
+    a.port_buildable = PortBuildable(values);
+    a.dimensions = a.port_buildable ? Dimensions(r.box.VB, r.box.DT, r.box.LT, d, in) : Dimensions(r.box.VB, 0, 0, d, in);
+    const std::optional<VentedBoxAnalyses> box = AnalyseVentedBox(values);
     if (!box) return a;
     a.F3_CURVE = box->F3_CURVE;
+    a.F3_CROSSINGS = SeveralCrossings(box->edge);
+    a.GD_AT_F3 = box->GD_AT_F3;
     a.group_delay = box->group_delay;
     a.port_speed = box->port_speed;
     a.impedance = box->impedance;
-    if (box->max_spl) a.P_XLIN = box->max_spl->P_XLIN;
-    a.XLIN_EXCEEDED =
-        Exceeded(r.excursion ? std::optional<float>(r.excursion->XMAX) : std::nullopt, in.rated);
+    if (box->max_spl) {
+        a.P_XLIN = box->max_spl->P_XLIN;
+        a.XLIN_EXCEEDED = box->max_spl->XLIN_EXCEEDED;
+    }
     return a;
 }
 
@@ -123,6 +146,7 @@ std::vector<DesignBoxCurves> ClosedDesignCurves(const ClosedBox& b, const Driver
             return X0 / HighPassDenominator(f, fr, q, kNoPlace);
         });
         if (plausible) c.response = ClosedBoxResponse(values, i == 0 ? Absorbent::Without : Absorbent::With);
+        FollowInductance(c, rated);
         curves.push_back(std::move(c));
     }
     return curves;
@@ -141,6 +165,8 @@ std::vector<DesignBoxCurves> ReflexDesignCurves(const ReflexResult& r, const Dri
     if (Plausible(vented)) reflex.response = VentedBoxResponse(vented);
     const ClosedBoxValues same = SameVolumeClosedBox(r, d, project, rated);
     if (Plausible(same)) closed.response = ClosedBoxResponse(same, Absorbent::Without);
+    FollowInductance(reflex, rated);
+    FollowInductance(closed, rated);
     return {reflex, closed};
 }
 

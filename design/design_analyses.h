@@ -32,20 +32,24 @@ struct AnalysisInputs {
 };
 
 struct DesignAnalyses {
-    std::optional<double> F3_CURVE;   // Hz, where the drawn response is 3 dB down
+    std::optional<double> F3_CURVE;   // Hz, where the response comes up to 3 dB below its pass band
+    std::vector<double> F3_CROSSINGS; // Hz, every -3 dB crossing up to F3_CURVE when there are more than one
     std::optional<double> F3F_CURVE;  // Hz, the same with absorbent (closed box)
-    std::optional<GroupDelayPeak> group_delay;
+    std::optional<double> GD_AT_F3;   // ms, the group delay at F3_CURVE
+    std::optional<GroupDelayPeak> group_delay;  // within 10 dB of the pass band
     std::optional<PortSpeedPeak> port_speed;  // reflex
     std::optional<ImpedanceFeatures> impedance;
     std::optional<double> P_XLIN;          // W, with XLIN
-    std::optional<bool> XLIN_EXCEEDED;     // the panel's XMAX beyond XLIN, with XLIN
+    std::optional<bool> XLIN_EXCEEDED;     // the excursion beyond XLIN at PMAX (P_XLIN below PMAX), with XLIN
     std::optional<BoxDimensions> dimensions;
     bool has_port = false;
+    bool port_buildable = true;  // false: the tube would be shorter than nothing, and has no analyses
 };
 
 // One box of a design as functions of frequency (Hz).  The level and the
-// excursion are the designer's own curves; the other quantities the
-// analyses'.  A value that cannot be computed is NaN.
+// excursion are the designer's own curves (the response's own with LE,
+// which the designer does not know); the other quantities the analyses'.
+// A value that cannot be computed is NaN.
 struct DesignBoxCurves {
     std::function<float(float)> level_db;      // dB SPL at 2.83 V and 1 m, with RA
     std::function<float(float)> excursion_mm;  // peak, at PMAX
@@ -53,11 +57,14 @@ struct DesignBoxCurves {
 };
 
 // The closed box `b` designed for the prepared driver `d`.  The keys
-// without F are the empty box's; XLIN_EXCEEDED compares the panel's XMAX.
+// without F are the empty box's.
 [[nodiscard]] DesignAnalyses AnalyseClosedDesign(const ClosedBox& b, const Driver& d, const AnalysisInputs& in);
 
-// The reflex box `r` designed from `project` for the prepared driver `d`;
-// XLIN_EXCEEDED compares the panel's XMAX (absent when the panel has none).
+// The reflex box `r` designed from `project` for the prepared driver `d`.
+// The analyses start at the FLM the project gives, below 20 Hz too (the
+// panel's XMAX search alone starts at 20 Hz at the least); a port too short
+// to build leaves out the port's analyses and the box's outside is that of
+// the box without its tube.
 [[nodiscard]] DesignAnalyses AnalyseReflexDesign(const ReflexResult& r, const Driver& d, const ReflexInputs& project,
                                                  const AnalysisInputs& in);
 

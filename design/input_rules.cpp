@@ -14,6 +14,9 @@ constexpr float kHighestFB = 200.0f;      // Hz
 constexpr float kLeastDtShare = 10.0f;    // DT^2 at least DE^2 / 10
 
 bool NotZero(float v, const DriverRecord&) { return v != 0.0f; }
+// A closed box only raises the driver's resonance: an FC at or below FS
+// would need a volume below 0, infinite at FS itself.
+bool AboveResonance(float v, const DriverRecord& d) { return v > d.FS; }
 bool AboveZero(float v, const DriverRecord&) { return v > 0.0f; }
 bool FlmInRange(float v, const DriverRecord&) { return v <= kHighestFlm; }
 // A resistance that leaves no positive total series resistance has no
@@ -37,7 +40,7 @@ constexpr InputRule kClosedRa{"RA", "--ra", "RE + RA above 0", "RE + RA must be 
 constexpr std::array<InputRule, 5> kClosedRules{{
     kPmaxNotZero,
     kFlm,
-    {"FC", "--fc", "not 0", "the box resonance may not be 0", "", "", true, NotZero},
+    {"FC", "--fc", "above FS", "the box resonance must be above the driver's resonance FS (a closed box only raises it: at or below FS the volume would be below 0)", "", "", true, AboveResonance},
     {"VB", "--vb", "not 0", "the box volume may not be 0", "", "", true, NotZero},
     kClosedRa,
 }};

@@ -18,7 +18,7 @@ constexpr double kMm3PerDmc = 1e6;
 std::optional<BoxDimensions> DimensionsOf(const BoxContents& c, const BoxShape& shape) {
     const auto& r = shape.ratio;
     if (!Positive(c.VB) || !Positive(r[0]) || !Positive(r[1]) || !Positive(r[2]) || !NotNegative(shape.wall_mm) ||
-        !NotNegative(c.DT) || !NotNegative(c.LT) || !NotNegative(c.driver_volume))
+        !NotNegative(c.DT) || !NotNegative(c.LT) || !NotNegative(c.driver_volume) || !NotNegative(c.DE))
         return std::nullopt;
     BoxDimensions d;
     const double tube = std::numbers::pi / 4 * c.DT * c.DT * c.LT / kMm3PerDmc;
@@ -29,7 +29,12 @@ std::optional<BoxDimensions> DimensionsOf(const BoxContents& c, const BoxShape& 
         d.BOX_INNER[i] = r[i] * k;
         d.BOX_OUTER[i] = d.BOX_INNER[i] + 2 * shape.wall_mm;
     }
-    d.PORT_FITS = c.LT + c.DT <= *std::max_element(d.BOX_INNER.begin(), d.BOX_INNER.end());
+    const size_t along = size_t(shape.port_axis);
+    d.PORT_FITS = c.LT + c.DT <= d.BOX_INNER[along];
+    for (size_t i = 0; i < 3; ++i)
+        if (i != along) d.PORT_FITS = d.PORT_FITS && c.DT <= d.BOX_INNER[i];
+    const double baffle = std::min(d.BOX_INNER[size_t(BoxAxis::Height)], d.BOX_INNER[size_t(BoxAxis::Width)]);
+    d.DRIVER_FITS = c.DE <= baffle;
     return d;
 }
 

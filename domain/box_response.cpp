@@ -4,9 +4,40 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/physical_constants.h"
 #include "domain/octave_grid.h"
 
 namespace tvk {
+
+namespace {
+
+SPolynomial Sum(const SPolynomial& a, const SPolynomial& b) {
+    SPolynomial s{std::vector<double>(std::max(a.c.size(), b.c.size()), 0.0)};
+    for (size_t k = 0; k < a.c.size(); ++k) s.c[k] += a.c[k];
+    for (size_t k = 0; k < b.c.size(); ++k) s.c[k] += b.c[k];
+    return s;
+}
+
+// x s^shift p(s).
+SPolynomial Scaled(const SPolynomial& p, double x, size_t shift = 0) {
+    SPolynomial s{std::vector<double>(shift, 0.0)};
+    for (double c : p.c) s.c.push_back(x * c);
+    return s;
+}
+
+}  // namespace
+
+void AddCoilInductance(BoxResponse& box, const SPolynomial& num, const SPolynomial& den, double RTOT, double LE_H) {
+    const SPolynomial without = Sum(Scaled(den, RTOT), num);
+    const SPolynomial with = Sum(without, Scaled(den, LE_H, 1));
+    const auto k = [without, with](double f) { return ValueAt(without, f) / ValueAt(with, f); };
+    box.transfer = [h = box.transfer, k](double f) { return h(f) * k(f); };
+    box.excursion_mm = [x = box.excursion_mm, k](double f) { return x(f) * std::abs(k(f)); };
+    if (box.port_speed) box.port_speed = [v = box.port_speed, k](double f) { return v(f) * std::abs(k(f)); };
+    box.group_delay_s = [g = box.group_delay_s, without, with](double f) {
+        return g(f) + PhaseDelay(with, f) - PhaseDelay(without, f);
+    };
+}
 
 bool Plausible(const RatedValues& rated) {
     for (const std::optional<double>& x : {rated.XLIN, rated.PE, rated.LE})
@@ -26,9 +57,56 @@ double SplAtPmaxDb(const BoxResponse& box, double f) {
     return box.SPLA + 10 * std::log10(box.PMAX) + LevelDb(box, f);
 }
 
-GroupDelayPeak PeakGroupDelay(const BoxResponse& box) {
-    const CurvePoint p = HighestPoint(box.group_delay_s, kGroupDelayFrom, kGroupDelayTo);
-    return {p.value * 1000, p.f};
+std::optional<double> ThermalLimitW(const BoxResponse& box) {
+    if (!box.rated.PE) return std::nullopt;
+    return *box.rated.PE * box.ZN / double(kRatingLoadOhms);
+}
+
+namespace {
+
+// The highest frequency at which the level rises through `level` dB, the
+// crossings up to it in `below`.
+std::optional<double> HighestRise(const BoxResponse& box, double level, double from, double to,
+                                  std::vector<double>* below = nullptr) {
+    const std::vector<LevelCrossing> all = Crossings([&](double f) { return LevelDb(box, f); }, level, from, to);
+    for (size_t i = all.size(); i-- > 0;) {
+        if (!all[i].rising) continue;
+        if (below)
+            for (size_t j = 0; j <= i; ++j) below->push_back(all[j].f);
+        return all[i].f;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PassBandEdge> PassBandEdgeOf(const BoxResponse& box) {
+    PassBandEdge e;
+    const std::optional<double> f3 = HighestRise(box, -3, kImpedanceFrom, kImpedanceTo, &e.crossings);
+    if (!f3) return std::nullopt;
+    e.F3_CURVE = *f3;
+    return e;
+}
+
+std::optional<GroupDelayPeak> PeakGroupDelay(const BoxResponse& box) {
+    // The band where the level is within the window: from where it last
+    // rises into it (or 10 Hz, when it is already there) to where it
+    // next falls out of it (or 1 kHz).
+    const double window = -kGroupDelayLevelWindow;
+    const Curve level = [&](double f) { return LevelDb(box, f); };
+    double from = kGroupDelayFrom, to = kGroupDelayTo;
+    if (const std::optional<double> rise = HighestRise(box, window, kGroupDelayFrom, kGroupDelayTo))
+        from = *rise;
+    else if (!(level(from) >= window))
+        return std::nullopt;
+    for (const LevelCrossing& c : Crossings(level, window, from, kGroupDelayTo))
+        if (!c.rising && c.f > from) {
+            to = c.f;
+            break;
+        }
+    if (!(from < to)) return std::nullopt;
+    const CurvePoint p = HighestPoint(box.group_delay_s, from, to);
+    return GroupDelayPeak{p.value * 1000, p.f};
 }
 
 ImpedanceFeatures ImpedanceFeaturesOf(const BoxResponse& box) {
@@ -66,7 +144,7 @@ std::optional<double> MaxSplDb(const BoxResponse& box, double f) {
     const std::optional<double> px = ExcursionLimitedPower(box, f);
     if (!px) return std::nullopt;
     double power = std::min(box.PMAX, *px);
-    if (box.rated.PE) power = std::min(power, *box.rated.PE);
+    if (const std::optional<double> pe = ThermalLimitW(box)) power = std::min(power, *pe);
     return box.SPLA + 10 * std::log10(power) + LevelDb(box, f);
 }
 
@@ -83,7 +161,14 @@ bool Finite(const CurveSample& s) {
 
 }  // namespace
 
-bool AllFinite(const GroupDelayPeak& g) { return Finite(g.GD_PEAK) && Finite(g.GD_PEAK_F); }
+bool AllFinite(const std::optional<GroupDelayPeak>& g) { return !g || (Finite(g->GD_PEAK) && Finite(g->GD_PEAK_F)); }
+
+bool AllFinite(const std::optional<PassBandEdge>& e) {
+    if (!e) return true;
+    for (double f : e->crossings)
+        if (!Finite(f)) return false;
+    return Finite(e->F3_CURVE);
+}
 
 bool AllFinite(const ImpedanceFeatures& z) {
     for (const ImpedancePoint& p : z.Z_PEAKS)

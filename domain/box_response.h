@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "domain/curve_search.h"
+#include "domain/s_polynomial.h"
 
 namespace tvk {
 
@@ -22,12 +23,14 @@ namespace tvk {
 // absent unless the data sheet gives it.
 struct RatedValues {
     std::optional<double> XLIN;  // one-way linear excursion, mm
-    std::optional<double> PE;    // thermal power handling, W
+    std::optional<double> PE;    // thermal power handling, W into the driver's nominal impedance
     std::optional<double> LE;    // voice-coil inductance, mH
 };
 
 // One box of one driver.  `transfer` is the acoustic response normalised
-// to 1 in the pass band; `port_speed` is empty for a box without a port.
+// to 1 in the pass band (0 dB: the level SPLA at 1 m in half space);
+// `port_speed` is empty for a box without a port, or with a port too short
+// to build.
 struct BoxResponse {
     std::function<std::complex<double>(double f)> transfer;
     std::function<double(double f)> group_delay_s;   // d arg D(j w) / d w, s
@@ -37,8 +40,17 @@ struct BoxResponse {
     double PMAX = 0;   // W into 8 ohm
     double SPLA = 0;   // dB SPL at 2.83 V and 1 m, with RA
     double FLM = 0;    // lowest frequency of the music programme, Hz
+    double ZN = 8;     // the driver's nominal impedance, ohm: the load PE is rated into
     RatedValues rated;
 };
+
+// The coil's inductance LE in the driver's electrical branch.  The motional
+// impedance BL^2 / Z_M(s) is written as num(s) / den(s) (ohm); with RTOT =
+// RE + RA in series the coil's current, and with it the force on the cone
+// and every acoustic quantity, is that of the box without LE times
+//   K(s) = (RTOT den + num) / (RTOT den + num + s LE den),
+// and the group delay grows by K's.  The impedance already holds j w LE.
+void AddCoilInductance(BoxResponse& box, const SPolynomial& num, const SPolynomial& den, double RTOT, double LE_H);
 
 // Whether each rated value the data sheet gives is a positive number.
 [[nodiscard]] bool Plausible(const RatedValues& rated);
@@ -62,12 +74,32 @@ constexpr double kPortNoiseSpeed = 17;  // m/s
 // The level at PMAX: SPLA + 10 log10(PMAX) + LevelDb.
 [[nodiscard]] double SplAtPmaxDb(const BoxResponse& box, double f);
 
-// The group delay's peak over 10 Hz to 1 kHz.
+// The power PE allows, in watts into 8 ohm as PMAX is given: PE into the
+// nominal impedance ZN is the voltage sqrt(PE ZN), PE ZN / 8 into 8 ohm.
+// None without PE.
+[[nodiscard]] std::optional<double> ThermalLimitW(const BoxResponse& box);
+
+// Where the response comes up to 3 dB below its pass band: every crossing
+// of -3 dB from 1 Hz to 20 kHz up to the upper end of the stop band (a
+// response that dips back below -3 dB crosses three times), lowest first,
+// and F3_CURVE the highest frequency at which the level rises through
+// -3 dB.  None when the level never rises through it.
+struct PassBandEdge {
+    double F3_CURVE = 0;              // Hz
+    std::vector<double> crossings;    // Hz, the last one F3_CURVE
+};
+[[nodiscard]] std::optional<PassBandEdge> PassBandEdgeOf(const BoxResponse& box);
+
+// The group delay's peak from 10 Hz to 1 kHz where the level lies within
+// 10 dB of the pass band: deeper in the stop band the group delay only
+// tends to its low-frequency asymptote, which is no peak a listener hears.
+// None when the level never comes within 10 dB in that band.
+constexpr double kGroupDelayLevelWindow = 10;  // dB below the pass band
 struct GroupDelayPeak {
     double GD_PEAK = 0;    // ms
     double GD_PEAK_F = 0;  // Hz
 };
-[[nodiscard]] GroupDelayPeak PeakGroupDelay(const BoxResponse& box);
+[[nodiscard]] std::optional<GroupDelayPeak> PeakGroupDelay(const BoxResponse& box);
 
 // The impedance's peaks over 1 Hz to 20 kHz, lowest first, and its lowest
 // magnitude above the highest-frequency peak (none without a peak).
@@ -101,7 +133,8 @@ struct MaxSplLimits {
 [[nodiscard]] std::optional<MaxSplLimits> MaxSplLimitsOf(const BoxResponse& box);
 // P_X(f); none without XLIN.
 [[nodiscard]] std::optional<double> ExcursionLimitedPower(const BoxResponse& box, double f);
-// SPLA + 10 log10(min(PMAX, PE, P_X(f))) + LevelDb; none without XLIN.
+// SPLA + 10 log10(min(PMAX, PE's limit, P_X(f))) + LevelDb; none without
+// XLIN.
 [[nodiscard]] std::optional<double> MaxSplDb(const BoxResponse& box, double f);
 
 // One row of the tabulated curves.
@@ -116,13 +149,14 @@ struct CurveSample {
     std::optional<double> port_speed_ms;  // boxes with a port
     std::optional<double> max_spl_db;     // with XLIN
 };
-// At 48 points an octave from `from` to `to` (domain/octave_grid.h);
+// At 48 points an octave from `from`, ending at `to` (domain/octave_grid.h);
 // none when a value would not be a finite number (values far outside any
 // real driver's), so that a table never holds infinity or NaN.
 [[nodiscard]] std::optional<std::vector<CurveSample>> CurveSamples(const BoxResponse& box, double from, double to);
 
 // Whether every number of the analyses is finite.
-[[nodiscard]] bool AllFinite(const GroupDelayPeak& g);
+[[nodiscard]] bool AllFinite(const std::optional<GroupDelayPeak>& g);
+[[nodiscard]] bool AllFinite(const std::optional<PassBandEdge>& e);
 [[nodiscard]] bool AllFinite(const ImpedanceFeatures& z);
 [[nodiscard]] bool AllFinite(const std::optional<PortSpeedPeak>& p);
 [[nodiscard]] bool AllFinite(const std::optional<MaxSplLimits>& m);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "domain/data_sheet_derivation.h"
 #include "domain/s_polynomial.h"
 
 namespace tvk {
@@ -73,20 +74,36 @@ BoxResponse ClosedBoxResponse(const ClosedBoxValues& v, Absorbent which) {
     box.PMAX = v.PMAX;
     box.SPLA = v.SPLA;
     box.FLM = v.FLM;
+    box.ZN = NominalImpedanceOf(float(v.RE));
     box.rated = v.rated;
+    // BL^2 / (RMS + s MSKG + 1 / (s CMT)) = BL^2 CMT s / (MSKG CMT s^2 + RMS CMT s + 1).
+    if (v.rated.LE)
+        AddCoilInductance(box, {{0, v.BL * v.BL * cmt}}, {{1, rms * cmt, v.MSKG * cmt}}, v.RE + v.RA, le);
     return box;
+}
+
+std::optional<PassBandEdge> ClosedBoxEdge(const ClosedBoxValues& v, Absorbent which) {
+    // Without the coil's inductance the box is the second-order high-pass
+    // itself, and its one -3 dB point has a closed form.
+    if (!v.rated.LE) {
+        const bool with = which == Absorbent::With;
+        const double f3 = with ? HighPassMinus3dB(v.FCF, v.QTCF) : HighPassMinus3dB(v.FC, v.QTC);
+        return PassBandEdge{f3, {f3}};
+    }
+    return PassBandEdgeOf(ClosedBoxResponse(v, which));
 }
 
 std::optional<ClosedBoxAnalyses> AnalyseClosedBox(const ClosedBoxValues& v) {
     if (!Plausible(v)) return std::nullopt;
-    auto analyse = [&](Absorbent which, double fc, double q) {
+    auto analyse = [&](Absorbent which) {
         const BoxResponse box = ClosedBoxResponse(v, which);
-        return ClosedBoxBox{HighPassMinus3dB(fc, q), PeakGroupDelay(box), ImpedanceFeaturesOf(box),
+        return ClosedBoxBox{ClosedBoxEdge(v, which), PeakGroupDelay(box), ImpedanceFeaturesOf(box),
                             MaxSplLimitsOf(box)};
     };
-    const ClosedBoxAnalyses a{analyse(Absorbent::Without, v.FC, v.QTC), analyse(Absorbent::With, v.FCF, v.QTCF)};
+    const ClosedBoxAnalyses a{analyse(Absorbent::Without), analyse(Absorbent::With)};
     for (const ClosedBoxBox& b : {a.without, a.with})
-        if (!std::isfinite(b.F3_CURVE) || !AllFinite(b.group_delay) || !AllFinite(b.impedance) || !AllFinite(b.max_spl))
+        if (!b.edge || !AllFinite(b.edge) || !AllFinite(b.group_delay) || !AllFinite(b.impedance) ||
+            !AllFinite(b.max_spl))
             return std::nullopt;
     return a;
 }

@@ -6,7 +6,8 @@
 // H(s) = s^2 T^2 / D(s), D(s) = T^2 s^2 + (T / QTC) s + 1, T = 1 / (2 pi FC).
 // Its impedance, without RA, is the coil's RE + j w LE in series with the
 // motional impedance BL^2 / (RMS + j w MSKG + 1 / (j w CMT)) of a moving
-// system that resonates at FC with mechanical Q QMC.
+// system that resonates at FC with mechanical Q QMC; the same LE in the
+// drive, with RA, shapes every other curve (domain/box_response.h).
 #pragma once
 #include <optional>
 
@@ -53,12 +54,17 @@ enum class Absorbent { Without, With };
 // unique for every q, so a peaked response has one -3 dB point too.
 [[nodiscard]] double HighPassMinus3dB(double fc, double q);
 
-// The box as functions of frequency (values checked by Plausible).
+// The box as functions of frequency (values checked by Plausible), with
+// the coil's inductance in the drive when LE is given.
 [[nodiscard]] BoxResponse ClosedBoxResponse(const ClosedBoxValues& v, Absorbent which);
 
+// Where the box's response comes up to -3 dB: the high-pass's own point
+// without LE, the search along the response with it.
+[[nodiscard]] std::optional<PassBandEdge> ClosedBoxEdge(const ClosedBoxValues& v, Absorbent which);
+
 struct ClosedBoxBox {
-    double F3_CURVE = 0;  // Hz
-    GroupDelayPeak group_delay;
+    std::optional<PassBandEdge> edge;  // F3_CURVE
+    std::optional<GroupDelayPeak> group_delay;
     ImpedanceFeatures impedance;
     std::optional<MaxSplLimits> max_spl;  // with XLIN
 };

@@ -91,19 +91,22 @@ std::vector<CurvePoint> LocalPeaks(const Curve& g, double from, double to) {
     return peaks;
 }
 
-std::optional<double> LowestRiseTo(const Curve& g, double level, double from, double to) {
+std::vector<LevelCrossing> Crossings(const Curve& g, double level, double from, double to) {
     const std::vector<double> f = ScanFrequencies(from, to);
-    if (!(g(f[0]) < level)) return std::nullopt;
+    std::vector<LevelCrossing> found;
+    bool above = g(f[0]) >= level;
     for (size_t i = 1; i < f.size(); ++i) {
-        if (!(g(f[i]) >= level)) continue;
-        double a = std::log(f[i - 1]), b = std::log(f[i]);  // g below the level at a, at or above it at b
+        if ((g(f[i]) >= level) == above) continue;
+        above = !above;
+        // Bisection on the logarithmic axis between the two sides.
+        double a = std::log(f[i - 1]), b = std::log(f[i]);
         for (int k = 0; k < 100 && b - a > 1e-15; ++k) {
             const double m = (a + b) / 2;
-            (g(std::exp(m)) >= level ? b : a) = m;
+            ((g(std::exp(m)) >= level) == above ? b : a) = m;
         }
-        return std::exp(b);
+        found.push_back({std::exp(b), above});
     }
-    return std::nullopt;
+    return found;
 }
 
 }  // namespace tvk

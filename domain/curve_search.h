@@ -28,9 +28,12 @@ struct CurvePoint {
 // of the band are never peaks.
 [[nodiscard]] std::vector<CurvePoint> LocalPeaks(const Curve& g, double from, double to);
 
-// The lowest frequency in [from, to] at which `g` rises from below `level`
-// to reach it; none when it starts at or above the level or never gets
-// there.
-[[nodiscard]] std::optional<double> LowestRiseTo(const Curve& g, double level, double from, double to);
+// Every frequency in (from, to] at which `g` passes `level`, lowest first:
+// rising, from below it to at or above it, or falling back below it.
+struct LevelCrossing {
+    double f = 0;  // Hz
+    bool rising = false;
+};
+[[nodiscard]] std::vector<LevelCrossing> Crossings(const Curve& g, double level, double from, double to);
 
 }  // namespace tvk

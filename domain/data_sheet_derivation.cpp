@@ -10,10 +10,15 @@ namespace {
 constexpr float kNominalToCoil = 0.75f;              // RE from the nominal impedance
 constexpr float kComplianceFromWeight = 102.04081f;  // mm/g to mm/N with g = 9.8
 constexpr float kGravity = 9.8f;
+constexpr float kLowRating = 4.0f, kHighRating = 8.0f;  // the nominal impedances, ohm
 
 }  // namespace
 
 float CoilResistanceFromNominal(float ZN, int place) { return Mul(ZN, kNominalToCoil, place); }
+
+float NominalImpedanceOf(float RE) {
+    return RE / kNominalToCoil < (kLowRating + kHighRating) / 2 ? kLowRating : kHighRating;
+}
 
 float ComplianceFromWeight(float XC, float PA, int place) {
     return Mul(Div(XC, PA, place), kComplianceFromWeight, place);

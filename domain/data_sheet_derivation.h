@@ -11,6 +11,11 @@ namespace tvk {
 // RE = ZN 0.75.
 [[nodiscard]] float CoilResistanceFromNominal(float ZN, int place);
 
+// The nominal impedance a coil of resistance RE is sold as, by the same
+// relation read the other way: 4 ohm when RE / 0.75 lies nearer 4 than 8
+// (below 6 ohm, RE below 4.5), else 8 ohm.
+[[nodiscard]] float NominalImpedanceOf(float RE);
+
 // CMS = (XC / PA) 102.04081: the displacement XC (mm) under the weight PA
 // (g), the weight turned into newtons with 9.8 m/s^2.
 [[nodiscard]] float ComplianceFromWeight(float XC, float PA, int place);

@@ -11,6 +11,10 @@ std::vector<double> OctaveGrid(double from, double to, int points_per_octave) {
     // the grid; a little slack keeps an end that lies on the grid.
     const double last = std::floor(std::log2(to / from) * points_per_octave + 1e-9);
     for (int i = 0; i <= int(last); ++i) grid.push_back(from * std::exp2(double(i) / points_per_octave));
+    // The table ends where it was asked to: `to` itself, in place of a
+    // last point a hair from it, or after the last point of the grid.
+    if (to / grid.back() - 1 < 1e-9) grid.back() = to;
+    else grid.push_back(to);
     return grid;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "domain/data_sheet_derivation.h"
 #include "domain/s_polynomial.h"
 
 namespace tvk {
@@ -54,9 +55,11 @@ VentedBoxValues VentedBoxValuesOf(const Driver& d, const VentedBox& box, const V
 bool Plausible(const VentedBoxValues& v) {
     for (double x : {v.FS, v.QT, v.QMS, v.QES, v.QL, v.VB, v.VAS, v.FB, v.DT, v.SD, v.RE, v.BL, v.MSKG, v.PMAX})
         if (!Positive(x)) return false;
-    return NotNegative(v.RA) && NotNegative(v.FLM) && NotNegative(v.LT) && std::isfinite(v.SPLA) &&
+    return NotNegative(v.RA) && NotNegative(v.FLM) && std::isfinite(v.LT) && std::isfinite(v.SPLA) &&
            Plausible(v.rated);
 }
+
+bool PortBuildable(const VentedBoxValues& v) { return v.LT >= 0; }
 
 BoxResponse VentedBoxResponse(const VentedBoxValues& v) {
     const double tb = 1 / (2 * kPi * v.FB), ts = 1 / (2 * kPi * v.FS);
@@ -77,10 +80,11 @@ BoxResponse VentedBoxResponse(const VentedBoxValues& v) {
     };
     box.group_delay_s = [d](double f) { return PhaseDelay(d, f); };
     box.excursion_mm = [d, n, x0](double f) { return x0 * std::abs(ValueAt(n, f)) / std::abs(ValueAt(d, f)); };
-    box.port_speed = [d, n, x0, sd = v.SD, port_area](double f) {
-        const double x = x0 / 1000 * std::abs(ValueAt(n, f)) / std::abs(ValueAt(d, f));
-        return 2 * kPi * f * sd * x / (std::abs(ValueAt(n, f)) * port_area);
-    };
+    if (PortBuildable(v))
+        box.port_speed = [d, n, x0, sd = v.SD, port_area](double f) {
+            const double x = x0 / 1000 * std::abs(ValueAt(n, f)) / std::abs(ValueAt(d, f));
+            return 2 * kPi * f * sd * x / (std::abs(ValueAt(n, f)) * port_area);
+        };
     box.impedance = [dm, n, ts, res, qms = v.QMS, re = v.RE, le](double f) {
         const std::complex<double> s{0, 2 * kPi * f};
         return re + s * le + res * (s * ts / qms) * ValueAt(n, f) / ValueAt(dm, f);
@@ -88,7 +92,13 @@ BoxResponse VentedBoxResponse(const VentedBoxValues& v) {
     box.PMAX = v.PMAX;
     box.SPLA = v.SPLA;
     box.FLM = v.FLM;
+    box.ZN = NominalImpedanceOf(float(v.RE));
     box.rated = v.rated;
+    // The motional impedance RES (s TS / QMS) N(s) / D_M(s).
+    if (v.rated.LE) {
+        const double k = res * ts / v.QMS;
+        AddCoilInductance(box, {{0, k * n.c[0], k * n.c[1], k * n.c[2]}}, dm, v.RE + v.RA, le);
+    }
     return box;
 }
 
@@ -96,13 +106,17 @@ std::optional<VentedBoxAnalyses> AnalyseVentedBox(const VentedBoxValues& v) {
     if (!Plausible(v)) return std::nullopt;
     const BoxResponse box = VentedBoxResponse(v);
     VentedBoxAnalyses a;
-    a.F3_CURVE = LowestRiseTo([&](double f) { return LevelDb(box, f); }, -3, kImpedanceFrom, kImpedanceTo);
+    a.edge = PassBandEdgeOf(box);
+    if (a.edge) {
+        a.F3_CURVE = a.edge->F3_CURVE;
+        a.GD_AT_F3 = box.group_delay_s(a.edge->F3_CURVE) * 1000;
+    }
     a.group_delay = PeakGroupDelay(box);
     a.port_speed = PeakPortSpeed(box);
     a.impedance = ImpedanceFeaturesOf(box);
     a.max_spl = MaxSplLimitsOf(box);
-    if ((a.F3_CURVE && !std::isfinite(*a.F3_CURVE)) || !AllFinite(a.group_delay) || !AllFinite(a.port_speed) ||
-        !AllFinite(a.impedance) || !AllFinite(a.max_spl))
+    if (!AllFinite(a.edge) || (a.GD_AT_F3 && !std::isfinite(*a.GD_AT_F3)) || !AllFinite(a.group_delay) ||
+        !AllFinite(a.port_speed) || !AllFinite(a.impedance) || !AllFinite(a.max_spl))
         return std::nullopt;
     return a;
 }

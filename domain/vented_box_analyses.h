@@ -10,7 +10,8 @@
 // the cone moves X = X0 |N| / |D| with N(s) = TB^2 s^2 + (TB / QL) s + 1,
 // and the air in the port at v = w SD X / (|N| pi DT^2 / 4).  The
 // impedance, without RA, is RE + j w LE + RES (s TS / QMS) N(s) / D_M(s),
-// RES = RE QMS / QES, D_M the D(s) with QMS in place of QT.
+// RES = RE QMS / QES, D_M the D(s) with QMS in place of QT; the same LE in
+// the drive, with RA, shapes every other curve (domain/box_response.h).
 #pragma once
 #include <optional>
 
@@ -56,16 +57,24 @@ struct VentedBoxProject {
                                                 const RatedValues& rated);
 
 // Whether the values can give finite curves: every one of them finite and
-// above 0 except RA, FLM and LT (not negative) and SPLA (finite), rated
-// values above 0 where given.
+// above 0 except RA and FLM (not negative), LT and SPLA (finite), rated
+// values above 0 where given.  The response does not depend on LT.
 [[nodiscard]] bool Plausible(const VentedBoxValues& v);
 
-// The box as functions of frequency (values checked by Plausible).
+// Whether the port can be built at all: a tuning the tube's end correction
+// alone overshoots gives a negative length, and no port.
+[[nodiscard]] bool PortBuildable(const VentedBoxValues& v);
+
+// The box as functions of frequency (values checked by Plausible), with
+// the coil's inductance in the drive when LE is given; no port speed for
+// a port that cannot be built.
 [[nodiscard]] BoxResponse VentedBoxResponse(const VentedBoxValues& v);
 
 struct VentedBoxAnalyses {
-    std::optional<double> F3_CURVE;  // the lowest -3 dB point of |H|, Hz
-    GroupDelayPeak group_delay;
+    std::optional<PassBandEdge> edge;
+    std::optional<double> F3_CURVE;  // edge's F3_CURVE, Hz
+    std::optional<double> GD_AT_F3;  // the group delay at F3_CURVE, ms
+    std::optional<GroupDelayPeak> group_delay;
     std::optional<PortSpeedPeak> port_speed;
     ImpedanceFeatures impedance;
     std::optional<MaxSplLimits> max_spl;  // with XLIN

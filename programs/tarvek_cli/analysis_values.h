@@ -9,10 +9,13 @@
 namespace tvk::cli {
 
 // Which keys a design has: F3F_CURVE for a closed box, the port's for a
-// reflex box, P_XLIN and XLIN_EXCEEDED only with XLIN known.
+// reflex box, P_XLIN and XLIN_EXCEEDED only with XLIN known; F3_CROSSINGS
+// only for a response that crosses -3 dB more than once.  With LE the
+// impedance's lowest point is a minimum of its own, and told as one.
 struct AnalysisKeys {
     bool closed = false;
     bool xlin = false;
+    bool le = false;
 };
 
 // The values in their order; `a` null for a design that could not be

@@ -87,7 +87,7 @@ size_t ValueText(const Row& row, const Item& item, bool given, char* buf) {
 
 // The results of one design, for the listing and the object of a single
 // design.
-AnalysisKeys KeysOf(const AnalysisInputs& a) { return {true, a.rated.XLIN.has_value()}; }
+AnalysisKeys KeysOf(const AnalysisInputs& a) { return {true, a.rated.XLIN.has_value(), a.rated.LE.has_value()}; }
 
 ResultSet Results(const Row& row, Sizing sizing) {
     ResultSet r;
@@ -302,10 +302,9 @@ int Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& err) {
         return 1;
     }
     {
-        // The fields that do not change from step to step.
-        ClosedInputs first = run.in;
-        (run.in.sizing == Sizing::ByFrequency ? first.FC : first.VB) = 1;
-        if (const auto refused = RefusedClosedInputs(first, run.stored.record)) {
+        // The fields that do not change from step to step; each step's
+        // size is refused in its own row.
+        if (const auto refused = RefusedClosedInputs(run.in, run.stored.record, false)) {
             err << "tarvek closed: " << refused->Message() << "\n";
             return 1;
         }

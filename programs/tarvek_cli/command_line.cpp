@@ -243,7 +243,8 @@ void AddGraphRange(CLI::App* sub, Options& o) {
 // designers take.
 void AddAnalysisOptions(CLI::App* sub, AnalysisOptions& a, CLI::Option* plot) {
     sub->add_option("--xlin", a.xlin, "rated one-way linear excursion, mm (wins over the side file)")->type_name("MM");
-    sub->add_option("--pe", a.pe, "rated thermal power, W (wins over the side file)")->type_name("W");
+    sub->add_option("--pe", a.pe, "rated thermal power, W into the driver's nominal impedance (wins over the side file)")
+        ->type_name("W");
     sub->add_option("--le", a.le, "voice-coil inductance, mH (wins over the side file)")->type_name("MH");
     sub->add_option("--wall", a.wall, "wall thickness of the box, mm")->capture_default_str()->type_name("MM");
     sub->add_option("--ratio", a.ratio, "proportion of the box's height, width and depth")
@@ -307,6 +308,10 @@ Command AddReflex(CLI::App& app, Context& c) {
     auto* plot = sub->add_option("--plot", o->plot, "the graph as an .svg, .pdf or .png file")->type_name("FILE");
     AddGraphRange(sub, *o);
     AddAnalysisOptions(sub, o->analysis, plot);
+    sub->add_option("--port-axis", o->analysis.port_axis,
+                    "the inner dimension the port tube runs along: H, W or D (a front port runs along the depth)")
+        ->capture_default_str()
+        ->type_name("H|W|D");
     return {sub, [&c, o] {
                 if (RefusesOutputs({&o->plot, &o->analysis.curves, &o->analysis.save}, c.archive, c.err)) return 1;
                 if (o->align.empty() && (o->vb.empty() || o->fb.empty() || o->ql.empty())) {

@@ -89,6 +89,19 @@ bool ReadOption(const char* option, const std::string& text, float& value, std::
     return false;
 }
 
+// --port-axis: the letter of the inner dimension, in the order of --ratio.
+bool ReadPortAxis(const std::string& text, BoxShape& shape, std::ostream& err) {
+    constexpr std::pair<const char*, BoxAxis> kAxes[] = {
+        {"H", BoxAxis::Height}, {"W", BoxAxis::Width}, {"D", BoxAxis::Depth}};
+    for (const auto& [name, axis] : kAxes)
+        if (text == name) {
+            shape.port_axis = axis;
+            return true;
+        }
+    err << "tarvek: --port-axis: \"" << Shown(text) << "\" is none of H, W, D\n";
+    return false;
+}
+
 bool ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in, std::ostream& err) {
     for (const RatedOption& r : kRatedOptions) {
         const std::string& text = o.*r.text;
@@ -105,7 +118,7 @@ bool ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in, std::ostr
         if (!ReadOption("--driver-volume", o.driver_volume, volume, err)) return false;
         in.driver_volume = volume;
     }
-    return ReadRatio(o.ratio, in.shape, err);
+    return ReadRatio(o.ratio, in.shape, err) && ReadPortAxis(o.port_axis, in.shape, err);
 }
 
 bool CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in,

@@ -32,6 +32,7 @@ struct AnalysisOptions {
     std::string wall = "18";
     std::string ratio = "1.618:1:0.618";
     std::string driver_volume;
+    std::string port_axis = "D";  // H, W or D: the inner dimension the port tube runs along
     std::string curves;         // a .csv or .json file, or ""
     std::string graph = "level";
     std::string save;           // a .json file, or ""

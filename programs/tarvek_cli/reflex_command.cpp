@@ -165,7 +165,7 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
     const ResultSet results = Results(run.in, r);
     const DesignAnalyses analyses = AnalyseReflexDesign(r, d, run.in, run.analysis);
     ResultSet beyond;
-    beyond.values = AnalysisValues(&analyses, {false, run.analysis.rated.XLIN.has_value()});
+    beyond.values = AnalysisValues(&analyses, {false, run.analysis.rated.XLIN.has_value(), run.analysis.rated.LE.has_value()});
     if (o.json) {
         ResultSet all = results;
         all.values.insert(all.values.end(), beyond.values.begin(), beyond.values.end());

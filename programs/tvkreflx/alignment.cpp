@@ -22,7 +22,9 @@ void ComputeRaDependents(ReflexDesign& w) {
 
 AlignmentFit TryAlignment(ReflexDesign& w, Alignment type) {
     const AlignedBox aligned = AlignBox(w.box, type, w.QT, w.driver, reflex_places::kAlignment);
+    const VentedBox before = w.box;
     w.box = aligned.box;
+    ForgetExcursionOfAnotherBox(w, before);
     if (aligned.fit.fit != AlignmentFit::Obtained) return aligned.fit.fit;
 
     w.AlignmentType = type;

@@ -10,7 +10,8 @@ void ComputeRaDependents(ReflexDesign& w);
 
 // An alignment tried on the design: QTAL and KQ always (and QL raised to
 // 2.4 for C4); when obtained, the type, the standard-alignment state, FB,
-// F3 and VB, and GraphFlag cleared when the type differs from the last one.
+// F3 and VB, and GraphFlag cleared when the type differs from the last one;
+// the excursion of another box forgotten once the box has changed.
 AlignmentFit TryAlignment(ReflexDesign& w, Alignment type);
 
 // TryAlignment on the alignment-menu screen: the result panel below the

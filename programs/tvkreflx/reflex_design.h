@@ -64,6 +64,15 @@ struct ReflexDesign : DesignerWorkingSet {
     bool ExcursionFlag = false;  // XMAX and FXM belong to the last graph and are shown
 };
 
+// XMAX and FXM belong to the box they were found for: once VB, FB, QL or
+// DT differ from `before`, the panel and the box data show none (as before
+// the first excursion curve) until the next excursion curve finds the new
+// box's.
+inline void ForgetExcursionOfAnotherBox(ReflexDesign& w, const VentedBox& before) {
+    if (w.box.VB != before.VB || w.box.FB != before.FB || w.box.QL != before.QL || w.box.DT != before.DT)
+        w.ExcursionFlag = false;
+}
+
 // Section titles of the reflex designer's screens.
 namespace reflex_titles {
 inline constexpr std::string_view kDriverChoice = " dati preliminari ";

@@ -59,6 +59,7 @@ void VariantForm(ReflexDesign& w) {
     p.console.SetAttr(kNormal);
     ShowResultPanel(w);
     ShowHint(p, kFieldHint);
+    const VentedBox entered = w.box;
     RememberedSet before = Remember(w);
 
     int i = kQL;
@@ -95,6 +96,7 @@ void VariantForm(ReflexDesign& w) {
         ++i;
     }
 
+    ForgetExcursionOfAnotherBox(w, entered);
     if (w.box.QL == before.QL && w.box.VB == before.VB && w.box.FB == before.FB) return;
     w.state = DesignState::Variant;
     w.GraphFlag = false;

@@ -22,7 +22,10 @@ ClosedInputs ClosedOf(Sizing sizing, float size, float RA = 0) {
 }
 
 TEST(ClosedProcedure, RefusesByTheRulesAndByTheComputation) {
-    const Driver d = reference::ClosedBoxWoofer();
+    const Driver d = reference::ClosedBoxWoofer();  // FS 30 Hz
+    const std::string kBelowResonance =
+        "--fc: the box resonance must be above the driver's resonance FS (a closed box only raises it: at or below "
+        "FS the volume would be below 0)";
     struct Case {
         ClosedInputs in;
         std::string message;
@@ -32,7 +35,9 @@ TEST(ClosedProcedure, RefusesByTheRulesAndByTheComputation) {
     no_power.PMAX = 0;
     const Case cases[] = {
         {no_power, "--pmax: the installed power may not be 0", 0},
-        {ClosedOf(Sizing::ByFrequency, 0), "--fc: the box resonance may not be 0", 0},
+        {ClosedOf(Sizing::ByFrequency, 0), kBelowResonance, 0},
+        {ClosedOf(Sizing::ByFrequency, 20), kBelowResonance, 0},
+        {ClosedOf(Sizing::ByFrequency, 30), kBelowResonance, 0},  // FS itself: an infinite box
         {ClosedOf(Sizing::ByVolume, 0), "--vb: the box volume may not be 0", 0},
         {ClosedOf(Sizing::ByVolume, 25, -6), "--ra: RE + RA must be above 0", 0},
         {ClosedOf(Sizing::ByVolume, -20), "a root or logarithm of a value out of its range (error 5)",

@@ -11,6 +11,7 @@
 #include "domain/box_response.h"
 #include "domain/closed_box.h"
 #include "domain/closed_box_analyses.h"
+#include "domain/data_sheet_derivation.h"
 #include "domain/excursion_scale.h"
 #include "domain/octave_grid.h"
 #include "domain/high_pass.h"
@@ -124,8 +125,9 @@ TEST(Minus3dBPoint, SecondOrderHighPassTextbookCorners) {
 TEST(Minus3dBPoint, ClosedBoxGivesBothBoxes) {
     const auto a = AnalyseClosedBox(ClosedValues(80, 1.0097));
     ASSERT_TRUE(a);
-    EXPECT_NEAR(a->without.F3_CURVE, HighPassMinus3dB(80, 1.0097), 1e-12);
-    EXPECT_NEAR(a->with.F3_CURVE, HighPassMinus3dB(72, 1.0097 * 0.9), 1e-12);
+    ASSERT_TRUE(a->without.edge && a->with.edge);
+    EXPECT_NEAR(a->without.edge->F3_CURVE, HighPassMinus3dB(80, 1.0097), 1e-12);
+    EXPECT_NEAR(a->with.edge->F3_CURVE, HighPassMinus3dB(72, 1.0097 * 0.9), 1e-12);
 }
 
 TEST(Minus3dBPoint, ReflexCurveCrossesWhereTheDrawnCurveDoes) {
@@ -167,7 +169,9 @@ TEST(GroupDelay, SecondOrderHighPassAtItsCornerIsTwoQOverOmega) {
         const BoxResponse box = ClosedBoxResponse(ClosedValues(c.fc, c.q), Absorbent::Without);
         const double expected = 2 * c.q / (2 * kPi * c.fc);
         EXPECT_NEAR(box.group_delay_s(c.fc), expected, 1e-12 * expected) << c.fc << " Hz, Q " << c.q;
-        const GroupDelayPeak peak = PeakGroupDelay(box);
+        const std::optional<GroupDelayPeak> found = PeakGroupDelay(box);
+        ASSERT_TRUE(found);
+        const GroupDelayPeak peak = *found;
         EXPECT_GE(peak.GD_PEAK, expected * 1000 * (1 - 1e-12));
         EXPECT_NEAR(box.group_delay_s(peak.GD_PEAK_F) * 1000, peak.GD_PEAK, 1e-9);
     }
@@ -176,13 +180,13 @@ TEST(GroupDelay, SecondOrderHighPassAtItsCornerIsTwoQOverOmega) {
 TEST(GroupDelay, ReflexPeaksBelowTheTuning) {
     const ReflexExample ex;
     const auto a = AnalyseVentedBox(ex.v);
-    ASSERT_TRUE(a);
+    ASSERT_TRUE(a && a->group_delay);
     // A fourth-order high-pass delays most just below its corner; B4's
     // peak lies between 0.5 and 1 times FB, some tens of ms.
-    EXPECT_GT(a->group_delay.GD_PEAK_F, 0.5 * ex.v.FB);
-    EXPECT_LT(a->group_delay.GD_PEAK_F, ex.v.FB);
-    EXPECT_GT(a->group_delay.GD_PEAK, 10);
-    EXPECT_LT(a->group_delay.GD_PEAK, 40);
+    EXPECT_GT(a->group_delay->GD_PEAK_F, 0.5 * ex.v.FB);
+    EXPECT_LT(a->group_delay->GD_PEAK_F, ex.v.FB);
+    EXPECT_GT(a->group_delay->GD_PEAK, 10);
+    EXPECT_LT(a->group_delay->GD_PEAK, 40);
 }
 
 TEST(Impedance, ClosedBoxPeaksAtItsResonance) {
@@ -321,16 +325,27 @@ TEST(MaxSpl, AbsentWithoutXlin) {
 }
 
 TEST(BoxDimensions, InnerProductIsTheVolume) {
+    constexpr BoxAxis H = BoxAxis::Height, W = BoxAxis::Width;
     struct Case {
         BoxContents contents;
         BoxShape shape;
         double volume;
         bool port_fits;
+        bool driver_fits;
     } cases[] = {
-        {{50, 0, 0, 0}, {}, 50, true},
-        {{75.9, 80, 184, 0}, {}, 75.9 + kPi / 4 * 80 * 80 * 184 / 1e6, true},
-        {{20, 0, 0, 2.5}, {25, {1, 1, 1}}, 22.5, true},
-        {{10, 100, 600, 0}, {}, 10 + kPi / 4 * 100 * 100 * 600 / 1e6, false},
+        {{50, 0, 0, 0, 200}, {}, 50, true, true},
+        // 77 dmc is 690 x 427 x 264 mm: the 80 x 184 mm tube needs 264 mm
+        // along the depth, a hair more than there is, and fits along the
+        // height or the width.
+        {{75.9, 80, 184, 0}, {}, 75.9 + kPi / 4 * 80 * 80 * 184 / 1e6, false, true},
+        {{75.9, 80, 184, 0}, {18, {1.618, 1, 0.618}, H}, 75.9 + kPi / 4 * 80 * 80 * 184 / 1e6, true, true},
+        {{75.9, 80, 184, 0}, {18, {1.618, 1, 0.618}, W}, 75.9 + kPi / 4 * 80 * 80 * 184 / 1e6, true, true},
+        {{20, 0, 0, 2.5, 280}, {25, {1, 1, 1}}, 22.5, true, true},
+        {{20, 0, 0, 2.5, 290}, {25, {1, 1, 1}}, 22.5, true, false},  // the baffle is 282 mm square
+        {{10, 100, 600, 0}, {}, 10 + kPi / 4 * 100 * 100 * 600 / 1e6, false, true},
+        // A long thin box: the tube is shorter than the height, but wider
+        // than the box; the cone is wider than the baffle.
+        {{8, 69, 100, 0, 168}, {18, {1000, 1, 1}, H}, 8 + kPi / 4 * 69 * 69 * 100 / 1e6, false, false},
     };
     for (const Case& c : cases) {
         const auto d = DimensionsOf(c.contents, c.shape);
@@ -342,6 +357,7 @@ TEST(BoxDimensions, InnerProductIsTheVolume) {
         EXPECT_NEAR(in[2] / in[1], c.shape.ratio[2] / c.shape.ratio[1], 1e-12);
         for (size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(d->BOX_OUTER[i], in[i] + 2 * c.shape.wall_mm);
         EXPECT_EQ(d->PORT_FITS, c.port_fits) << c.volume;
+        EXPECT_EQ(d->DRIVER_FITS, c.driver_fits) << c.volume;
     }
 }
 
@@ -425,16 +441,18 @@ TEST(Plausibility, ExtremeValuesNeverGiveInfinityOrNaN) {
         }
 }
 
-TEST(FrequencyGrid, FortyEightPointsAnOctave) {
+TEST(FrequencyGrid, FortyEightPointsAnOctaveEndingAtTheTop) {
     const std::vector<double> g = OctaveGrid(10, 1000);
-    ASSERT_EQ(g.size(), 319u);  // 6.64 octaves
+    ASSERT_EQ(g.size(), 320u);  // 6.64 octaves, then 1 kHz itself
     EXPECT_EQ(g.front(), 10);
-    EXPECT_LE(g.back(), 1000);
+    EXPECT_EQ(g.back(), 1000);
     EXPECT_NEAR(g[48], 20, 1e-12);
-    for (size_t i = 1; i < g.size(); ++i) EXPECT_NEAR(g[i] / g[i - 1], std::exp2(1.0 / 48), 1e-12);
-    // An end on the grid is kept; an empty or reversed range gives nothing.
+    for (size_t i = 1; i + 1 < g.size(); ++i) EXPECT_NEAR(g[i] / g[i - 1], std::exp2(1.0 / 48), 1e-12);
+    EXPECT_LT(g[g.size() - 2], 1000);
+    // An end on the grid is kept once, exactly; an empty or reversed range
+    // gives nothing.
     EXPECT_EQ(OctaveGrid(10, 20).size(), 49u);
-    EXPECT_NEAR(OctaveGrid(10, 20).back(), 20, 1e-12);
+    EXPECT_EQ(OctaveGrid(10, 20).back(), 20);
     EXPECT_TRUE(OctaveGrid(100, 10).empty());
     EXPECT_TRUE(OctaveGrid(0, 10).empty());
 }
@@ -445,8 +463,8 @@ TEST(CurveSamples, RowsCarryWhatTheBoxHas) {
     rated.rated.XLIN = 8;
     const auto reflex = *CurveSamples(VentedBoxResponse(rated), 10, 1000);
     const auto closed = *CurveSamples(ClosedBoxResponse(ClosedValues(50, 0.707), Absorbent::Without), 10, 1000);
-    ASSERT_EQ(reflex.size(), 319u);
-    ASSERT_EQ(closed.size(), 319u);
+    ASSERT_EQ(reflex.size(), 320u);
+    ASSERT_EQ(closed.size(), 320u);
     for (const CurveSample& s : reflex) {
         ASSERT_TRUE(s.port_speed_ms && s.max_spl_db);
         EXPECT_LE(*s.max_spl_db, s.spl_db + 1e-9);
@@ -454,6 +472,42 @@ TEST(CurveSamples, RowsCarryWhatTheBoxHas) {
         EXPECT_LE(std::abs(s.impedance_deg), 90);
     }
     for (const CurveSample& s : closed) EXPECT_FALSE(s.port_speed_ms);
+}
+
+// The nominal impedance PE is rated into, from the coil's resistance by the
+// data-sheet relation RE = 0.75 ZN: 4 ohm up to RE 4.5 (ZN 6), 8 above.
+TEST(RatedPower, IntoTheNominalImpedanceOfTheCoil) {
+    const struct {
+        float RE, ZN;
+    } kCoils[] = {{3.0f, 4}, {3.3f, 4}, {4.4f, 4}, {4.5f, 8}, {5.6f, 8}, {6.4f, 8}};
+    for (const auto& c : kCoils) EXPECT_EQ(NominalImpedanceOf(c.RE), c.ZN) << c.RE;
+    ClosedBoxValues v = ClosedValues(50, 0.707);
+    v.rated.PE = 40;
+    for (const auto& [RE, watts] : {std::pair{3.3, 20.0}, std::pair{6.0, 40.0}}) {
+        v.RE = RE;
+        EXPECT_EQ(*ThermalLimitW(ClosedBoxResponse(v, Absorbent::Without)), watts) << RE;
+    }
+}
+
+// The coil's inductance in the drive tends to none as LE does.  Far above
+// resonance the cone is its mass alone, the motional impedance -j BL^2 /
+// (w MSKG), and the delay LE adds is that of the current through RTOT +
+// j (w LE - BL^2 / (w MSKG)) less that through RTOT - j BL^2 / (w MSKG).
+TEST(CoilInductance, TendsToNoneAndDelaysAsTheCoilDoes) {
+    ClosedBoxValues v = ClosedValues(50, 0.707);
+    const BoxResponse none = ClosedBoxResponse(v, Absorbent::Without);
+    v.rated.LE = 1e-9;
+    const BoxResponse tiny = ClosedBoxResponse(v, Absorbent::Without);
+    for (double f : {20.0, 50.0, 500.0}) {
+        EXPECT_NEAR(LevelDb(tiny, f), LevelDb(none, f), 1e-9) << f;
+        EXPECT_NEAR(tiny.group_delay_s(f), none.group_delay_s(f), 1e-12) << f;
+    }
+    v.rated.LE = 2;  // mH
+    const BoxResponse coil = ClosedBoxResponse(v, Absorbent::Without);
+    const double f = 5000, w = 2 * kPi * f, R = v.RE, LE = 0.002, mass = v.BL * v.BL / (w * v.MSKG);
+    const double X = w * LE - mass;
+    const double own = (LE + mass / w) / R / (1 + X * X / (R * R)) - mass / w / R / (1 + mass * mass / (R * R));
+    EXPECT_NEAR(coil.group_delay_s(f) - none.group_delay_s(f), own, 0.01 * own);
 }
 
 }  // namespace

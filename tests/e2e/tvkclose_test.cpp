@@ -109,6 +109,42 @@ TEST(TvkcloseInTerminal, DesignGraphPictureFileAndBackToTheMenu) {
 
 // In a window larger than 80x25 the braille graph keeps its labels whole
 // and in order, and no cursor blinks over it.
+// A closed box only raises the driver's resonance (FS 40 Hz): FC 30 would
+// need a volume below 0, and the field beeps and asks again; FC 50 is then
+// taken and designed.
+TEST(TvkcloseInTerminal, ResonanceBelowTheDriversBeepsAndIsAskedAgain) {
+    const tvk::testing::TempFolder folder("tvk-close-fc");
+    const std::string dir = folder.path();
+    WriteArchive(dir + "/ALTOP");
+    TmuxSession t(BinDir() + "/TVKCLOSE", dir,
+                  {"TARVEK_ARCHIVE=" + dir + "/ALTOP", "TARVEK_PRINTER=" + dir + "/PRN", "TARVEK_GRAPHICS=symbols"});
+    ASSERT_TRUE(t.WaitFor(" scelta altop. ")) << t.Screen();
+    t.Text("12");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("confermi (s/n) :")) << t.Screen();
+    t.Text("s");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("campo precedente")) << t.Screen();
+    for (const char* value : {"100", "30", "f", "30"}) {
+        t.Text(value);
+        t.Keys("Enter");
+    }
+    bool rang = false;
+    for (int waited = 0; waited < 5000 && !rang; waited += 50) {
+        rang = t.Bell();
+        if (!rang) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(rang) << t.Screen();
+    // The FC field again, from its value before: 0.
+    EXPECT_NE(t.Row(17).find("FC = 0_____"), std::string::npos) << t.Screen();
+    for (const char* value : {"50", ".5"}) {
+        t.Text(value);
+        t.Keys("Enter");
+    }
+    ASSERT_TRUE(t.WaitFor(" variazioni ")) << t.Screen();
+    EXPECT_NE(t.Row(7).find("FREQ. DI RISONANZA  (Hz)   FC = 50.00"), std::string::npos) << t.Screen();
+}
+
 TEST(TvkcloseInTerminal, GraphLabelsStayWholeInLargerWindows) {
     const tvk::testing::TempFolder folder("tvk-close");
     const std::string dir = folder.path();

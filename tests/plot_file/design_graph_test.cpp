@@ -98,9 +98,11 @@ TEST(DesignGraph, LevelMarksTheDrawnMinus3dBAndTitlesTheAlignmentsF3) {
     char f3[32];
     std::snprintf(f3, sizeof f3, "F3 %.2f Hz", double(*d.F3));
     EXPECT_NE(g.plot.subtitle.find(f3), std::string::npos) << g.plot.subtitle;
-    // The mark sits on the curve 3 dB below its pass band.
+    // The mark sits on the curve 3 dB below its pass band, the level SPLA
+    // (the example's coil inductance pulls the curve below it high up).
     const PlotCurve& reflex = g.plot.curves[0];
-    EXPECT_NEAR(reflex.value(*d.F3_CURVE), reflex.value(900) - 3, 0.05);
+    const float SPLA = SeriesResistanceOf(reference::ReflexWoofer(), 0, 0).SPLA;
+    EXPECT_NEAR(reflex.value(*d.F3_CURVE), SPLA - 3, 0.05);
     const auto texts = Texts(Svg(g.plot));
     EXPECT_TRUE(HasTextStarting(texts, "-3 dB "));
     EXPECT_TRUE(HasText(texts, "XLIN 6.0 mm"));  // on the excursion axis

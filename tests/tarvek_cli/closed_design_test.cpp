@@ -218,7 +218,12 @@ TEST(ClosedCommand, RefusalsAndFailures) {
     const Refusal kRefusals[] = {
         {{"closed", "1", "--pmax", "0", "--flm", "30", "--vb", "40"}, 1, "--pmax: the installed power may not be 0"},
         {{"closed", "1", "--pmax", "50", "--flm", "20001", "--vb", "40"}, 1, "--flm: the lowest music frequency"},
-        {{"closed", "1", "--pmax", "50", "--flm", "30", "--fc", "0"}, 1, "--fc: the box resonance may not be 0"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--fc", "0"}, 1, "--fc: the box resonance must be above"},
+        // Driver 1 resonates at 52 Hz: at or below it the volume would be
+        // below 0, and a range's steps there are refused one by one.
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--fc", "30"}, 1, "--fc: the box resonance must be above"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--fc", "52"}, 1, "--fc: the box resonance must be above"},
+        {{"closed", "1", "--pmax", "50", "--flm", "30", "--fc", "50:60:2"}, 1, "some steps cannot be computed"},
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "-5"}, 1, "a root or logarithm of a value out of its range (error 5)"},
         {{"closed", "9", "--pmax", "50", "--flm", "30", "--vb", "40"}, 1, "no driver with code 9"},
         {{"closed", "1", "--pmax", "50", "--flm", "30", "--vb", "1:2:0"}, 2, "--vb: STEP must lead from FROM to TO"},

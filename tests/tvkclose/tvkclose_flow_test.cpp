@@ -195,13 +195,13 @@ TEST(TvkcloseBoxChoice, DesignByVolumeShowsTheResults) {
 }
 
 // A power and a volume far too wide for their patterns: each stays in its
-// room, off the next label and the frame.  FC equal to FS makes the box
-// VAS * 1E11.
+// room, off the next label and the frame.  FC a hair above FS (40 Hz)
+// makes the box VAS / 5E-5.
 TEST(TvkcloseBoxChoice, ValuesTooWideStayInsideTheirRoom) {
-    CloseRun r(std::string(kChooseDriver) + "999999{Enter}30{Enter}f{Enter}40{Enter}.5{Enter}");
+    CloseRun r(std::string(kChooseDriver) + "999999{Enter}30{Enter}f{Enter}40.001{Enter}.5{Enter}");
     EXPECT_EQ(r.Cols(5, 2, 45), "POT. INST.    (W/8 ohms) PMAX =%999999  LIM.");
-    EXPECT_EQ(r.Cols(6, 2, 45), "VOLUME             (dmc)   VB =%8.7E+12 VOL.");
-    EXPECT_EQ(r.Cols(6, 68, 79), "VBF =%5E+12\xb3");
+    EXPECT_EQ(r.Cols(6, 2, 45), "VOLUME             (dmc)   VB =%1743089 VOL.");
+    EXPECT_EQ(r.Cols(6, 68, 79), "VBF =%1E+06\xb3");
     EXPECT_EQ(r.Cols(15, 28, 47), "PI = %999999  LIM.IN");
     EXPECT_EQ(r.Cols(16, 1, 1), "\xb3");
 }
@@ -218,6 +218,21 @@ TEST(TvkcloseBoxChoice, RefusalsBeepAndAskAgain) {
     // The FC field is asked again (bright, from its current value 0).
     EXPECT_EQ(r.Cols(17, 33, 38), "0_____");
     EXPECT_EQ(r.t.AttrAt(17, 33), kBright);
+}
+
+// A closed box only raises the driver's resonance (FS 40 Hz): an FC below
+// it or at it would need a volume below 0, and is refused as FC 0 is, with
+// a beep and the field asked again; just above FS it is taken.
+TEST(TvkcloseBoxChoice, ResonanceAtOrBelowTheDriversIsRefused) {
+    const std::string to_fc = std::string(kChooseDriver) + "100{Enter}30{Enter}f{Enter}";
+    CloseRun refused(to_fc + "30{Enter}40{Enter}");
+    EXPECT_EQ(refused.t.Beeps(), 2);
+    EXPECT_EQ(refused.Cols(17, 33, 38), "0_____");
+    EXPECT_EQ(refused.t.AttrAt(17, 33), kBright);
+    CloseRun taken(to_fc + "40.01{Enter}");
+    EXPECT_EQ(taken.t.Beeps(), 0);
+    EXPECT_EQ(taken.Cols(17, 33, 38), " 40.01");
+    EXPECT_EQ(taken.t.AttrAt(18, 54), kBright);  // on to RA
 }
 
 TEST(TvkcloseBoxChoice, UpArrowsLeadBackToTheDriverChoiceKeepingTheProject) {

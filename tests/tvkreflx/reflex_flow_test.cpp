@@ -299,16 +299,43 @@ TEST(ReflexProgram, BoxDataOnTheScreen) {
     EXPECT_TRUE(s.t.printer.jobs.empty());
 }
 
+std::vector<std::string> BoxBlock(const std::string& job);
+
 TEST(ReflexProgram, BoxDataOfAVariantAfterTheExcursionGraph) {
-    // The variant came after the excursion graph: its XMAX still stands in
-    // the box data; F3 and the type do not.  A short port shows its number.
+    // The variant came after the excursion graph: the B4 box's XMAX is not
+    // the variant's, so FLM, FXM and XMAX are left out until the variant's
+    // own excursion curve; F3 and the type are left out too.  A short port
+    // shows its number.
     Session s(kB4 + "4{Enter}2{Enter}x1{Enter}{Enter}{Enter}50{Enter}80{Enter}4{Enter}5{Enter}");
     s.Run();
     EXPECT_EQ(s.At(14, 5, 23), " DATI CASSA REFLEX     ");
     EXPECT_TRUE(s.Blank(17, 2, 37));
-    EXPECT_EQ(s.At(20, 42, 37), "MAX ESCURSIONE      (mm) XMAX = 34.40");
+    EXPECT_TRUE(s.Blank(19, 2, 77));
+    EXPECT_TRUE(s.Blank(20, 2, 77));
     EXPECT_EQ(s.At(21, 42, 37), "LUNG.TUBO DI ACC.   (mm)   LT = 12.00");
     EXPECT_TRUE(s.Blank(23, 2, 77));
+}
+
+// A box set by hand (VB 60) graphed with its excursion, then B4 again: the
+// printout of the B4 box has no excursion of the box set by hand, its three
+// lines empty as before any excursion curve; the B4 box's own excursion
+// graph brings them back.
+TEST(ReflexProgram, PrintoutNeverCarriesAnotherBoxsExcursion) {
+    const std::string hand_graphed = kB4 + "1{Enter}{Enter}60{Enter}{Enter}{Enter}4{Enter}2{Enter}x";
+    const std::string b4_again = hand_graphed + "6{Enter}2{Enter}{Enter}";
+    const std::string print = "4{Enter}6{Enter}{Enter}";
+    Session forgotten(b4_again + print);
+    forgotten.Run();
+    Session graphed(b4_again + "4{Enter}2{Enter}x" + print);
+    graphed.Run();
+    ASSERT_EQ(forgotten.t.printer.jobs.size(), 1u);
+    ASSERT_EQ(graphed.t.printer.jobs.size(), 1u);
+    const std::vector<std::string> without = BoxBlock(forgotten.t.printer.jobs[0]);
+    EXPECT_EQ(without[0], "VOLUME                       (dmc)   VB =   75.9");
+    for (int empty : {6, 7, 8}) EXPECT_EQ(without[size_t(empty)], "") << empty;
+    const std::vector<std::string> with = BoxBlock(graphed.t.printer.jobs[0]);
+    EXPECT_EQ(with[7], "FREQ. DI MAX ESCURSIONE       (Hz)  FXM =  20.00");
+    EXPECT_EQ(with[8], "MAX ESCURSIONE                (mm) XMAX =  34.40");
 }
 
 // The twelve lines of the printed box block, after its heading.
