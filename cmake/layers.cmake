@@ -10,6 +10,8 @@
 #   domain/             the loudspeaker physics (core only)
 #   archive/            storage of the drivers
 #   design/             the design procedures (core and domain only)
+#   service/            every operation a front end offers, as typed
+#                       requests and reports or a ServiceError
 #   screens/, plot/     the pieces the console programs share
 #   front ends          programs/* (the six console programs and, in
 #                       programs/tarvek_cli, the tarvek command) and

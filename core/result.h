@@ -27,11 +27,14 @@ struct Reason {
     int line = 0;
 };
 
-template <typename T>
+// `E` is what a failure tells: a Reason by default; a layer whose callers
+// choose their answer by the kind of failure (the service's front ends
+// choosing an HTTP status or an exit status) gives its own typed error.
+template <typename T, typename E = Reason>
 class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: a value is a sound answer
-    Result(Reason why) : why_(std::move(why)) {}   // NOLINT: so is a reason
+    Result(E why) : why_(std::move(why)) {}        // NOLINT: so is a reason
 
     [[nodiscard]] bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -43,27 +46,27 @@ public:
     T& operator*() & { return *value_; }
     const T* operator->() const { return &*value_; }
     // The reason; only when not ok().
-    [[nodiscard]] const Reason& why() const { return why_; }
+    [[nodiscard]] const E& why() const { return why_; }
 
 private:
     std::optional<T> value_;
-    Reason why_;
+    E why_;
 };
 
 // An operation that gives nothing but can fail: done, or the reason.
-template <>
-class [[nodiscard]] Result<void> {
+template <typename E>
+class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    Result(Reason why) : failed_(true), why_(std::move(why)) {}  // NOLINT: a reason is a sound answer
+    Result(E why) : failed_(true), why_(std::move(why)) {}  // NOLINT: a reason is a sound answer
 
     [[nodiscard]] bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
-    [[nodiscard]] const Reason& why() const { return why_; }
+    [[nodiscard]] const E& why() const { return why_; }
 
 private:
     bool failed_ = false;
-    Reason why_;
+    E why_;
 };
 
 }  // namespace tvk
