@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -25,7 +27,17 @@ pid_t PidOf(const std::string& name) {
     return pid_t(std::atol(middle.c_str()));
 }
 
-bool Alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+// A process that has ended, its status not yet collected by its parent (a
+// zombie, as a server killed under a parent that never waits stays), is
+// gone as far as its folder goes.
+bool Alive(pid_t pid) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t name_end = text.rfind(')');  // the state follows the name, which may hold anything
+    return !(name_end != std::string::npos && name_end + 2 < text.size() && text[name_end + 2] == 'Z');
+}
 
 }  // namespace
 

@@ -20,9 +20,22 @@ pid_t DeadPid() {
     return child;
 }
 
+// The id of a process that has ended and whose status nobody collected
+// yet (a zombie); collected at the end of the test.
+pid_t ZombiePid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    for (siginfo_t info{}; ::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT) != 0;) {
+    }
+    return child;
+}
+
 TEST(ServeFolder, IsThisUsersAloneAndSweepsOnlyTheFoldersOfDeadServers) {
     tvk::testing::TempFolder temp;
     const std::string dead = "tarvek-serve-" + std::to_string(DeadPid()) + "-aB3xYz";
+    const pid_t zombie_pid = ZombiePid();
+    const std::string zombie = "tarvek-serve-" + std::to_string(zombie_pid) + "-zM4bIe";
+    std::filesystem::create_directory(temp / zombie);
     const std::string alive = "tarvek-serve-" + std::to_string(::getpid()) + "-Qw9eRt";
     for (const std::string& name : {dead, alive, std::string("tarvek-work-Zx81Lm"), std::string("tarvek-serve-x-abcdef")})
         std::filesystem::create_directory(temp / name);
@@ -38,6 +51,7 @@ TEST(ServeFolder, IsThisUsersAloneAndSweepsOnlyTheFoldersOfDeadServers) {
         EXPECT_EQ(made.rfind("tarvek-serve-" + std::to_string(::getpid()) + "-", 0), 0u) << made;
     }
     EXPECT_EQ(temp.Names(), (std::vector<std::string>{alive, "tarvek-serve-x-abcdef", "tarvek-work-Zx81Lm"}));
+    ::waitpid(zombie_pid, nullptr, 0);
 }
 
 }  // namespace
