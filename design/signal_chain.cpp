@@ -73,7 +73,8 @@ Result<void, Refusal> AddChainOption(SignalChain& chain, std::string_view name, 
 std::vector<ChainOption> ChainOptions(const SignalChain& chain) {
     std::vector<ChainOption> options;
     for (const ChainForm& form : ChainForms())
-        for (std::string& text : TextsOf(chain, form.input)) options.emplace_back(std::string(form.key), std::move(text));
+        for (std::string& text : TextsOf(chain, form.input))
+            options.emplace_back(std::string(form.key), std::move(text));
     return options;
 }
 

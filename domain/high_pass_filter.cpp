@@ -76,7 +76,8 @@ std::vector<AnalogSection> HighPassSections(const HighPassFilter& filter) {
     if (!HasOrder(filter.family, filter.order)) return {};
     const double wc = 2 * std::numbers::pi * filter.corner_hz;
     std::vector<AnalogSection> sections;
-    for (const PrototypePole& p : PrototypeOf(filter.family, filter.order)) sections.push_back(HighPassSectionOf(p, wc));
+    for (const PrototypePole& p : PrototypeOf(filter.family, filter.order))
+        sections.push_back(HighPassSectionOf(p, wc));
     return sections;
 }
 

@@ -88,15 +88,20 @@ TEST(ChainInputs, NumbersWrittenReadBackExactly) {
 
 TEST(ChainInputs, BadFormsEachGetTheirMessage) {
     const Form table[] = {
-        {kHighPass, "butterworth:0:20", "refused --highpass: the order ORDER must be a whole number from 1 to 4 (0 given)"},
-        {kHighPass, "butterworth:5:20", "refused --highpass: the order ORDER must be a whole number from 1 to 4 (5 given)"},
-        {kHighPass, "bessel:2.5:20", "refused --highpass: the order ORDER must be a whole number from 1 to 4 (2.5 given)"},
+        {kHighPass, "butterworth:0:20",
+         "refused --highpass: the order ORDER must be a whole number from 1 to 4 (0 given)"},
+        {kHighPass, "butterworth:5:20",
+         "refused --highpass: the order ORDER must be a whole number from 1 to 4 (5 given)"},
+        {kHighPass, "bessel:2.5:20",
+         "refused --highpass: the order ORDER must be a whole number from 1 to 4 (2.5 given)"},
         {kHighPass, "butterworth:2:0", "refused --highpass: the corner frequency HZ must be above 0 Hz (0 given)"},
         {kHighPass, "butterworth:2:-20", "refused --highpass: the corner frequency HZ must be above 0 Hz (-20 given)"},
         {kHighPass, "chebyshev:2:20",
          "refused --highpass: unknown filter type \"chebyshev\": the types are butterworth, bessel or linkwitz-riley"},
-        {kHighPass, ":2:20", "refused --highpass: unknown filter type \"\": the types are butterworth, bessel or linkwitz-riley"},
-        {kHighPass, "linkwitz-riley:3:20", "refused --highpass: a linkwitz-riley high-pass is of order 2 or 4 (3 given)"},
+        {kHighPass, ":2:20",
+         "refused --highpass: unknown filter type \"\": the types are butterworth, bessel or linkwitz-riley"},
+        {kHighPass, "linkwitz-riley:3:20",
+         "refused --highpass: a linkwitz-riley high-pass is of order 2 or 4 (3 given)"},
         {kHighPass, "butterworth:2", "refused --highpass: expected TYPE:ORDER:HZ, as --highpass butterworth:2:20"},
         {kHighPass, "butterworth:2:20:1", "refused --highpass: expected TYPE:ORDER:HZ, as --highpass butterworth:2:20"},
         {kHighPass, "butterworth:two:20", "refused --highpass: the order ORDER must be a number"},
@@ -126,7 +131,8 @@ TEST(ChainInputs, BadFormsEachGetTheirMessage) {
 
 // A type name is repeated back only when it is short and printable.
 TEST(ChainInputs, AnUnknownTypeIsQuotedOnlyWhenPrintable) {
-    const std::string hidden = "refused --highpass: unknown filter type: the types are butterworth, bessel or linkwitz-riley";
+    const std::string hidden =
+        "refused --highpass: unknown filter type: the types are butterworth, bessel or linkwitz-riley";
     EXPECT_EQ(kHighPass("a\x1b[2Jb:2:20"), hidden);
     EXPECT_EQ(kHighPass(std::string(41, 'x') + ":2:20"), hidden);
 }

@@ -12,7 +12,8 @@ namespace tvk {
 namespace {
 
 TEST(AmplifierDrive, PowerIntoEightOhmAsAVoltage) {
-    const std::pair<double, double> watts_volts[] = {{1, std::sqrt(8.0)}, {50, 20}, {100, std::sqrt(800.0)}, {2.83 * 2.83 / 8, 2.83}};
+    const std::pair<double, double> watts_volts[] = {
+        {1, std::sqrt(8.0)}, {50, 20}, {100, std::sqrt(800.0)}, {2.83 * 2.83 / 8, 2.83}};
     for (auto [watts, volts] : watts_volts) {
         EXPECT_NEAR(DriveOfRatedPower(watts).volts, volts, 1e-12) << watts;
         EXPECT_NEAR(RatedPowerW({volts}), watts, 1e-12) << volts;
