@@ -1,16 +1,14 @@
 #include "domain/closed_box_analyses.h"
 
 #include <cmath>
-#include <numbers>
 
-#include "domain/data_sheet_derivation.h"
-#include "domain/s_polynomial.h"
+#include "domain/design_systems.h"
+#include "domain/model_response.h"
 
 namespace tvk {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 bool Positive(double x) { return std::isfinite(x) && x > 0; }
 bool NotNegative(double x) { return std::isfinite(x) && x >= 0; }
@@ -50,36 +48,7 @@ double HighPassMinus3dB(double fc, double q) {
 }
 
 BoxResponse ClosedBoxResponse(const ClosedBoxValues& v, Absorbent which) {
-    const bool with = which == Absorbent::With;
-    const double fc = with ? v.FCF : v.FC, q = with ? v.QTCF : v.QTC, qm = with ? v.QMCF : v.QMC;
-    const double t = 1 / (2 * kPi * fc);
-    const SPolynomial d{{1, t / q, t * t}};
-    const double x0 = ExcursionScaleMm(v.BL, v.PMAX, v.RE + v.RA, v.MSKG, fc);  // the box resonance's stiffness
-    const double rms = 2 * kPi * fc * v.MSKG / qm;
-    const double cmt = 1 / ((2 * kPi * fc) * (2 * kPi * fc) * v.MSKG);
-    const double le = v.rated.LE.value_or(0) / 1000;
-
-    BoxResponse box;
-    box.transfer = [d, t](double f) {
-        const double w = 2 * kPi * f;
-        return -(w * t) * (w * t) / ValueAt(d, f);
-    };
-    box.group_delay_s = [d](double f) { return PhaseDelay(d, f); };
-    box.excursion_mm = [d, x0](double f) { return x0 / std::abs(ValueAt(d, f)); };
-    box.impedance = [v, rms, cmt, le](double f) {
-        const std::complex<double> jw{0, 2 * kPi * f};
-        const std::complex<double> motional = v.BL * v.BL / (rms + jw * v.MSKG + 1.0 / (jw * cmt));
-        return v.RE + jw * le + motional;
-    };
-    box.PMAX = v.PMAX;
-    box.SPLA = v.SPLA;
-    box.FLM = v.FLM;
-    box.ZN = NominalImpedanceOf(float(v.RE));
-    box.rated = v.rated;
-    // BL^2 / (RMS + s MSKG + 1 / (s CMT)) = BL^2 CMT s / (MSKG CMT s^2 + RMS CMT s + 1).
-    if (v.rated.LE)
-        AddCoilInductance(box, {{0, v.BL * v.BL * cmt}}, {{1, rms * cmt, v.MSKG * cmt}}, v.RE + v.RA, le);
-    return box;
+    return ResponseOf(ClosedBoxSystem(v, which), false);
 }
 
 std::optional<PassBandEdge> ClosedBoxEdge(const ClosedBoxValues& v, Absorbent which) {

@@ -2,7 +2,8 @@
 // response, and its responses as functions of frequency for the analyses
 // of domain/box_response.h, for the empty box and the box with absorbent.
 //
-// The box is the second-order high-pass of resonance FC and total Q QTC:
+// The box is the acoustic model's sealed chamber (domain/design_systems.h),
+// which is the second-order high-pass of resonance FC and total Q QTC:
 // H(s) = s^2 T^2 / D(s), D(s) = T^2 s^2 + (T / QTC) s + 1, T = 1 / (2 pi FC).
 // Its impedance, without RA, is the coil's RE + j w LE in series with the
 // motional impedance BL^2 / (RMS + j w MSKG + 1 / (j w CMT)) of a moving

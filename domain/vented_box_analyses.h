@@ -2,6 +2,7 @@
 // drawn response, and its responses as functions of frequency for the
 // analyses of domain/box_response.h.
 //
+// The box is the acoustic model's vented chamber (domain/design_systems.h).
 // With TB = 1 / (2 pi FB), TS = 1 / (2 pi FS) and ALFA = VAS / VB the box is
 // the fourth-order high-pass H(s) = a4 s^4 / D(s),
 //   D(s) = a4 s^4 + a3 s^3 + a2 s^2 + a1 s + 1,

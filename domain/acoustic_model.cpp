@@ -1,0 +1,195 @@
+#include "domain/acoustic_model.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/physical_constants.h"
+#include "domain/driver_array.h"
+
+namespace tvk {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+using C = std::complex<double>;
+
+// A value of s and its derivative d/ds, carried through the network so
+// that the group delay -Re(H'(s) / H(s)) comes exactly with the response.
+struct Jet {
+    C v, d;
+};
+Jet operator+(Jet a, Jet b) { return {a.v + b.v, a.d + b.d}; }
+Jet operator-(Jet a, Jet b) { return {a.v - b.v, a.d - b.d}; }
+Jet operator*(Jet a, Jet b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
+Jet operator/(Jet a, Jet b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
+Jet operator+(Jet a, double x) { return {a.v + x, a.d}; }
+Jet operator*(double x, Jet a) { return {x * a.v, x * a.d}; }
+Jet Inverse(Jet a) { return {1.0 / a.v, -a.d / (a.v * a.v)}; }
+
+// The acoustic compliance of VAS, m^5/N.
+double ComplianceOfVolume(double vas_dmc) {
+    const double rho = kAirDensity, c = kSoundSpeed;
+    return vas_dmc / 1000 / (rho * c * c);
+}
+
+AcousticModel::Chamber ChamberOf(const ModelChamber& m, const ModelDriver& d, double ws) {
+    AcousticModel::Chamber ch;
+    ch.present = true;
+    ch.c = m.VB / d.VAS;
+    const double cas = ComplianceOfVolume(d.VAS);
+    if (m.fill == Fill::Absorbent && !m.vent_mass && !m.vent_tuning && !m.radiator) {
+        // As large as an empty chamber 1 / 0.6 times its volume, and 0.25
+        // more on 1 / Q at the resonance it gives the driver.
+        ch.c /= kAbsorbentVolume;
+        const double wc = ws * std::sqrt(1 + 1 / ch.c);
+        ch.r = kAbsorbentLoss * wc / (ws * ws);
+    }
+    if (m.vent_tuning) {
+        const double wb = 2 * kPi * *m.vent_tuning;
+        ch.vent_m = 1 / (wb * wb * ch.c);
+    } else if (m.vent_mass) {
+        ch.vent_m = *m.vent_mass * cas;
+    }
+    if (ch.vent_m > 0) {
+        ch.vent_area = m.vent_area;
+        ch.tuning = 1 / std::sqrt(ch.vent_m * ch.c);
+    }
+    if (m.radiator) {
+        const RadiatorElements& p = *m.radiator;
+        const double n = p.count, sp2 = p.SP * p.SP;
+        ch.pr_m = p.MMP / sp2 / n * cas;
+        ch.pr_k = cas / (p.CMP * sp2 * n);
+        if (p.QMP > 0) {
+            const double wp = 1 / std::sqrt(p.MMP * p.CMP);
+            ch.pr_r = wp * p.MMP / p.QMP / sp2 / n * cas;
+        }
+        ch.pr_area = p.SP * n;
+        ch.tuning = std::sqrt((1 / ch.c + ch.pr_k) / ch.pr_m);
+    }
+    if (m.QL > 0 && ch.tuning > 0) ch.g = ch.c * ch.tuning / m.QL;
+    return ch;
+}
+
+// A chamber's normalised admittance, split into what radiates (the vent,
+// the radiator and the leaks, which let the air out to the room as Small
+// counts them) and what does not (the compliance of the air inside).
+struct Admittance {
+    Jet inner, outlet, vent, radiator;  // inner: the walls; outlet: the vent, the radiator and the leaks
+    [[nodiscard]] Jet total() const { return inner + outlet; }
+};
+
+Admittance AdmittanceAt(const AcousticModel::Chamber& ch, Jet s) {
+    Admittance y;
+    y.inner = ch.r > 0 ? (ch.c * s) / ((ch.c * ch.r) * s + 1.0) : ch.c * s;
+    y.vent = ch.vent_m > 0 ? Inverse(ch.vent_m * s) : Jet{};
+    y.radiator = ch.pr_m > 0 ? Inverse(ch.pr_m * s + ch.pr_r + ch.pr_k * Inverse(s)) : Jet{};
+    y.outlet = y.vent + y.radiator + ch.g;
+    return y;
+}
+
+Jet CascadeJet(const std::vector<AnalogSection>& sections, Jet s) {
+    Jet h{1.0, 0.0};
+    for (const AnalogSection& q : sections)
+        h = h * (s * (q.b2 * s + q.b1) + q.b0) / (s * (q.a2 * s + q.a1) + q.a0);
+    return h;
+}
+
+double Magnitude(Jet a) { return std::abs(a.v); }
+
+}  // namespace
+
+ModelDriver ModelDriverOf(const DriverElements& d, double ra) {
+    ModelDriver m;
+    m.FS = ResonanceHz(d);
+    const double ws = 2 * kPi * m.FS;
+    const double rms = ws * d.MMS / d.QMS;
+    const double rtot = d.RE + ra;
+    m.QT = ws * d.MMS / (rms + d.BL * d.BL / rtot);
+    m.QMS = d.QMS;
+    m.VAS = EquivalentVolumeDmc(d);
+    m.SD = d.SD;
+    m.RE = d.RE;
+    m.RA = ra;
+    m.LE = d.LE;
+    m.RES = d.BL * d.BL / rms;
+    m.BL = d.BL;
+    m.MMS = d.MMS;
+    return m;
+}
+
+AcousticModel::AcousticModel(const AcousticSystem& s) : sys_(s) {
+    const ModelDriver& d = sys_.driver;
+    ws_ = 2 * kPi * d.FS;
+    if (sys_.rear) chamber_[kRear] = ChamberOf(*sys_.rear, d, ws_);
+    if (sys_.front) chamber_[kFront] = ChamberOf(*sys_.front, d, ws_);
+    const double rtot = d.RE + d.RA;
+    drive_ = std::sqrt(2.0) * d.BL * std::sqrt(double(kRatingLoadOhms) * sys_.PMAX) / rtot / d.MMS;
+}
+
+ModelPoint AcousticModel::At(double f) const {
+    const ModelDriver& d = sys_.driver;
+    const double w = 2 * kPi * f;
+    const Jet s{C{0, w}, 1.0};
+    const Jet one{1.0, 0.0}, zero{};
+    const double ws2 = ws_ * ws_;
+
+    // Each side: its admittance, and the parts of the cone's volume
+    // velocity that leave through the outlets (radiating) and that stay
+    // (inner), both as fractions of it.
+    std::array<Admittance, 2> y{};
+    Jet load = zero;
+    // Radiated volume velocity over the cone's, in two forms that are
+    // equal: the outlets' sum, and what the chambers keep; the one with
+    // the smaller terms is taken, so that neither a port's cancellation of
+    // the cone far below the tuning nor a band-pass's two ports far above
+    // it lose digits.
+    Jet radiated_front = one, kept_front = zero;  // the cone's front faces the room
+    Jet radiated_rear = zero, kept_rear = one;    // an infinite baffle
+    for (int side : {kRear, kFront}) {
+        if (!chamber_[side].present) continue;
+        y[side] = AdmittanceAt(chamber_[side], s);
+        const Jet total = y[side].total();
+        load = load + ws2 * Inverse(total);
+        Jet& radiated = side == kRear ? radiated_rear : radiated_front;
+        Jet& kept = side == kRear ? kept_rear : kept_front;
+        radiated = y[side].outlet / total;
+        kept = y[side].inner / total;
+    }
+    const double by_outlets = std::max(Magnitude(radiated_front), Magnitude(radiated_rear));
+    const double by_kept = std::max(Magnitude(kept_front), Magnitude(kept_rear));
+    const Jet out = by_kept < by_outlets ? kept_rear - kept_front : radiated_front - radiated_rear;
+
+    const Jet motion = s + ws_ / d.QT + ws2 * Inverse(s) + load;        // voltage drive, LE aside
+    const Jet held = s + ws_ / d.QMS + ws2 * Inverse(s) + load;         // current drive
+    const Jet zmot = (d.RES * ws_ / d.QMS) * Inverse(held);
+    const double rtot = d.RE + d.RA;
+    Jet drive = CascadeJet(sys_.cascade, s);
+    if (d.LE > 0) drive = drive * (zmot + rtot) / (zmot + rtot + d.LE * s);
+
+    const Jet velocity = drive / motion;  // the cone's velocity over the drive's acceleration
+    const Jet h = s * velocity * out;
+
+    ModelPoint p;
+    p.transfer = h.v;
+    p.group_delay_s = -(h.d / h.v).real();
+    const double speed = drive_ * std::abs(velocity.v);  // m/s
+    p.excursion_mm = speed / w * 1000;
+    p.impedance = d.RE + C{0, w} * d.LE + zmot.v;
+    const double flow = d.SD * speed;  // m^3/s
+    for (int side : {kRear, kFront}) {
+        const Chamber& ch = chamber_[side];
+        if (!ch.present) continue;
+        const C total = y[side].total().v;
+        if (ch.vent_m > 0) p.port_speed[side] = flow * std::abs(y[side].vent.v / total) / ch.vent_area;
+        if (ch.pr_m > 0)
+            p.radiator_excursion_mm[side] = flow * std::abs(y[side].radiator.v / total) /
+                                            ch.pr_area / w * 1000;
+    }
+    return p;
+}
+
+double AcousticModel::LevelDb(double f) const {
+    return 20 * std::log10(std::abs(At(f).transfer)) + sys_.room_gain_db;
+}
+
+}  // namespace tvk
