@@ -61,8 +61,11 @@ TEST(InstalledSuite, ProgramsAndManualPagesInTheirFoldersAndTheHandOverRunsFromT
 #ifdef TVK_DPKG_DEB
 TEST(DebianPackage, ListsTheProgramsAndManualPagesAndDeclaresItsDependencies) {
     const testing::TempFolder out("tvk-install");
+    // Packing reads the libraries every program needs, which takes long in
+    // a checker's build on a busy machine: a hang only is ended.
     const CommandResult pack = RunCommand(
-        {TVK_CPACK, "-G", "DEB", "--config", std::string(TVK_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path().string()});
+        {TVK_CPACK, "-G", "DEB", "--config", std::string(TVK_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path().string()},
+        "", {}, 300);
     ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
     std::string deb;
     for (const auto& e : fs::directory_iterator(out.path().string()))

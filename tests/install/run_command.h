@@ -1,5 +1,6 @@
 // Runs a program without a shell, its standard input from /dev/null, and
-// collects its exit status and both output streams; after 20 s it is ended.
+// collects its exit status and both output streams; after `timeout_seconds`
+// (20 s unless told) it is ended.
 #pragma once
 #include <fcntl.h>
 #include <string>
@@ -15,7 +16,7 @@ struct CommandResult {
 };
 
 inline CommandResult RunCommand(const std::vector<std::string>& argv, const std::string& dir = "",
-                                const std::vector<std::string>& env = {}) {
+                                const std::vector<std::string>& env = {}, unsigned timeout_seconds = 20) {
     int out_pipe[2], err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
     const pid_t pid = fork();
@@ -27,7 +28,7 @@ inline CommandResult RunCommand(const std::vector<std::string>& argv, const std:
         for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], null}) close(fd);
         if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        alarm(20);  // a program that hangs is ended (the alarm outlives exec)
+        alarm(timeout_seconds);  // a program that hangs is ended (the alarm outlives exec)
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
