@@ -19,11 +19,13 @@
 
 #include "archive/driver_record.h"
 #include "programs/tarvek_cli/closed_command.h"
-#include "programs/tarvek_cli/driver_views.h"
-#include "programs/tarvek_cli/import_command.h"
+#include "service/driver_views.h"
+#include "service/driver_import.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 namespace {
 
 // 999 drivers: the samples again and again under every code, each model

@@ -16,15 +16,15 @@
 #include "platform/files/file_descriptor.h"
 #include "platform/settings.h"
 #include "plot_file/design_graph.h"
-#include "programs/tarvek_cli/archive_image.h"
+#include "service/archive_image.h"
 #include "programs/tarvek_cli/command_line.h"
-#include "programs/tarvek_cli/driver_views.h"
-#include "programs/tarvek_cli/import_rows.h"
-#include "programs/tarvek_cli/input_rows.h"
-#include "programs/tarvek_cli/messages.h"
-#include "programs/tarvek_cli/plain_text.h"
-#include "programs/tarvek_cli/rated_messages.h"
-#include "programs/tarvek_cli/sheet_completion.h"
+#include "service/driver_views.h"
+#include "service/import_rows.h"
+#include "service/input_rows.h"
+#include "service/messages.h"
+#include "service/plain_text.h"
+#include "service/rated_messages.h"
+#include "service/sheet_completion.h"
 #include "workbench/driver_store.h"
 #include "workbench/driver_tag.h"
 #include "workbench/private_folder.h"
@@ -115,7 +115,7 @@ private:
 // checked as an import row.
 bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord& out, RatedValues& rated,
                     std::string& faults) {
-    using namespace tvk::cli;
+    using namespace tvk::service;
     InputTable table;
     InputError bad;
     std::ostringstream report;
@@ -165,7 +165,7 @@ bool DriverFromJson(int code, const std::string& json, bool derive, DriverRecord
 
 Answer BadDesignInput(const std::string& name) {
     return Answer{Outcome::BadInput, "",
-                  name == "code" ? "code: not a driver code (1 to 999)\n" : "unknown input \"" + cli::Shown(name) + "\"\n",
+                  name == "code" ? "code: not a driver code (1 to 999)\n" : "unknown input \"" + service::Shown(name) + "\"\n",
                   {}};
 }
 
@@ -193,7 +193,7 @@ Answer OfStore(int code, const StoredDriver& s) {
     switch (s.outcome) {
     case StoreOutcome::Saved:
         a.outcome = Outcome::Done;
-        a.body = cli::DriverJson(
+        a.body = service::DriverJson(
             s.record, LookUpRated(s.rated, code, std::string_view(s.record).substr(kModelOffset, kModelLength)));
         break;
     case StoreOutcome::Missing: a.outcome = Outcome::Missing; break;
@@ -236,7 +236,7 @@ Answer CommandBridge::Export(bool json) const {
 
 Answer CommandBridge::Driver(int code) const {
     // Read once: the JSON and the tag from the same bytes.
-    cli::LockedArchive archive;
+    service::LockedArchive archive;
     Answer a;
     if (const Result<void> opened = archive.Open(archive_, false, lock_wait_ms_); !opened) {
         a.error = opened.why().text;
@@ -253,13 +253,13 @@ Answer CommandBridge::Driver(int code) const {
     // The record is shown whatever the side file holds, as `show` shows
     // it: what cannot be used of the side file is only told, beside it.
     std::ostringstream unread;
-    (void)cli::ReportUnreadRated(archive_, rated, unread);
-    cli::ReportIgnoredRated(archive_, rated, unread, code);
+    (void)service::ReportUnreadRated(archive_, rated, unread);
+    service::ReportIgnoredRated(archive_, rated, unread, code);
     a.error = unread.str();
     while (!a.error.empty() && a.error.back() == '\n') a.error.pop_back();
     const std::string record = archive.image().Record(code);
     a.outcome = Outcome::Done;
-    a.body = cli::DriverJson(record, LookUpRated(rated.data, code, record.substr(kModelOffset, kModelLength)));
+    a.body = service::DriverJson(record, LookUpRated(rated.data, code, record.substr(kModelOffset, kModelLength)));
     a.tag = DriverTag(RecordTag(record), rated.data, code);
     return a;
 }

@@ -3,11 +3,11 @@
 #include <sstream>
 
 #include "archive/driver_record.h"
-#include "programs/tarvek_cli/archive_image.h"
-#include "programs/tarvek_cli/import_rows.h"
-#include "programs/tarvek_cli/messages.h"
-#include "programs/tarvek_cli/rated_import.h"
-#include "programs/tarvek_cli/rated_messages.h"
+#include "service/archive_image.h"
+#include "service/import_rows.h"
+#include "service/messages.h"
+#include "service/rated_import.h"
+#include "service/rated_messages.h"
 #include "workbench/driver_tag.h"
 
 namespace tvk::workbench {
@@ -44,8 +44,8 @@ const char* ChangedSince(const ArchiveImage& image, const RatedData& side, int c
 
 // The import's row that makes `values` the entry of the driver whose
 // record's model is `model`.
-cli::ImportedDriver RatedRow(int code, std::string_view model, const RatedValues& values) {
-    cli::ImportedDriver row;
+service::ImportedDriver RatedRow(int code, std::string_view model, const RatedValues& values) {
+    service::ImportedDriver row;
     row.code = code;
     row.model = std::string(model);
     row.rated = values;
@@ -65,25 +65,25 @@ StoredDriver DriverStore::Save(int code, const std::string& record, const RatedV
         s.reason = Reason(std::move(reason));
         return s;
     };
-    cli::LockedArchive archive;
+    service::LockedArchive archive;
     if (const Result<void> opened = archive.Open(archive_, true, lock_wait_ms_); !opened)
         return refused(StoreOutcome::Failed, opened.why().text);
     ArchiveImage image = archive.image();
-    if (!image.exists) return refused(StoreOutcome::Missing, cli::Shown(archive_) + ": no archive there");
+    if (!image.exists) return refused(StoreOutcome::Missing, service::Shown(archive_) + ": no archive there");
     // Everything below under the one lock: what the page loaded is
     // compared with what is there, and nothing else writes in between.
     const RatedDataLoad side = LoadRatedData(RatedDataPath(archive_));
     std::ostringstream err;
-    if (cli::ReportUnreadRated(archive_, side, err)) return refused(StoreOutcome::Failed, err.str());
+    if (service::ReportUnreadRated(archive_, side, err)) return refused(StoreOutcome::Failed, err.str());
     s.record = image.Record(code);
     s.rated = side.data;
     if (const char* why = ChangedSince(image, side.data, code, loaded)) return refused(StoreOutcome::Changed, why);
 
     const std::string_view model = std::string_view(record).substr(kModelOffset, kModelLength);
     RatedData after = side.data;
-    cli::RatedImport import;
+    service::RatedImport import;
     if (!import.Load(archive_, err)) return refused(StoreOutcome::Failed, err.str());
-    const std::vector<cli::ImportedDriver> rows = {RatedRow(code, model, values)};  // the import keeps pointers into it
+    const std::vector<service::ImportedDriver> rows = {RatedRow(code, model, values)};  // the import keeps pointers into it
     if (!SameValues(LookUpRated(side.data, code, model).values, values)) {
         import.Apply(rows);
         PutRated(after, code, model, values);
@@ -92,7 +92,7 @@ StoredDriver DriverStore::Save(int code, const std::string& record, const RatedV
     if (record != s.record) {
         image.Put(code, reinterpret_cast<const uint8_t*>(record.data()));
         if (const Result<void> put = archive.Replace(image.bytes); !put) {
-            err << cli::Shown(put.why().text) << "\n";
+            err << service::Shown(put.why().text) << "\n";
             const auto told = err.tellp();
             import.PutBack(err);
             return refused(StoreOutcome::Failed,

@@ -9,22 +9,24 @@
 #include <memory>
 #include <optional>
 
-#include "programs/tarvek_cli/archive_image.h"
+#include "service/archive_image.h"
 #include "programs/tarvek_cli/closed_command.h"
-#include "programs/tarvek_cli/driver_views.h"
+#include "service/driver_views.h"
 #include "programs/tarvek_cli/fit_command.h"
-#include "programs/tarvek_cli/import_command.h"
-#include "programs/tarvek_cli/messages.h"
+#include "service/driver_import.h"
+#include "service/messages.h"
 #include "programs/tarvek_cli/output_target.h"
-#include "programs/tarvek_cli/plain_text.h"
+#include "service/plain_text.h"
 #include "programs/tarvek_cli/plot_command.h"
-#include "programs/tarvek_cli/rated_messages.h"
+#include "service/rated_messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/render_command.h"
 #include "programs/tarvek_cli/samples_command.h"
 #include "programs/tarvek_cli/whole_file.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include "archive/impedance_file.h"
 #include "programs/tarvek_cli/fit_plot.h"
 #include "programs/tarvek_cli/fit_report.h"
-#include "programs/tarvek_cli/import_command.h"
-#include "programs/tarvek_cli/messages.h"
-#include "programs/tarvek_cli/model_text.h"
-#include "programs/tarvek_cli/number_text.h"
+#include "service/driver_import.h"
+#include "service/messages.h"
+#include "service/model_text.h"
+#include "service/number_text.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

@@ -10,12 +10,14 @@
 #include <sstream>
 #include <thread>
 
-#include "programs/tarvek_cli/archive_image.h"
+#include "service/archive_image.h"
 
-#include "programs/tarvek_cli/import_command.h"
+#include "service/driver_import.h"
 #include "tests/tarvek_cli/cli_fixture.h"
 
 namespace tvk::cli::test {
+
+using namespace tvk::service;
 namespace {
 
 // Another open file description holding a lock on one record's range.

@@ -12,11 +12,13 @@
 #include "archive/archive_file.h"
 #include "archive/rated_data.h"
 #include "platform/devices/device_factory.h"
-#include "programs/tarvek_cli/archive_image.h"
-#include "programs/tarvek_cli/import_command.h"
+#include "service/archive_image.h"
+#include "service/driver_import.h"
 #include "tests/tarvek_cli/cli_fixture.h"
 
 namespace tvk::cli::test {
+
+using namespace tvk::service;
 namespace {
 
 namespace fs = std::filesystem;
