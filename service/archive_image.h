@@ -15,6 +15,13 @@ using ArchiveImage = tvk::ArchiveImage;
 // How long a lock held by another program is waited for, unless told.
 constexpr int kLockWaitMilliseconds = 5000;
 
+// The archive an operation works on, and how long it waits for a lock
+// that another program holds.
+struct ArchivePlace {
+    std::string path;
+    int lock_wait_ms = kLockWaitMilliseconds;
+};
+
 // An open archive file locked over its whole record range, by the record
 // file of the suite (the same locks TVKARCH takes on the record it saves;
 // a lock obtained on a file that another program has meanwhile put in the

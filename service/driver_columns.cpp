@@ -17,6 +17,7 @@ std::optional<Column> FindColumn(std::string_view name) {
     if (upper == "MODEL") return Column{ColumnKind::Model};
     if (upper == "SD") return Column{ColumnKind::Sd};
     if (upper == "ZN") return Column{ColumnKind::ZN};
+    if (upper == "DERIVED") return Column{ColumnKind::Derived};
     if (upper == "MMS") return Column{ColumnKind::Value, kMS};
     if (upper == "XMAX") return Column{ColumnKind::Rated, 0};  // a data sheet's name for XLIN
     for (int i = 0; i < int(std::size(kRatedFields)); ++i)

@@ -41,7 +41,7 @@ std::string RecordOf(const DriverRecord& d) {
 // The records the rows become, each checked against the archive (a code
 // already used, unless replacing) and, with --derive, completed as the
 // data-sheet entry completes it; each fault joins `errors`.
-std::vector<std::string> RecordsToImport(const ImportOptions& o, const ArchiveImage& image,
+std::vector<std::string> RecordsToImport(const ImportRequest& o, const ArchiveImage& image,
                                          const std::vector<ImportedDriver>& drivers, std::vector<InputError>& errors,
                                          int& replaced) {
     std::vector<std::string> records;
@@ -77,37 +77,39 @@ std::vector<std::string> RecordsToImport(const ImportOptions& o, const ArchiveIm
 }
 
 // Every fault in the order of the file's lines, then that nothing was imported.
-void ReportFaults(const std::string& file, std::vector<InputError> errors, std::ostream& err) {
+std::string FaultText(const std::string& source, std::vector<InputError> errors) {
     std::stable_sort(errors.begin(), errors.end(),
                      [](const InputError& a, const InputError& b) { return a.line < b.line; });
-    for (const InputError& e : errors) Report(err, file, e);
-    err << Shown(file) << ": nothing imported (" << errors.size() << (errors.size() == 1 ? " fault" : " faults")
-        << ")\n";
+    std::string text;
+    for (const InputError& e : errors) text += ReportLine(source, e);
+    return text + Shown(source) + ": nothing imported (" + std::to_string(errors.size()) +
+           (errors.size() == 1 ? " fault" : " faults") + ")";
+}
+
+ServiceError Failed(ServiceErrorKind kind, const std::string& told, std::string reason) {
+    return ServiceError{kind, "", told + reason};
 }
 
 }  // namespace
 
-int StoreDrivers(const ImportOptions& o, const std::vector<ImportedDriver>& drivers, std::vector<InputError> errors,
-                 std::ostream& out, std::ostream& err) {
+ServiceResult<ImportReport> StoreDrivers(const ArchivePlace& place, const ImportRequest& o,
+                                         const std::vector<ImportedDriver>& drivers, std::vector<InputError> errors) {
     LockedArchive archive;
-    if (const Result<void> opened = archive.Open(o.archive, !o.dry_run, o.lock_wait_ms); !opened) {
-        err << EscapeControls(opened.why().text) << "\n";
-        return 1;
-    }
+    if (const Result<void> opened = archive.Open(place.path, !o.dry_run, place.lock_wait_ms); !opened)
+        return Failed(ServiceErrorKind::Storage, "", EscapeControls(opened.why().text));
     ArchiveImage image = archive.image();
     // The rated data beside it, read under the same lock.
     RatedImport rated;
-    if (!rated.Load(o.archive, err)) return 1;
+    if (const Result<void> loaded = rated.Load(place.path); !loaded)
+        return Failed(ServiceErrorKind::Storage, "", loaded.why().text);
+    ImportReport done{"", rated.notices()};
 
     int replaced = 0;
     const std::vector<std::string> records = RecordsToImport(o, image, drivers, errors, replaced);
-    if (!errors.empty()) {
-        ReportFaults(o.file, errors, err);
-        return 1;
-    }
+    if (!errors.empty()) return Failed(ServiceErrorKind::Refused, done.notices, FaultText(o.source, errors));
     if (records.empty()) {
-        err << Shown(o.file) << ": no drivers in the file; the archive is left as it is\n";
-        return 0;
+        done.notices += Shown(o.source) + ": no drivers in the file; the archive is left as it is\n";
+        return done;
     }
     rated.Apply(drivers);
     for (const std::string& r : records) {
@@ -117,39 +119,33 @@ int StoreDrivers(const ImportOptions& o, const std::vector<ImportedDriver>& driv
     const std::string summary = std::to_string(records.size()) + (records.size() == 1 ? " driver" : " drivers") +
                                 (replaced ? " (" + std::to_string(replaced) + " replacing stored ones)" : "");
     if (o.dry_run) {
-        out << Shown(o.file) << ": " << summary << " would be imported into " << Shown(o.archive) << "\n"
-            << rated.Summary(true);
-        return 0;
+        done.report = Shown(o.source) + ": " + summary + " would be imported into " + Shown(place.path) + "\n" +
+                      rated.Summary(true);
+        return done;
     }
+    const std::string left = Shown(place.path) + ": left as it was";
     // The side file first, while the lock still keeps everybody out.
-    if (!rated.Write(err)) {
-        err << Shown(o.archive) << ": left as it was\n";
-        return 1;
-    }
+    if (const Result<void> written = rated.Write(); !written)
+        return Failed(ServiceErrorKind::Storage, done.notices, written.why().text + "\n" + left);
     if (const Result<void> put = archive.Replace(image.bytes); !put) {
-        err << EscapeControls(put.why().text) << "\n" << Shown(o.archive) << ": left as it was\n";
-        rated.PutBack(err);
-        return 1;
+        const Result<void> back = rated.PutBack();
+        return Failed(ServiceErrorKind::Storage, done.notices,
+                      EscapeControls(put.why().text) + "\n" + left + (back ? "" : "\n" + back.why().text));
     }
-    out << Shown(o.file) << ": " << summary << " imported into " << Shown(o.archive) << "\n" << rated.Summary(false);
-    return 0;
+    done.report = Shown(o.source) + ": " + summary + " imported into " + Shown(place.path) + "\n" + rated.Summary(false);
+    return done;
 }
 
-int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (!ReadInputFile(o.file, kImportFileLimit, text, err)) return 1;
-
+ServiceResult<ImportReport> ImportDrivers(const ArchivePlace& place, const ImportRequest& o) {
+    if (o.text.size() > kImportFileLimit.bytes) return ServiceError{ServiceErrorKind::TooLarge, "", TooLargeText(o.source, kImportFileLimit)};
     InputTable table;
     InputError bad;
-    if (!ReadInputRows(text, table, bad)) {
-        Report(err, o.file, bad);
-        err << Shown(o.file) << ": nothing imported\n";
-        return 1;
-    }
+    if (!ReadInputRows(o.text, table, bad))
+        return Failed(ServiceErrorKind::Refused, "", ReportLine(o.source, bad) + Shown(o.source) + ": nothing imported");
     std::vector<ImportedDriver> drivers;
     std::vector<InputError> errors = table.unread;
     CheckRows(table, o.derive, drivers, errors);
-    return StoreDrivers(o, drivers, std::move(errors), out, err);
+    return StoreDrivers(place, o, drivers, std::move(errors));
 }
 
 }  // namespace tvk::service

@@ -180,6 +180,13 @@ std::string DriverListText(const ArchiveImage& archive) {
     return out;
 }
 
+std::string DriverListText(const DriverList& list) { return DriverListText(list.archive); }
+std::string DriverListJson(const DriverList& list) { return DriverListJson(list.archive); }
+std::string DriverText(const DriverReport& driver) { return DriverText(driver.record, driver.rated); }
+std::string DriverJson(const DriverReport& driver) { return DriverJson(driver.record, driver.rated); }
+std::string ExportCsv(const DriverExport& e) { return ExportCsv(e.archive, e.rated); }
+std::string ExportJson(const DriverExport& e) { return ExportJson(e.archive, e.rated); }
+
 std::string DriverListJson(const ArchiveImage& archive) {
     std::vector<std::string> rows;
     ForEachUsed(archive, [&](long n, const std::string& rec) {
@@ -222,18 +229,22 @@ std::string DriverJson(const std::string& rec, const RatedLookup& rated) {
     JsonObject o;
     o.Integer("code", d.code).Text("model", ModelOf(rec));
     for (int i = 0; i < 16; ++i) o.Raw(kValueNames[size_t(i)], ValueText(rec, i));
+    for (const RatedField& f : kRatedFields) o.Raw(f.name, RatedCell(rated.values, f, "null"));
+    // What the reading finds beside the stored values, under one member
+    // that an import reads past: a driver shown imports back as it is.
     const DerivedOnReading derived = DeriveOnReading(d, ComputePi());
+    JsonObject found;
     const auto add = [&](const char* name, const std::optional<float>& v) {
-        o.Raw(name, v ? ShortestText(*v) : "null");
+        found.Raw(name, v ? ShortestText(*v) : "null");
     };
     add("SD", derived.SD);
     add("MSKG", derived.MSKG);
     add("P283", derived.P283);
-    for (const RatedField& f : kRatedFields) o.Raw(f.name, RatedCell(rated.values, f, "null"));
     if (rated.match == RatedMatch::Stale)
-        o.Text("RATED_STALE_MODEL", rated.entry_model);
+        found.Text("RATED_STALE_MODEL", rated.entry_model);
     else
-        o.Raw("RATED_STALE_MODEL", "null");
+        found.Raw("RATED_STALE_MODEL", "null");
+    o.Raw(kDerivedName, found.str());
     return o.str() + "\n";
 }
 

@@ -8,6 +8,7 @@
 #include "archive/rated_data.h"
 #include "domain/driver.h"
 #include "service/archive_image.h"
+#include "service/driver_operations.h"
 
 namespace tvk::service {
 
@@ -34,9 +35,20 @@ std::string DriverListJson(const ArchiveImage& archive);
 // reading it (SD, MSKG, P283), from the record's 86 bytes, then its rated
 // data XLIN, PE, LE (null in JSON where not known).  An entry written for
 // another model is not used: the text says so in a line, the JSON gives
-// that model under RATED_STALE_MODEL (null when no entry is ignored).
+// that model under RATED_STALE_MODEL (null when no entry is ignored).  The
+// JSON gives SD, MSKG, P283 and RATED_STALE_MODEL under "derived", which
+// an import reads past.
 std::string DriverText(const std::string& record, const RatedLookup& rated);
 std::string DriverJson(const std::string& record, const RatedLookup& rated);
+
+// The encoders of the reports: the text the command writes, and the JSON
+// that the command's --json and the workbench's routes both give.
+std::string DriverListText(const DriverList& list);
+std::string DriverListJson(const DriverList& list);
+std::string DriverText(const DriverReport& driver);
+std::string DriverJson(const DriverReport& driver);
+std::string ExportCsv(const DriverExport& drivers);
+std::string ExportJson(const DriverExport& drivers);
 
 // "XLIN 6.5 mm, PE 100 W, LE 1.2 mH", the values known only.
 std::string RatedValuesText(const RatedValues& values);

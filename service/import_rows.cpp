@@ -27,6 +27,7 @@ int Slot(const Column& c) {
         case ColumnKind::ZN: return 102;
         case ColumnKind::Sd: return kDE;
         case ColumnKind::Rated: return 103 + c.value;
+        case ColumnKind::Derived: return 110;
         case ColumnKind::Value: break;
     }
     return c.value;
@@ -93,7 +94,7 @@ public:
             Fault(cell, "code", "missing");
         } else if (const Result<float> v = ReadSingle(cell.text);
                    !v || *v != std::floor(*v) || *v < 1 || *v > kHighestCode) {
-            Fault(cell, "code", Quoted(cell.text) + " is not a code from 1 to 999");
+            Fault(cell, "code", Quoted(cell.text) + " is not a code from 1 to " + std::to_string(kHighestCode));
         } else {
             d.code = int(*v);
         }
@@ -208,6 +209,7 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
             if (!columns[i]) continue;
             const InputCell& cell = row.cells[i];
             const Column& c = *columns[i];
+            if (c.kind == ColumnKind::Derived) continue;  // whatever it holds: nothing of it is stored
             if (cell.kind == CellKind::Invalid) {
                 check.Fault(cell, cell.name, cell.text);
                 continue;
@@ -218,6 +220,7 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
                 case ColumnKind::Sd: check.Area(cell, d); break;
                 case ColumnKind::ZN: check.Number(cell, "ZN", d.ZN); break;
                 case ColumnKind::Rated: check.Rated(cell, c.value, d); break;
+                case ColumnKind::Derived: break;
                 case ColumnKind::Value:
                     check.Number(cell, kValueNames[size_t(c.value)], d.values[size_t(c.value)]);
                     break;

@@ -45,10 +45,16 @@ std::string SizeText(size_t bytes) {
 
 std::string SystemError(const std::string& path, int err) { return path + ": " + std::strerror(err); }
 
-void Report(std::ostream& err, const std::string& file, const InputError& e) {
-    err << Shown(file) << ":" << e.line << ": ";
-    if (!e.field.empty()) err << Shown(e.field) << ": ";
-    err << Shown(e.reason) << "\n";
+std::string ReportLine(const std::string& file, const InputError& e) {
+    std::string line = Shown(file) + ":" + std::to_string(e.line) + ": ";
+    if (!e.field.empty()) line += Shown(e.field) + ": ";
+    return line + Shown(e.reason) + "\n";
+}
+
+void Report(std::ostream& err, const std::string& file, const InputError& e) { err << ReportLine(file, e); }
+
+std::string TooLargeText(const std::string& path, const InputLimit& limit) {
+    return Shown(path) + ": more than " + SizeText(limit.bytes) + ", more than " + limit.what + " holds; nothing done";
 }
 
 bool ReadInputFile(const std::string& path, const InputLimit& limit, std::string& bytes, std::ostream& err) {
@@ -67,8 +73,7 @@ bool ReadInputFile(const std::string& path, const InputLimit& limit, std::string
         return false;
     }
     const auto too_large = [&] {
-        err << Shown(path) << ": more than " << SizeText(limit.bytes) << ", more than " << limit.what
-            << " holds; nothing done\n";
+        err << TooLargeText(path, limit) << "\n";
         return false;
     };
     // A regular file tells its size at once; any other input is only

@@ -22,7 +22,10 @@ std::string SystemError(const std::string& path, int err);
 // unit that gives a whole number).
 std::string SizeText(size_t bytes);
 
-// "FILE:LINE: FIELD: reason" (the field left out when there is none).
+// "FILE:LINE: FIELD: reason" (the field left out when there is none),
+// with its line end.
+std::string ReportLine(const std::string& file, const InputError& e);
+// The same line written to `err`.
 void Report(std::ostream& err, const std::string& file, const InputError& e);
 
 // The most an input file may hold, and what the refusal calls it.
@@ -34,7 +37,14 @@ struct InputLimit {
 // An import file: at most 999 drivers, each a code, a model of 20
 // characters and some twenty values, which even written at length, quoted
 // or as JSON with its keys and blanks, come to less than 4 KiB a driver.
-inline constexpr InputLimit kImportFileLimit{size_t(4) << 20, "an import file of 999 drivers"};
+// The workbench takes no request body beyond it either, the largest it
+// reads being an uploaded import file.
+inline constexpr size_t kImportFileBytes = size_t(4) << 20;
+inline constexpr InputLimit kImportFileLimit{kImportFileBytes, "an import file of 999 drivers"};
+
+// "FILE: more than 4 MiB, more than an import file of 999 drivers holds;
+// nothing done".
+std::string TooLargeText(const std::string& path, const InputLimit& limit);
 
 // The whole content of a file of at most `limit.bytes` bytes; false with a
 // message naming it when it cannot be read or holds more.  A file that is

@@ -15,23 +15,23 @@ std::string Count(size_t n, const char* one, const char* many) {
 
 }  // namespace
 
-bool RatedImport::Load(const std::string& archive_path, std::ostream& err) {
+Result<void> RatedImport::Load(const std::string& archive_path) {
     path_ = RatedDataPath(archive_path);
     before_ = LoadRatedData(path_);
+    std::string why;
     if (SameFile(path_, archive_path)) {
-        err << Shown(path_) << ": is the archive itself; rated data cannot be written there\n";
+        why = Shown(path_) + ": is the archive itself; rated data cannot be written there\n";
     } else if (before_.error) {
-        err << SystemError(path_, before_.error.value()) << "\n";
+        why = SystemError(path_, before_.error.value()) + "\n";
     } else if (!before_.problem.empty()) {
-        err << Shown(path_) << ": not a rated-data file (" << Shown(before_.problem)
-            << "); move it away, and the import starts a new one\n";
+        why = Shown(path_) + ": not a rated-data file (" + Shown(before_.problem) +
+              "); move it away, and the import starts a new one\n";
     } else {
-        ReportIgnoredRated(archive_path, before_, err, 0, "ignored, and left out when the import writes the side file");
+        notices_ = IgnoredRatedText(archive_path, before_, 0, "ignored, and left out when the import writes the side file");
         after_ = before_.data;
-        return true;
+        return {};
     }
-    err << Shown(archive_path) << ": nothing imported\n";
-    return false;
+    return Reason{why + Shown(archive_path) + ": nothing imported"};
 }
 
 void RatedImport::Apply(const std::vector<ImportedDriver>& drivers) {
@@ -63,26 +63,22 @@ std::string RatedImport::Summary(bool dry_run) const {
     return text;
 }
 
-bool RatedImport::Write(std::ostream& err) {
-    if (!Changes()) return true;
-    if (const std::error_code ec = SaveRatedData(path_, after_)) {
-        err << SystemError(path_, ec.value()) << "\n";
-        return false;
-    }
+Result<void> RatedImport::Write() {
+    if (!Changes()) return {};
+    if (const std::error_code ec = SaveRatedData(path_, after_)) return Reason{SystemError(path_, ec.value())};
     written_ = true;
-    return true;
+    return {};
 }
 
-void RatedImport::PutBack(std::ostream& err) {
-    if (!written_) return;
+Result<void> RatedImport::PutBack() {
+    if (!written_) return {};
     const std::error_code ec = before_.exists ? SaveRatedData(path_, before_.data) : RemoveRatedData(path_);
-    if (ec) {
-        err << SystemError(path_, ec.value()) << "\n"
-            << Shown(path_) << ": holds the rated data of this import, which the drivers still in the archive "
-            << "do not take (their models differ)\n";
-    } else {
-        written_ = false;
-    }
+    if (ec)
+        return Reason{SystemError(path_, ec.value()) + "\n" + Shown(path_) +
+                      ": holds the rated data of this import, which the drivers still in the archive "
+                      "do not take (their models differ)"};
+    written_ = false;
+    return {};
 }
 
 }  // namespace tvk::service

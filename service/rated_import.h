@@ -12,21 +12,23 @@
 // (a row that keeps the stored driver's model is the one exception: its
 // new values then apply to the stored driver).
 #pragma once
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "archive/rated_data.h"
+#include "core/result.h"
 #include "service/import_rows.h"
 
 namespace tvk::service {
 
 class RatedImport {
 public:
-    // Reads the side file of the archive at `archive_path`; false with a
-    // message when it is there but cannot be read or is not one (the import
+    // Reads the side file of the archive at `archive_path`; the reason, in
+    // lines, when it is there but cannot be read or is not one (the import
     // would otherwise lose the entries it holds).
-    bool Load(const std::string& archive_path, std::ostream& err);
+    Result<void> Load(const std::string& archive_path);
+    // The lines about entries of the side file that are left out.
+    const std::string& notices() const { return notices_; }
 
     // Every imported driver's entry becomes the row's rated data, for the
     // row's model; a row without any removes the code's entry.
@@ -39,13 +41,15 @@ public:
     // nothing); a dry run adds a line for each driver with rated data.
     std::string Summary(bool dry_run) const;
 
-    // Writes the side file when it changes; false with a message.
-    bool Write(std::ostream& err);
-    // After a failed archive replacement: the side file as it was.
-    void PutBack(std::ostream& err);
+    // Writes the side file when it changes; the reason when it cannot.
+    Result<void> Write();
+    // After a failed archive replacement: the side file as it was; the
+    // reason, in lines, when it cannot be put back.
+    Result<void> PutBack();
 
 private:
     std::string path_;
+    std::string notices_;
     RatedDataLoad before_;
     RatedData after_;
     std::vector<const ImportedDriver*> rated_;  // the drivers with rated data, in file order

@@ -6,7 +6,7 @@
 
 #include "archive/rated_data.h"
 
-namespace tvk::workbench {
+namespace tvk::service {
 
 // The validator of a record: its 86 stored bytes in hexadecimal, quoted,
 // so that any change of any byte gives another.
@@ -27,4 +27,4 @@ struct TagParts {
 };
 TagParts SplitDriverTag(const std::string& tag);
 
-}  // namespace tvk::workbench
+}  // namespace tvk::service

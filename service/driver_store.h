@@ -1,6 +1,5 @@
-// The writes of the workbench's driver pages: one driver's record in the
-// archive and its rated data (XLIN, PE, LE) in the side file, saved
-// together or not at all.
+// The writes of a driver: its record in the archive and its rated data
+// (XLIN, PE, LE) in the side file, saved together or not at all.
 //
 // Both are written under the archive's exclusive lock over every record,
 // in the order an import writes them: the side file whole first, then the
@@ -15,21 +14,14 @@
 
 #include "archive/rated_data.h"
 #include "domain/box_response.h"
+#include "service/archive_image.h"
+#include "service/service_error.h"
 
-namespace tvk::workbench {
+namespace tvk::service {
 
-enum class StoreOutcome {
-    Saved,
-    Missing,  // no archive there
-    Changed,  // not what the page loaded: nothing written
-    Failed,   // the archive or the side file could not be read or written (reason says why)
-};
-
+// The driver as a save left it: the record's 86 bytes and the side file's
+// entries.
 struct StoredDriver {
-    StoreOutcome outcome = StoreOutcome::Failed;
-    std::string reason;
-    // The driver as this save left it (as found, when it was refused):
-    // the record's 86 bytes and the side file's entries.
     std::string record;
     RatedData rated;
 };
@@ -40,20 +32,25 @@ struct LoadedDriver {
     std::optional<std::string> rated;   // the entry's part; none: whatever the side file holds
 };
 
+// The refusal of a driver no longer what the caller loaded (Conflict):
+// nothing was written.
+extern const char* const kRecordChangedText;
+
 class DriverStore {
 public:
-    DriverStore(std::string archive, int lock_wait_ms);
+    explicit DriverStore(ArchivePlace place);
 
     // Makes `record` (its 86 bytes) and `rated` those of driver `code`,
     // when the driver is still as `loaded` says.  The side file changes
     // only when the values that apply to the record would: a stale entry
     // (written for another model) gives none, so values given replace it
-    // and none leave it as it is.
-    StoredDriver Save(int code, const std::string& record, const RatedValues& rated, const LoadedDriver& loaded) const;
+    // and none leave it as it is.  A Conflict only when nothing was
+    // written.
+    ServiceResult<StoredDriver> Save(int code, const std::string& record, const RatedValues& rated,
+                                     const LoadedDriver& loaded) const;
 
 private:
-    std::string archive_;
-    int lock_wait_ms_;
+    ArchivePlace place_;
 };
 
-}  // namespace tvk::workbench
+}  // namespace tvk::service

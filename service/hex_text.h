@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tvk::workbench {
+namespace tvk::service {
 
 inline std::string HexText(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -18,4 +18,4 @@ inline std::string HexText(std::string_view bytes) {
     return hex;
 }
 
-}  // namespace tvk::workbench
+}  // namespace tvk::service

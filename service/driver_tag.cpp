@@ -1,8 +1,8 @@
-#include "workbench/driver_tag.h"
+#include "service/driver_tag.h"
 
-#include "workbench/hex_text.h"
+#include "service/hex_text.h"
 
-namespace tvk::workbench {
+namespace tvk::service {
 
 std::string RecordTag(const std::string& record) {
     std::string tag = "\"";
@@ -29,4 +29,4 @@ TagParts SplitDriverTag(const std::string& tag) {
     return {tag.substr(0, dot) + "\"", tag.substr(dot + 1, tag.size() - dot - 2)};
 }
 
-}  // namespace tvk::workbench
+}  // namespace tvk::service
