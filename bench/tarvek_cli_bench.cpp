@@ -19,11 +19,13 @@
 
 #include "archive/driver_record.h"
 #include "programs/tarvek_cli/closed_command.h"
-#include "programs/tarvek_cli/driver_views.h"
-#include "programs/tarvek_cli/import_command.h"
+#include "service/driver_views.h"
+#include "service/driver_import.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 namespace {
 
 // 999 drivers: the samples again and again under every code, each model
@@ -78,15 +80,16 @@ void BM_Import999(benchmark::State& state) {
     const bool json = state.range(0) == 1;
     const std::string table = folder / (json ? "drivers.json" : "drivers.csv");
     Write(table, json ? ExportJson(image) : ExportCsv(image));
-    ImportOptions o;
-    o.file = table;
-    o.archive = folder / "ALTOP";
+    ImportRequest o;
+    o.text = json ? ExportJson(image) : ExportCsv(image);
+    o.source = table;
     o.replace = true;
     o.dry_run = state.range(1) == 1;
-    Write(o.archive, std::string(999 * kRecordSize, '\0'));
+    const ArchivePlace place{folder / "ALTOP"};
+    Write(place.path, std::string(999 * kRecordSize, '\0'));
     for (auto _ : state) {
-        std::ostringstream out, err;
-        if (RunImport(o, out, err) != 0) state.SkipWithError(err.str().c_str());
+        const ServiceResult<ImportReport> done = ImportDrivers(place, o);
+        if (!done) state.SkipWithError(done.why().reason.c_str());
     }
 }
 BENCHMARK(BM_Import999)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"json", "dry_run"})->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <sys/random.h>
 
-#include "workbench/hex_text.h"
+#include "service/hex_text.h"
 
 namespace tvk::workbench {
 
@@ -18,7 +18,7 @@ std::error_code NewAccessToken(std::string& token) {
         }
         got += size_t(n);
     }
-    token = HexText(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    token = service::HexText(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
     return {};
 }
 

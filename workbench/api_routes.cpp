@@ -2,6 +2,11 @@
 // inputs, through the command bridge.
 #include <nlohmann/json.hpp>
 
+#include "archive/whole_archive.h"
+#include "service/driver_import.h"
+#include "service/driver_operations.h"
+#include "service/driver_views.h"
+
 #include "workbench/address_text.h"
 #include "workbench/design_request.h"
 #include "workbench/request_guard.h"
@@ -23,16 +28,8 @@ int StatusOf(Outcome o) {
     return 500;
 }
 
-bool Flag(const httplib::Request& req, const char* name) {
-    return req.has_param(name) && req.get_param_value(name) != "0";
-}
-
-int CodeOf(const httplib::Request& req) { return std::stoi(req.matches[1].str()); }
-
 constexpr const char* kJson = "application/json";
 
-// Every driver route names a code of the archive's range by digits only.
-constexpr const char* kDriverPath = R"(/api/drivers/([1-9][0-9]{0,2}))";
 
 constexpr const char* kSvg = "image/svg+xml";
 
@@ -96,6 +93,10 @@ void SendError(httplib::Response& res, int status, const std::string& message) {
                     kJson);
 }
 
+void SendError(httplib::Response& res, const service::ServiceError& error) {
+    SendError(res, service::AnswerFor(error.kind).http_status, error.reason);
+}
+
 void SendAnswer(httplib::Response& res, const Answer& a, const char* content_type) {
     if (!a.tag.empty()) res.set_header("ETag", a.tag);
     if (a.outcome != Outcome::Done) return SendError(res, StatusOf(a.outcome), a.error);
@@ -104,53 +105,6 @@ void SendAnswer(httplib::Response& res, const Answer& a, const char* content_typ
 }
 
 void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
-    server.Get("/api/drivers", [&](const httplib::Request&, httplib::Response& res) {
-        SendAnswer(res, bridge.Drivers(), kJson);
-    });
-    // A side file that cannot be used is told beside the driver, in a
-    // header as the overlay's notice is.
-    server.Get(kDriverPath, [&](const httplib::Request& req, httplib::Response& res) {
-        const Answer a = bridge.Driver(CodeOf(req));
-        SendAnswer(res, a, kJson);
-        if (a.outcome == Outcome::Done && !a.error.empty()) res.set_header("X-Tarvek-Notice", PercentEncoded(a.error));
-    });
-    // A change names the record as the page loaded it; without that the
-    // server cannot tell whether it would overwrite another program's save.
-    server.Put(kDriverPath, [&](const httplib::Request& req, httplib::Response& res) {
-        // If-None-Match: * asks for a new driver at a free code.
-        if (!PlainAddress(req, res)) return;
-        const bool insertion = req.get_header_value("If-None-Match") == "*";
-        if (!insertion && !req.has_header("If-Match"))
-            return SendError(res, 428, "If-Match: the ETag of the driver as loaded is needed (If-None-Match: * for a new one)");
-        const std::string expected = insertion ? "" : req.get_header_value("If-Match");
-        SendAnswer(res, bridge.Save(CodeOf(req), req.body, Flag(req, "derive"), expected), kJson);
-    });
-    server.Delete(kDriverPath, [&](const httplib::Request& req, httplib::Response& res) {
-        if (!PlainAddress(req, res)) return;
-        if (!req.has_header("If-Match")) return SendError(res, 428, "If-Match: the ETag of the driver as loaded is needed");
-        Answer a = bridge.Remove(CodeOf(req), req.get_header_value("If-Match"));
-        if (a.outcome == Outcome::Done) a.body = "{}\n";
-        SendAnswer(res, a, kJson);
-    });
-    server.Post("/api/import", [&](const httplib::Request& req, httplib::Response& res) {
-        if (!PlainAddress(req, res)) return;
-        const Answer a = bridge.Import(req.body, Flag(req, "replace"), Flag(req, "derive"), Flag(req, "dry-run"));
-        if (a.outcome == Outcome::Failed) return SendError(res, 500, a.error);
-        // The import's own report, its lines as the command writes them.
-        res.status = a.outcome == Outcome::Done ? 200 : 422;
-        res.set_content(nlohmann::json{{"done", a.outcome == Outcome::Done}, {"report", a.body}, {"faults", a.error}}
-                                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                            "\n",
-                        kJson);
-    });
-    server.Get("/api/export.csv", [&](const httplib::Request&, httplib::Response& res) {
-        SendAnswer(res, bridge.Export(false), "text/csv; charset=utf-8");
-        if (res.status == 200) res.set_header("Content-Disposition", "attachment; filename=\"drivers.csv\"");
-    });
-    server.Get("/api/export.json", [&](const httplib::Request&, httplib::Response& res) {
-        SendAnswer(res, bridge.Export(true), kJson);
-        if (res.status == 200) res.set_header("Content-Disposition", "attachment; filename=\"drivers.json\"");
-    });
     struct DesignRoute {
         const char* path;
         DesignAnswer answer;
@@ -177,6 +131,96 @@ void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
     server.Get("/plot/reflex.svg", [&](const httplib::Request& req, httplib::Response& res) {
         SendPlot(bridge, DesignKind::Reflex, req, res);
     });
+}
+
+namespace {
+
+bool Flag(const httplib::Request& req, const char* name) {
+    return req.has_param(name) && req.get_param_value(name) != "0";
+}
+
+int CodeOf(const httplib::Request& req) { return std::stoi(req.matches[1].str()); }
+
+// Every driver route names a code of the archive's range by digits only,
+// as many as the highest code has.
+std::string DriverPath() {
+    return "/api/drivers/([1-9][0-9]{0," + std::to_string(std::to_string(kArchiveRecords).size() - 1) + "})";
+}
+
+// What the service tells beside a report, in a header (its text
+// percent-encoded, as an address is).
+void SendNotices(httplib::Response& res, std::string notices) {
+    while (!notices.empty() && notices.back() == '\n') notices.pop_back();
+    if (!notices.empty()) res.set_header("X-Tarvek-Notice", PercentEncoded(notices));
+}
+
+// A driver as the command's show --json gives it, with its validator.
+void SendDriver(httplib::Response& res, const service::ServiceResult<service::DriverReport>& driver, const char* body = nullptr) {
+    if (!driver) return SendError(res, driver.why());
+    res.set_header("ETag", driver->tag);
+    res.status = 200;
+    res.set_content(body ? std::string(body) : service::DriverJson(*driver), kJson);
+}
+
+void SendExport(httplib::Response& res, const service::ArchivePlace& place, bool json) {
+    const service::ServiceResult<service::DriverExport> drivers = service::ExportDrivers(place);
+    if (!drivers) return SendError(res, drivers.why());
+    res.status = 200;
+    if (json) res.set_content(service::ExportJson(*drivers), kJson);
+    else res.set_content(service::ExportCsv(*drivers), "text/csv; charset=utf-8");
+    res.set_header("Content-Disposition", json ? "attachment; filename=\"drivers.json\"" : "attachment; filename=\"drivers.csv\"");
+}
+
+// The import's own report, its lines as the command writes them.
+void SendImport(httplib::Response& res, const service::ServiceResult<service::ImportReport>& done) {
+    res.status = done ? 200 : service::AnswerFor(done.why().kind).http_status;
+    const nlohmann::json body{{"done", done.ok()},
+                              {"report", done ? done->report : ""},
+                              {"faults", done ? done->notices : done.why().reason + "\n"}};
+    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", kJson);
+}
+
+}  // namespace
+
+void AddDriverRoutes(httplib::Server& server, const service::ArchivePlace& place) {
+    const std::string driver_path = DriverPath();
+    server.Get("/api/drivers", [place](const httplib::Request&, httplib::Response& res) {
+        const service::ServiceResult<service::DriverList> list = service::ListDrivers(place);
+        if (!list) return SendError(res, list.why());
+        res.status = 200;
+        res.set_content(service::DriverListJson(*list), kJson);
+    });
+    // A side file that cannot be used is told beside the driver.
+    server.Get(driver_path, [place](const httplib::Request& req, httplib::Response& res) {
+        const service::ServiceResult<service::DriverReport> driver = service::ShowDriver(place, CodeOf(req));
+        SendDriver(res, driver);
+        if (driver) SendNotices(res, driver->notices);
+    });
+    // A change names the record as the page loaded it; without that the
+    // server cannot tell whether it would overwrite another program's save.
+    server.Put(driver_path, [place](const httplib::Request& req, httplib::Response& res) {
+        // If-None-Match: * asks for a new driver at a free code.
+        if (!PlainAddress(req, res)) return;
+        const bool insertion = req.get_header_value("If-None-Match") == "*";
+        if (!insertion && !req.has_header("If-Match"))
+            return SendError(res, 428, "If-Match: the ETag of the driver as loaded is needed (If-None-Match: * for a new one)");
+        service::SaveRequest save{CodeOf(req), req.body, Flag(req, "derive"), std::nullopt};
+        if (!insertion) save.expected = req.get_header_value("If-Match");
+        SendDriver(res, service::SaveDriver(place, save));
+    });
+    server.Delete(driver_path, [place](const httplib::Request& req, httplib::Response& res) {
+        if (!PlainAddress(req, res)) return;
+        if (!req.has_header("If-Match")) return SendError(res, 428, "If-Match: the ETag of the driver as loaded is needed");
+        SendDriver(res, service::DeleteDriver(place, CodeOf(req), req.get_header_value("If-Match")), "{}\n");
+    });
+    server.Post("/api/import", [place](const httplib::Request& req, httplib::Response& res) {
+        if (!PlainAddress(req, res)) return;
+        const service::ImportRequest request{req.body, "upload", Flag(req, "replace"), Flag(req, "derive"),
+                                             Flag(req, "dry-run")};
+        SendImport(res, service::ImportDrivers(place, request));
+    });
+    server.Get("/api/export.csv", [place](const httplib::Request&, httplib::Response& res) { SendExport(res, place, false); });
+    server.Get("/api/export.json", [place](const httplib::Request&, httplib::Response& res) { SendExport(res, place, true); });
 }
 
 void AddSessionRoute(httplib::Server& server, KeyExchange& key) {

@@ -34,12 +34,6 @@ class CommandBridge {
 public:
     CommandBridge(std::string archive, int lock_wait_ms);
 
-    Answer Drivers() const;                 // tarvek drivers --json
-    Answer Driver(int code) const;          // tarvek show CODE --json, with the record's tag
-    Answer Export(bool json) const;         // tarvek export --format csv|json
-    // tarvek import on `text` (CSV or JSON), its report naming the rows
-    // "upload:LINE".
-    Answer Import(const std::string& text, bool replace, bool derive, bool dry_run) const;
     Answer Design(DesignKind kind, const DesignInputs& inputs) const;  // closed|reflex ... --json
     // The --plot SVG as the body; "graph" among the inputs chooses it.
     Answer Plot(DesignKind kind, const DesignInputs& inputs) const;
@@ -53,16 +47,6 @@ public:
     // changed since) comes in `error` beside a drawn graph.
     Answer Overlay(const std::vector<std::string>& designs, const DesignInputs& plot_inputs) const;
 
-    // A driver's JSON as Driver gives it (values changed, the derived ones
-    // left out of account) checked as an import row is, completed as
-    // import --derive completes one when `derive`, and saved as TVKARCH
-    // saves when the record's tag is still `expected`.  Its rated data
-    // (XLIN, PE, LE), when they differ from those that apply to the saved
-    // record, are then written to the side file under the archive's
-    // whole-range lock; a refused record save writes neither.
-    Answer Save(int code, const std::string& json, bool derive, const std::string& expected) const;
-    // The record emptied as TVKARCH's deletion leaves it, on the same terms.
-    Answer Remove(int code, const std::string& expected) const;
 
 private:
     Answer Run(std::vector<std::string> args) const;

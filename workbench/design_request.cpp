@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/json_document.h"
-#include "programs/tarvek_cli/plain_text.h"
+#include "service/plain_text.h"
 
 namespace tvk::workbench {
 
@@ -14,8 +14,8 @@ using Json = nlohmann::json;
 // Why an input's name or text is refused, or "" when it holds no control
 // character.
 std::string PlainInput(const std::string& name, const std::string& text) {
-    std::string reason = cli::ControlCharacterRefusal("the name of an input", name);
-    if (reason.empty()) reason = cli::ControlCharacterRefusal("\"" + name + "\"", text);
+    std::string reason = service::ControlCharacterRefusal("the name of an input", name);
+    if (reason.empty()) reason = service::ControlCharacterRefusal("\"" + name + "\"", text);
     return reason;
 }
 
@@ -24,7 +24,7 @@ std::string PlainInput(const std::string& name, const std::string& text) {
 // bounded, and so is the walk.
 std::string PlainDesign(const Json& j) {
     for (const auto& [name, value] : j.items()) {
-        std::string reason = j.is_object() ? cli::ControlCharacterRefusal("the name of a member", name) : "";
+        std::string reason = j.is_object() ? service::ControlCharacterRefusal("the name of a member", name) : "";
         if (reason.empty() && value.is_string()) reason = PlainInput(name, value.get<std::string>());
         if (reason.empty() && value.is_structured()) reason = PlainDesign(value);
         if (!reason.empty()) return reason;

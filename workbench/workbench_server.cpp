@@ -123,6 +123,7 @@ struct WorkbenchServer::Impl {
             return Admit(req, res);
         });
         AddApiRoutes(server, bridge);
+        AddDriverRoutes(server, {settings.archive, settings.lock_wait_ms});
         AddSessionRoute(server, *key);
         AddPageRoutes(server);
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "service/messages.h"
+
 namespace tvk::workbench {
 
 struct ServerSettings {
@@ -28,7 +30,7 @@ constexpr int kDefaultPort = 8086;
 constexpr int kPortsTried = 100;
 // Bounds on what one client may take of the server.
 constexpr size_t kMaxHeadBytes = 8 * 1024;
-constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxBodyBytes = service::kImportFileBytes;  // the largest body: an uploaded import file
 // Open connections at once; a new one beyond takes the place of the oldest
 // whose request has not come whole.
 constexpr int kMaxConnections = 256;

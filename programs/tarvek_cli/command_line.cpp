@@ -9,22 +9,25 @@
 #include <memory>
 #include <optional>
 
-#include "programs/tarvek_cli/archive_image.h"
+#include "service/archive_image.h"
 #include "programs/tarvek_cli/closed_command.h"
-#include "programs/tarvek_cli/driver_views.h"
+#include "service/driver_views.h"
 #include "programs/tarvek_cli/fit_command.h"
-#include "programs/tarvek_cli/import_command.h"
-#include "programs/tarvek_cli/messages.h"
+#include "service/driver_import.h"
+#include "service/driver_operations.h"
+#include "service/messages.h"
 #include "programs/tarvek_cli/output_target.h"
-#include "programs/tarvek_cli/plain_text.h"
+#include "service/plain_text.h"
 #include "programs/tarvek_cli/plot_command.h"
-#include "programs/tarvek_cli/rated_messages.h"
+#include "service/rated_messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/render_command.h"
 #include "programs/tarvek_cli/samples_command.h"
 #include "programs/tarvek_cli/whole_file.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 
@@ -51,22 +54,6 @@ bool RefusesOutputs(std::initializer_list<const std::string*> outputs, const std
             return true;
         }
     return false;
-}
-
-bool ReadArchive(const std::string& path, int wait_ms, ArchiveImage& image, std::ostream& err,
-                 RatedDataLoad* rated = nullptr) {
-    LockedArchive archive;
-    if (const Result<void> opened = archive.Open(path, false, wait_ms); !opened) {
-        err << Shown(opened.why().text) << "\n";
-        return false;
-    }
-    if (!archive.image().exists) {
-        err << Shown(path) << ": no archive there (TVKINIT creates one, tarvek import fills one)\n";
-        return false;
-    }
-    image = archive.image();
-    if (rated) *rated = LoadRatedData(RatedDataPath(path));  // under the same lock, so the two agree
-    return true;
 }
 
 // What every command shares: the archive (named before the command or
@@ -109,7 +96,7 @@ void AddCodeArgument(CLI::App* sub, int& code) {
         [](std::string& text) -> std::string {
             int value = 0;
             const bool number = CLI::detail::lexical_cast(text, value);
-            return number && value >= 1 && value <= kArchiveRecords ? "" : "not a driver code (1 to 999)";
+            return number && value >= 1 && value <= kArchiveRecords ? "" : "not a driver code (1 to " + std::to_string(kArchiveRecords) + ")";
         },
         "", "driver code");
     sub->add_option("CODE", code, "the driver's code")->required()->check(driver_code);
@@ -129,15 +116,29 @@ Command AddSamples(CLI::App& app, Context& c) {
             }};
 }
 
+// A service's answer on the command's streams: the report encoded on
+// standard output and what it tells beside it on standard error, or the
+// error's words (after `prefix`); the exit status of either.
+template <typename Report, typename Encode>
+int Tell(const ServiceResult<Report>& answer, Encode&& encode, const Context& c, const std::string& prefix = "") {
+    if (!answer) {
+        c.err << prefix << Sentence(answer.why()) << "\n";
+        return AnswerFor(answer.why().kind).exit_status;
+    }
+    return encode(*answer);
+}
+
+ArchivePlace PlaceOf(const Context& c) { return {c.archive, c.wait_ms}; }
+
 Command AddDrivers(CLI::App& app, Context& c) {
     CLI::App* sub = AddCommand(app, c, "drivers", "the drivers in the archive: code, model, FS, QTS, VAS, RE, DE");
     auto json = std::make_shared<bool>(false);
     sub->add_flag("--json", *json, "a JSON array in place of the table");
     return {sub, [&c, json] {
-                ArchiveImage image;
-                if (!ReadArchive(c.archive, c.wait_ms, image, c.err)) return 1;
-                c.out << (*json ? DriverListJson(image) : DriverListText(image));
-                return 0;
+                return Tell(ListDrivers(PlaceOf(c)), [&](const DriverList& list) {
+                    c.out << (*json ? DriverListJson(list) : DriverListText(list));
+                    return 0;
+                }, c);
             }};
 }
 
@@ -151,21 +152,14 @@ Command AddShow(CLI::App& app, Context& c) {
     AddCodeArgument(sub, o->code);
     sub->add_flag("--json", o->json, "a JSON object in place of the table");
     return {sub, [&c, o] {
-                ArchiveImage image;
-                RatedDataLoad rated;
-                if (!ReadArchive(c.archive, c.wait_ms, image, c.err, &rated)) return 1;
-                if (!image.Used(o->code)) {
-                    c.err << Shown(c.archive) << ": no driver with code " << o->code << "\n";
-                    return 1;
-                }
-                const std::string record = image.Record(o->code);
-                const RatedLookup look = LookUpRated(rated.data, o->code, record.substr(kModelOffset, kModelLength));
-                c.out << (o->json ? DriverJson(record, look) : DriverText(record, look));
-                // The record is shown whatever the side file holds: what
-                // cannot be used of it is only told.
-                (void)ReportUnreadRated(c.archive, rated, c.err);
-                ReportIgnoredRated(c.archive, rated, c.err, o->code);
-                return 0;
+                const ServiceResult<DriverReport> shown = ShowDriver(PlaceOf(c), o->code);
+                // A missing driver is told as the archive's, as the command tells its other faults.
+                const bool missing = !shown && shown.why().reason == NoDriverError(o->code).reason;
+                return Tell(shown, [&](const DriverReport& driver) {
+                    c.out << (o->json ? DriverJson(driver) : DriverText(driver));
+                    c.err << driver.notices;
+                    return 0;
+                }, c, missing ? Shown(c.archive) + ": " : "");
             }};
 }
 
@@ -179,30 +173,34 @@ Command AddExport(CLI::App& app, Context& c) {
     sub->add_option("--output", o->output, "the file to write (default: standard output)")->type_name("FILE");
     return {sub, [&c, o] {
                 if (RefusesOutputs({&o->output}, c.archive, c.err)) return 1;
-                ArchiveImage image;
-                RatedDataLoad rated;
-                if (!ReadArchive(c.archive, c.wait_ms, image, c.err, &rated)) return 1;
-                if (ReportUnreadRated(c.archive, rated, c.err)) return 1;
-                ReportIgnoredRated(c.archive, rated, c.err, 0, "left out");
-                ReportStaleRated(c.archive, StaleRatedEntries(image, rated.data), c.err);
-                return Deliver(o->format == "json" ? ExportJson(image, rated.data) : ExportCsv(image, rated.data),
-                               o->output, c.out, c.err);
+                return Tell(ExportDrivers(PlaceOf(c)), [&](const DriverExport& drivers) {
+                    c.err << drivers.notices;
+                    return Deliver(o->format == "json" ? ExportJson(drivers) : ExportCsv(drivers), o->output, c.out, c.err);
+                }, c);
             }};
 }
 
 Command AddImport(CLI::App& app, Context& c) {
     CLI::App* sub = AddCommand(
         app, c, "import", "drivers from a CSV or JSON file into the archive (every row checked before anything is written)");
-    auto o = std::make_shared<ImportOptions>();
+    struct Options {
+        std::string file;
+        ImportRequest request;
+    };
+    auto o = std::make_shared<Options>();
     sub->add_option("FILE", o->file, "CSV with a header row, or a JSON array of objects")->required()->type_name("FILE");
-    sub->add_flag("--replace", o->replace, "overwrite drivers whose codes are already used");
-    sub->add_flag("--derive", o->derive,
+    sub->add_flag("--replace", o->request.replace, "overwrite drivers whose codes are already used");
+    sub->add_flag("--derive", o->request.derive,
                   "complete the values a data sheet leaves out, as TVKARCH's data-sheet entry does");
-    sub->add_flag("--dry-run", o->dry_run, "check the file and tell what would be imported; write nothing");
+    sub->add_flag("--dry-run", o->request.dry_run, "check the file and tell what would be imported; write nothing");
     return {sub, [&c, o] {
-                o->archive = c.archive;
-                o->lock_wait_ms = c.wait_ms;
-                return RunImport(*o, c.out, c.err);
+                o->request.source = o->file;
+                if (!ReadInputFile(o->file, kImportFileLimit, o->request.text, c.err)) return 1;
+                return Tell(ImportDrivers(PlaceOf(c), o->request), [&](const ImportReport& done) {
+                    c.out << done.report;
+                    c.err << done.notices;
+                    return 0;
+                }, c);
             }};
 }
 
@@ -366,7 +364,7 @@ Command AddFit(CLI::App& app, Context& c) {
     added->excludes(box);
     auto* sd = sub->add_option("--sd", o->sd, "piston area, cm2")->type_name("CM2");
     sub->add_option("--de", o->de, "equivalent piston diameter, mm")->type_name("MM")->excludes(sd);
-    sub->add_option("--code", o->code, "the code to keep the driver under (1 to 999)")
+    sub->add_option("--code", o->code, "the code to keep the driver under (1 to " + std::to_string(kArchiveRecords) + ")")
         ->check(CLI::Range(1, int(kArchiveRecords)))
         ->type_name("N");
     sub->add_option("--model", o->model, "the driver's model, up to 20 characters")->type_name("TEXT");

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <optional>
 
-#include "programs/tarvek_cli/messages.h"
+#include "service/messages.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/whole_file.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

@@ -6,13 +6,15 @@
 #include "archive/driver_record.h"
 #include "archive/rated_data.h"
 #include "design/input_rules.h"
-#include "programs/tarvek_cli/archive_image.h"
-#include "programs/tarvek_cli/messages.h"
-#include "programs/tarvek_cli/model_text.h"
-#include "programs/tarvek_cli/number_text.h"
-#include "programs/tarvek_cli/rated_messages.h"
+#include "service/archive_image.h"
+#include "service/messages.h"
+#include "service/model_text.h"
+#include "service/number_text.h"
+#include "service/rated_messages.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

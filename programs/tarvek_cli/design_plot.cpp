@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "programs/tarvek_cli/messages.h"
-#include "programs/tarvek_cli/number_text.h"
+#include "service/messages.h"
+#include "service/number_text.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

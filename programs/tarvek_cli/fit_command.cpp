@@ -8,12 +8,14 @@
 #include "archive/impedance_file.h"
 #include "programs/tarvek_cli/fit_plot.h"
 #include "programs/tarvek_cli/fit_report.h"
-#include "programs/tarvek_cli/import_command.h"
-#include "programs/tarvek_cli/messages.h"
-#include "programs/tarvek_cli/model_text.h"
-#include "programs/tarvek_cli/number_text.h"
+#include "service/driver_import.h"
+#include "service/messages.h"
+#include "service/model_text.h"
+#include "service/number_text.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 
@@ -191,13 +193,18 @@ int Store(const FitOptions& o, const FitInputs& in, const FitFindings& f, const 
     }
     std::vector<ImportedDriver> rows(1);
     if (!AsImportedDriver(*chosen, LE, rows[0], err)) return 1;
-    ImportOptions write;
-    write.file = o.free_curve;
-    write.archive = o.archive;
+    ImportRequest write;
+    write.source = o.free_curve;
     write.replace = o.replace;
     write.dry_run = !o.write;
-    write.lock_wait_ms = o.lock_wait_ms;
-    return StoreDrivers(write, rows, {}, out, err);
+    const ServiceResult<ImportReport> stored = StoreDrivers({o.archive, o.lock_wait_ms}, write, rows, {});
+    if (!stored) {
+        err << stored.why().reason << "\n";
+        return AnswerFor(stored.why().kind).exit_status;
+    }
+    out << stored->report;
+    err << stored->notices;
+    return 0;
 }
 
 }  // namespace

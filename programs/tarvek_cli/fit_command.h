@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/tarvek_cli/archive_image.h"
+#include "service/archive_image.h"
 
 namespace tvk::cli {
 
@@ -27,7 +27,7 @@ struct FitOptions {
     bool json = false;
     std::string plot;
     std::string archive;
-    int lock_wait_ms = kLockWaitMilliseconds;
+    int lock_wait_ms = service::kLockWaitMilliseconds;
 };
 
 // Exit status: 0 fitted (and stored, or storable), 1 refused or failed,

@@ -5,11 +5,13 @@
 
 #include "design/refusal.h"
 #include "design/sheet_save.h"
-#include "programs/tarvek_cli/driver_columns.h"
-#include "programs/tarvek_cli/sheet_completion.h"
+#include "service/driver_columns.h"
+#include "service/sheet_completion.h"
 #include "toolkit/number_format.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

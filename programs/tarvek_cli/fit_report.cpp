@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
-#include "programs/tarvek_cli/driver_columns.h"
-#include "programs/tarvek_cli/json_text.h"
-#include "programs/tarvek_cli/messages.h"
-#include "programs/tarvek_cli/number_text.h"
+#include "service/driver_columns.h"
+#include "service/json_text.h"
+#include "service/messages.h"
+#include "service/number_text.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

@@ -4,12 +4,14 @@
 
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/design_plot.h"
-#include "programs/tarvek_cli/messages.h"
+#include "service/messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/saved_design.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

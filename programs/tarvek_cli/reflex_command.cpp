@@ -9,12 +9,14 @@
 #include "programs/tarvek_cli/analysis_values.h"
 #include "programs/tarvek_cli/curves_file.h"
 #include "programs/tarvek_cli/design_plot.h"
-#include "programs/tarvek_cli/json_text.h"
-#include "programs/tarvek_cli/messages.h"
+#include "service/json_text.h"
+#include "service/messages.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/saved_design.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

@@ -8,10 +8,12 @@
 #include "platform/printing/escp_pages.h"
 #include "platform/devices/file_identity.h"
 #include "platform/printing/page_printer.h"
-#include "programs/tarvek_cli/messages.h"
+#include "service/messages.h"
 #include "programs/tarvek_cli/whole_file.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

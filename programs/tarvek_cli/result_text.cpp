@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "core/utf8.h"
-#include "programs/tarvek_cli/json_text.h"
-#include "programs/tarvek_cli/number_text.h"
+#include "service/json_text.h"
+#include "service/number_text.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

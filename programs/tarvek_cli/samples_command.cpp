@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "programs/tarvek_cli/messages.h"
+#include "service/messages.h"
 #include "tools/sample_archive/output_places.h"
 #include "tools/sample_archive/sample_drivers.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

@@ -7,12 +7,14 @@
 #include "archive/json_document.h"
 #include "archive/rated_data.h"
 #include "archive/whole_archive.h"
-#include "programs/tarvek_cli/json_text.h"
-#include "programs/tarvek_cli/messages.h"
+#include "service/json_text.h"
+#include "service/messages.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/whole_file.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "programs/tarvek_cli/number_text.h"
+#include "service/number_text.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "platform/files/file_places.h"
-#include "programs/tarvek_cli/messages.h"
+#include "service/messages.h"
 #include "programs/tarvek_cli/output_target.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 Result<void> ReplaceFileBy(const std::string& path,
                            const std::function<std::error_code(ReplacementFile& file)>& write) {

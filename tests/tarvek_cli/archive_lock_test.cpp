@@ -10,12 +10,14 @@
 #include <sstream>
 #include <thread>
 
-#include "programs/tarvek_cli/archive_image.h"
+#include "service/archive_image.h"
 
-#include "programs/tarvek_cli/import_command.h"
+#include "service/driver_import.h"
 #include "tests/tarvek_cli/cli_fixture.h"
 
 namespace tvk::cli::test {
+
+using namespace tvk::service;
 namespace {
 
 // Another open file description holding a lock on one record's range.
@@ -48,13 +50,11 @@ TEST(ArchiveLock, ALockedRecordHoldsTheImportBackAndAReaderDoesNot) {
         RecordLock lock(dir / "ARCHIVE", type, 7);
         ASSERT_TRUE(lock.ok());
 
-        ImportOptions o;
-        o.file = dir / "d.csv";
-        o.archive = dir / "ARCHIVE";
-        o.lock_wait_ms = 100;
-        std::ostringstream out, err;
-        EXPECT_EQ(RunImport(o, out, err), 1);
-        EXPECT_NE(err.str().find("in use by another program"), std::string::npos) << err.str();
+        const ServiceResult<ImportReport> done =
+            ImportDrivers({dir / "ARCHIVE", 100}, {testing::ReadFile(dir / "d.csv"), dir / "d.csv"});
+        ASSERT_FALSE(done);
+        EXPECT_EQ(done.why().kind, ServiceErrorKind::Storage);
+        EXPECT_NE(done.why().reason.find("in use by another program"), std::string::npos) << done.why().reason;
         EXPECT_TRUE(testing::ReadFile(dir / "ARCHIVE") == before);
 
         // Export only reads: a record being read does not hold it back.
@@ -85,12 +85,9 @@ TEST(ArchiveLock, AnImportThatWaitedWorksOnTheArchiveTheOtherLeft) {
         EXPECT_TRUE(replaced) << replaced.why().text;
         first.Release();  // the lock goes only after the rename
     });
-    ImportOptions o;
-    o.file = dir / "second.csv";
-    o.archive = dir / "ARCHIVE";
-    o.lock_wait_ms = 3000;
-    std::ostringstream out, err;
-    EXPECT_EQ(RunImport(o, out, err), 0) << err.str();
+    const ServiceResult<ImportReport> done =
+        ImportDrivers({dir / "ARCHIVE", 3000}, {testing::ReadFile(dir / "second.csv"), dir / "second.csv"});
+    EXPECT_TRUE(done) << done.why().reason;
     finish.join();
 
     const std::string stored = testing::ReadFile(dir / "ARCHIVE");

@@ -12,11 +12,13 @@
 #include "archive/archive_file.h"
 #include "archive/rated_data.h"
 #include "platform/devices/device_factory.h"
-#include "programs/tarvek_cli/archive_image.h"
-#include "programs/tarvek_cli/import_command.h"
+#include "service/archive_image.h"
+#include "service/driver_import.h"
 #include "tests/tarvek_cli/cli_fixture.h"
 
 namespace tvk::cli::test {
+
+using namespace tvk::service;
 namespace {
 
 namespace fs = std::filesystem;
@@ -134,7 +136,7 @@ TEST(RatedDataIo, ShowListsTheRatedDataOfTheStoredModelOnly) {
                       std::string::npos)
                 << text.out;
             EXPECT_EQ(text.out.find("ignored"), std::string::npos) << text.out;
-            EXPECT_NE(json.out.find("\"XLIN\": 6.5, \"PE\": 100, \"LE\": 1.2, \"RATED_STALE_MODEL\": null}"),
+            EXPECT_NE(json.out.find("\"XLIN\": 6.5, \"PE\": 100, \"LE\": 1.2, \"derived\": {\"SD\": 0, \"MSKG\": 0, \"P283\": null, \"RATED_STALE_MODEL\": null}}"),
                       std::string::npos)
                 << json.out;
             EXPECT_NE(exported.out.find(",6.5,100,1.2\r\n4,OTHER,"), std::string::npos) << exported.out;
@@ -145,7 +147,7 @@ TEST(RatedDataIo, ShowListsTheRatedDataOfTheStoredModelOnly) {
                 << text.out;
             EXPECT_NE(text.out.find("written for \"WOOFER 25\", not for this model: ignored\n"), std::string::npos)
                 << text.out;
-            EXPECT_NE(json.out.find("\"XLIN\": null, \"PE\": null, \"LE\": null, \"RATED_STALE_MODEL\": \"WOOFER 25\"}"),
+            EXPECT_NE(json.out.find("\"XLIN\": null, \"PE\": null, \"LE\": null, \"derived\": {\"SD\": 0, \"MSKG\": 0, \"P283\": null, \"RATED_STALE_MODEL\": \"WOOFER 25\"}}"),
                       std::string::npos)
                 << json.out;
             // No driver has rated data for its model: the columns go, and
@@ -326,12 +328,8 @@ TEST(RatedDataIo, TheSideFileIsReadAndWrittenUnderTheArchiveLock) {
     LockedArchive first;
     const Result<void> opened = first.Open(dir / "ARCHIVE", true);
     ASSERT_TRUE(opened) << opened.why().text;
-    ImportOptions o;
-    o.file = dir / "second.csv";
-    o.archive = dir / "ARCHIVE";
-    o.lock_wait_ms = 100;
-    std::ostringstream out, err;
-    EXPECT_EQ(RunImport(o, out, err), 1);  // gave up waiting
+    const ImportRequest request{testing::ReadFile(dir / "second.csv"), dir / "second.csv"};
+    EXPECT_FALSE(ImportDrivers({dir / "ARCHIVE", 100}, request));  // gave up waiting
     EXPECT_FALSE(fs::exists(Side(dir)));
 
     std::thread finish([&] {
@@ -346,8 +344,8 @@ TEST(RatedDataIo, TheSideFileIsReadAndWrittenUnderTheArchiveLock) {
         EXPECT_TRUE(put) << put.why().text;
         first.Release();
     });
-    o.lock_wait_ms = 3000;
-    EXPECT_EQ(RunImport(o, out, err), 0) << err.str();
+    const ServiceResult<ImportReport> done = ImportDrivers({dir / "ARCHIVE", 3000}, request);
+    EXPECT_TRUE(done) << done.why().reason;
     finish.join();
     const RatedDataLoad load = LoadRatedData(Side(dir));
     ASSERT_EQ(load.data.size(), 2u) << testing::ReadFile(Side(dir));

@@ -139,7 +139,7 @@ TEST_F(RatedSave, AStaleEntryStaysUntilValuesAreGivenForTheDriverStoredNow) {
     std::ofstream(SidePath()) << R"({"3": {"model": "THE DRIVER BEFORE", "XLIN": 4, "PE": 50}})" << "\n";
     const std::string stale = Side();
     Loaded d = Load(3);
-    EXPECT_EQ(d.driver["RATED_STALE_MODEL"], "THE DRIVER BEFORE");
+    EXPECT_EQ(d.driver["derived"]["RATED_STALE_MODEL"], "THE DRIVER BEFORE");
     EXPECT_TRUE(d.driver["XLIN"].is_null());
 
     // Saved as loaded, the notice of the stale entry in the body: the
@@ -152,13 +152,13 @@ TEST_F(RatedSave, AStaleEntryStaysUntilValuesAreGivenForTheDriverStoredNow) {
 
     d = Load(3);
     d.driver["XLIN"] = 5;
-    d.driver["RATED_STALE_MODEL"] = "SOMETHING ELSE";
+    d.driver["derived"]["RATED_STALE_MODEL"] = "SOMETHING ELSE";
     res = Put(3, d.driver, d.tag);
     ASSERT_EQ(res->status, 200) << res->body;
     const Json shown = Json::parse(res->body);
     EXPECT_EQ(shown["XLIN"], 5);
     EXPECT_TRUE(shown["PE"].is_null());
-    EXPECT_TRUE(shown["RATED_STALE_MODEL"].is_null());
+    EXPECT_TRUE(shown["derived"]["RATED_STALE_MODEL"].is_null());
     EXPECT_EQ(Json::parse(Side()), Json::parse(R"({"3": {"model": "WOOFER 21", "XLIN": 5}})"));
 }
 

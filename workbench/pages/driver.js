@@ -25,7 +25,7 @@ document.addEventListener("DOMContentLoaded", async () => {
       el("td", {}, unit), el("td", {}, meaning)));
     const more = derived.map(([name, unit, meaning]) => el("tr", {},
       el("th", {}, name), el("td", { class: "muted" }, "derived"),
-      el("td", { class: "number", id: "derived-" + name }, shown(driver[name])), el("td", {}, unit), el("td", {}, meaning)));
+      el("td", { class: "number", id: "derived-" + name }, shown((driver.derived || {})[name])), el("td", {}, unit), el("td", {}, meaning)));
     // Rated data: empty when not known (never 0), and none when the side
     // file's entry was written for another model.
     const ratedRows = rated.map(([name, unit, meaning]) => el("tr", { class: "rated" },
@@ -34,9 +34,10 @@ document.addEventListener("DOMContentLoaded", async () => {
       el("td", {}, unit), el("td", {}, meaning)));
     tbody.replaceChildren(...rows, ...more, ...ratedRows);
     const stale = document.getElementById("stale");
-    stale.hidden = !driver.RATED_STALE_MODEL;
-    stale.textContent = driver.RATED_STALE_MODEL
-      ? "XLIN, PE and LE beside the archive were written for \u201c" + driver.RATED_STALE_MODEL +
+    const staleModel = (driver.derived || {}).RATED_STALE_MODEL;
+    stale.hidden = !staleModel;
+    stale.textContent = staleModel
+      ? "XLIN, PE and LE beside the archive were written for \u201c" + staleModel +
         "\u201d, not for this model: they are ignored.  Values given here and saved replace them."
       : "";
   }
