@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "archive/whole_archive.h"
 #include "core/failure.h"
 
 namespace tvk {
@@ -31,7 +32,8 @@ public:
     const char* name() const noexcept override { return "tvk-archive"; }
     std::string message(int n) const override {
         switch (ArchiveRefusal(n)) {
-            case ArchiveRefusal::kTooLarge: return "holds more than the 999 records of an archive";
+            case ArchiveRefusal::kTooLarge:
+                return "holds more than the " + std::to_string(kArchiveRecords) + " records of an archive";
             case ArchiveRefusal::kSeveralNames: return "has more than one name (hard links)";
             case ArchiveRefusal::kCreatedMeanwhile: return "created by another program meanwhile";
             case ArchiveRefusal::kNotRegular: return "not a regular file";

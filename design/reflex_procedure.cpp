@@ -1,11 +1,11 @@
 #include "design/reflex_procedure.h"
 
-#include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/failure.h"
+#include "core/shortest_text.h"
 #include "design/input_rules.h"
 #include "domain/excursion_scale.h"
 #include "domain/frequency_grid.h"
@@ -18,12 +18,6 @@ namespace {
 constexpr int kNoPlace = 0;
 constexpr float kFiveMillimetreRow = 132.0f;  // the excursion curve's reference row
 constexpr float kLowestShownFXM = 20.0f;
-
-std::string Shortest(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 }  // namespace
 
@@ -41,10 +35,10 @@ std::string_view AlignmentHint(AlignmentFit fit) {
 std::string AlignmentReason(const AlignmentResult& fit, Alignment type) {
     const std::string head = "the " + std::string(AlignmentName(type)) + " alignment cannot be obtained: ";
     if (fit.fit == AlignmentFit::QtTooLow)
-        return head + "QTS, RA or QL too low (KQ " + Shortest(fit.KQ) +
-               " above 4: the driver's QT is below half the " + Shortest(fit.QTAL) + " the alignment calls for)";
-    return head + "QTS, RA or QL too high (KQ " + Shortest(fit.KQ) +
-           " below 0.25: the driver's QT is above twice the " + Shortest(fit.QTAL) + " the alignment calls for)";
+        return head + "QTS, RA or QL too low (KQ " + ShortestText(fit.KQ) +
+               " above 4: the driver's QT is below half the " + ShortestText(fit.QTAL) + " the alignment calls for)";
+    return head + "QTS, RA or QL too high (KQ " + ShortestText(fit.KQ) +
+           " below 0.25: the driver's QT is above twice the " + ShortestText(fit.QTAL) + " the alignment calls for)";
 }
 
 AlignedBox AlignBox(VentedBox box, Alignment type, float QT, const Driver& d, int place) {

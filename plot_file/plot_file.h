@@ -21,7 +21,6 @@
 //   plot.curves.push_back({"Reflex excursion", tvk::PlotAxis::Excursion,
 //                          tvk::CurveStyleFor(1), [&](float f) { return x(f); }});
 //   plot.markers.push_back({35.5f, "F3 35.5 Hz", 0});
-//   plot.from_hz = 10; plot.to_hz = 1000;          // the default range
 //   tvk::PlotOutcome out = tvk::WritePlotFile(plot, "/abs/path/plot.pdf");
 //   if (!out.ok()) std::cerr << out.message << "\n";   // names the file
 //
@@ -40,6 +39,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "plot_file/plot_range.h"
 
 namespace tvk {
 
@@ -108,8 +109,8 @@ struct PlotRequest {
     std::vector<PlotMarker> markers;
     std::vector<PlotGuide> guides;
     std::vector<PlotFrequencyMark> frequency_marks;
-    float from_hz = 10;    // frequency range, 1 Hz <= from < to <= 100 kHz
-    float to_hz = 1000;
+    float from_hz = kDefaultFromHz;  // frequency range: IsPlotRange(from_hz, to_hz)
+    float to_hz = kDefaultToHz;
     std::optional<float> level_top, level_bottom;  // dB, both or neither, at most kWidestLevelSpan apart
     std::string frequency_title = "Frequency (Hz)";
     std::string level_title = "Level (dB SPL)";

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "plot_file/cairo_render.h"
+#include "plot_file/plot_range.h"
 
 namespace tvk {
 
@@ -189,9 +190,9 @@ void AddFrequencyMark(PlotScene& scene, const PlotFrequencyMark& m) {
 
 std::string CheckPlotRequest(const PlotRequest& plot) {
     const double from = plot.from_hz, to = plot.to_hz;
-    if (!(std::isfinite(from) && std::isfinite(to) && from >= 1 && to <= 100000 && from < to))
+    if (!(std::isfinite(from) && std::isfinite(to) && IsPlotRange(from, to)))
         return "frequency range " + (std::isfinite(from) && std::isfinite(to) ? Range(from, to) + " Hz" : "not a number") +
-               ": it must rise, within 1 Hz to 100 kHz";
+               ": it must rise, within " + WidestPlotRangeText();
     if (plot.level_top.has_value() != plot.level_bottom.has_value())
         return "level range: give both its top and its bottom, or neither";
     if (plot.level_top) {
