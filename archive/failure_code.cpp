@@ -20,7 +20,7 @@ public:
             case kDiskFull: return "disk full";
             case kBadRecordNumber: return "bad record number";
             case kPermissionDenied: return "the file may not be written";
-            case kDiskNotReady: return "not ready (held by another program)";
+            case kDiskNotReady: return LockedByAnotherProgramText(std::nullopt);
             case kDiskMediaError: return "media error";
             default: return "failure " + std::to_string(n);
         }
@@ -43,6 +43,11 @@ public:
 };
 
 }  // namespace
+
+std::string LockedByAnotherProgramText(std::optional<long long> waited_ms) {
+    const std::string held = waited_ms ? " (its records stayed locked for " + std::to_string(*waited_ms) + " ms)" : "";
+    return "in use by another program" + held + "; try again";
+}
 
 const std::error_category& FailureCategory() {
     static const FailureCategoryImpl category;

@@ -16,7 +16,6 @@ namespace tvk {
 namespace {
 
 constexpr int kNoPlace = 0;
-constexpr float kFiveMillimetreRow = 132.0f;  // the excursion curve's reference row
 constexpr float kLowestShownFXM = 20.0f;
 
 }  // namespace
@@ -26,10 +25,6 @@ ReflexSeries ReflexSeriesOf(const Driver& d, float RA, int place) {
     s.series = SeriesResistanceOf(d, RA, place);
     s.QT = ParallelQ(d.QMS, s.series.QE, place);
     return s;
-}
-
-std::string_view AlignmentHint(AlignmentFit fit) {
-    return fit == AlignmentFit::QtTooLow ? "QTS,RA e/o QL troppo bassi" : "QTS,RA e/o QL troppo alti";
 }
 
 std::string AlignmentReason(const AlignmentResult& fit, Alignment type) {
@@ -76,7 +71,7 @@ std::optional<ExcursionPeak> SearchLargestExcursion(const VentedBoxFilter& box, 
     const FrequencyGrid grid = GraphFrequencyGrid();
     ExcursionSearch search(FLM, grid.X(FLM));
     SampleCurve(
-        grid, [&](float f) { return ReflexExcursion(box, f, X0, curve_place); }, kFiveMillimetreRow,
+        grid, [&](float f) { return ReflexExcursion(box, f, X0, curve_place); }, kExcursionReferenceRow,
         [&](int x, float f, float y) { search.Sample(x, f, y); }, curve_place);
     return search.Finish(search_place);
 }
@@ -94,7 +89,7 @@ ReflexGraphFindings TraceReflexGraph(const Driver& d, const GraphedReflexBox& b,
         found.FLM = SearchedMusicLimit(b.FLM);
         trace(
             ReflexCurve::Excursion, [&](float f) { return ReflexExcursion(box, f, X0, at.excursion); },
-            kFiveMillimetreRow, found);
+            kExcursionReferenceRow, found);
         found.excursion = SearchLargestExcursion(box, X0, found.FLM, at.excursion, at.search);
     }
     if (curves.closed) {
@@ -107,7 +102,7 @@ ReflexGraphFindings TraceReflexGraph(const Driver& d, const GraphedReflexBox& b,
             const float X0 = ExcursionScaleAt(d, b.PMAX, b.RTOT, FC, pi, at.excursion_scale);
             trace(
                 ReflexCurve::ClosedExcursion,
-                [&](float f) { return ClosedExcursion(FC, QTC, f, X0, at.closed_excursion); }, kFiveMillimetreRow,
+                [&](float f) { return ClosedExcursion(FC, QTC, f, X0, at.closed_excursion); }, kExcursionReferenceRow,
                 found);
         }
     }
@@ -177,10 +172,12 @@ Designed<ReflexResult> DesignReflexBox(const Driver& d, const ReflexInputs& in, 
 }
 
 float ReflexCurves::ReflexLevel(float f) const { return ReflexResponse(filter, f, kNoPlace); }
-float ReflexCurves::ReflexExcursionMm(float f) const { return ReflexExcursion(filter, f, X0, kNoPlace) * 5.0f; }
+float ReflexCurves::ReflexExcursionMm(float f) const {
+    return ReflexExcursion(filter, f, X0, kNoPlace) * kExcursionReferenceMm;
+}
 float ReflexCurves::ClosedLevel(float f) const { return HighPassMagnitude(f, FC, QTC, kNoPlace); }
 float ReflexCurves::ClosedExcursionMm(float f) const {
-    return ClosedExcursion(FC, QTC, f, closed_X0, kNoPlace) * 5.0f;
+    return ClosedExcursion(FC, QTC, f, closed_X0, kNoPlace) * kExcursionReferenceMm;
 }
 
 ReflexCurves CurvesOf(const Driver& d, const ReflexResult& r, float PMAX, float pi) {
