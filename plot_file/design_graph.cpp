@@ -196,12 +196,10 @@ std::optional<GraphKind> GraphKindNamed(std::string_view name) {
     return std::nullopt;
 }
 
-GraphOutcome DesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs, float from, float to) {
+Result<PlotRequest> DesignGraphOf(GraphKind kind, const std::vector<GraphDesign>& designs, float from, float to) {
     const KindInfo& k = Info(kind);
-    GraphOutcome out;
-    out.refusal = CheckDesigns(k, designs);
-    if (!out.ok()) return out;
-    PlotRequest& plot = out.plot;
+    if (std::string refused = CheckDesigns(k, designs); !refused.empty()) return Reason{std::move(refused)};
+    PlotRequest plot;
     plot.from_hz = from;
     plot.to_hz = to;
     plot.level_title = k.axis_title;
@@ -210,8 +208,9 @@ GraphOutcome DesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs
     else
         Overlay(k, designs, plot);
     AddGuides(k, designs, plot);
-    if (k.from_zero) out.refusal = ScaleFromZero(k, plot);
-    return out;
+    if (k.from_zero)
+        if (std::string refused = ScaleFromZero(k, plot); !refused.empty()) return Reason{std::move(refused)};
+    return plot;
 }
 
 std::string VolumeText(double VB, const std::string& name) {
