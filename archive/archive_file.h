@@ -4,6 +4,7 @@
 // what a program does about a failure is its own affair.
 #pragma once
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "archive/driver_record.h"
@@ -25,7 +26,9 @@ enum class SaveOver {
     LoadedRecord,  // a modification or deletion: the record as last read
 };
 
-// A checked save that found the record changed by another program.
+// A checked save that found the record changed by another program, and
+// the words every program that saves a record tells it with.
+inline constexpr std::string_view kRecordChangedText = "record modificato da un altro programma";
 enum class SaveRefusal { kChangedMeanwhile = 1 };
 const std::error_category& SaveRefusalCategory();
 inline std::error_code make_error_code(SaveRefusal r) { return {int(r), SaveRefusalCategory()}; }

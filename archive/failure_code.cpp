@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "archive/whole_archive.h"
 #include "core/failure.h"
 
 namespace tvk {
@@ -19,7 +20,7 @@ public:
             case kDiskFull: return "disk full";
             case kBadRecordNumber: return "bad record number";
             case kPermissionDenied: return "the file may not be written";
-            case kDiskNotReady: return "not ready (held by another program)";
+            case kDiskNotReady: return LockedByAnotherProgramText(std::nullopt);
             case kDiskMediaError: return "media error";
             default: return "failure " + std::to_string(n);
         }
@@ -31,7 +32,8 @@ public:
     const char* name() const noexcept override { return "tvk-archive"; }
     std::string message(int n) const override {
         switch (ArchiveRefusal(n)) {
-            case ArchiveRefusal::kTooLarge: return "holds more than the 999 records of an archive";
+            case ArchiveRefusal::kTooLarge:
+                return "holds more than the " + std::to_string(kArchiveRecords) + " records of an archive";
             case ArchiveRefusal::kSeveralNames: return "has more than one name (hard links)";
             case ArchiveRefusal::kCreatedMeanwhile: return "created by another program meanwhile";
             case ArchiveRefusal::kNotRegular: return "not a regular file";
@@ -41,6 +43,11 @@ public:
 };
 
 }  // namespace
+
+std::string LockedByAnotherProgramText(std::optional<long long> waited_ms) {
+    const std::string held = waited_ms ? " (its records stayed locked for " + std::to_string(*waited_ms) + " ms)" : "";
+    return "in use by another program" + held + "; try again";
+}
 
 const std::error_category& FailureCategory() {
     static const FailureCategoryImpl category;

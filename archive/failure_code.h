@@ -4,6 +4,8 @@
 // system's generic category stands for the real cause where the system
 // told it (a file system that keeps no locks: ENOLCK).
 #pragma once
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace tvk {
@@ -19,6 +21,11 @@ inline std::error_code FailureCode(int number) {
 // own number for the failure category, the number the system error maps to
 // otherwise (57 when nothing closer fits), 0 for no failure.
 int FailureNumberOf(std::error_code e);
+
+// Failure 71 as the user reads it: "in use by another program (its records
+// stayed locked for 5000 ms); try again", or without the wait when it is
+// not known.
+std::string LockedByAnotherProgramText(std::optional<long long> waited_ms);
 
 // Why the archive refused to be read or replaced whole.
 enum class ArchiveRefusal {

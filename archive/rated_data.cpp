@@ -13,6 +13,7 @@
 #include "archive/archive_number.h"
 #include "archive/json_document.h"
 #include "archive/whole_archive.h"
+#include "core/shortest_text.h"
 #include "platform/files/file_places.h"
 #include "platform/files/replacement_file.h"
 #include "platform/screen_model.h"
@@ -106,8 +107,7 @@ Result<std::optional<double>> ReadRatedValue(std::string_view text, const RatedF
 }
 
 Result<std::optional<double>> CheckRatedValue(double value, const RatedField& field) {
-    char buf[32];
-    const std::string text(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+    const std::string text = ShortestText(value);
     const Result<std::optional<double>> read = ReadRatedValue(text, field);
     if (!read) return Reason{text + " is " + read.why().text};
     return read;
@@ -138,7 +138,7 @@ RatedDataLoad ParseRatedData(std::string_view text) {
         std::string why;
         RatedEntry entry;
         if (code == 0)
-            why = "not a driver code from 1 to 999";
+            why = "not a driver code from 1 to " + std::to_string(kArchiveRecords);
         else if (const int times = code_counts[code]; times > 1)
             why = "driver " + std::to_string(code) + " given " + std::to_string(times) + " times";
         else
@@ -178,7 +178,7 @@ RatedDataLoad LoadRatedData(const std::string& path) {
     }
     text.resize(size_t(in.gcount()));
     if (text.size() > kLargestFile) {
-        load.problem = "larger than the rated data of 999 drivers can be";
+        load.problem = "larger than the rated data of " + std::to_string(kArchiveRecords) + " drivers can be";
         return load;
     }
     RatedDataLoad parsed = ParseRatedData(text);

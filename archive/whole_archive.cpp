@@ -11,6 +11,8 @@
 
 namespace tvk {
 
+std::string NoDriverText(long code) { return "no driver with code " + std::to_string(code); }
+
 namespace {
 
 std::error_code SystemCode(int err) { return err ? std::error_code(err, std::generic_category()) : std::error_code(); }

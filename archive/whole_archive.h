@@ -19,6 +19,9 @@ namespace tvk {
 // As many records as there are driver codes.
 constexpr long kArchiveRecords = 999;
 
+// "no driver with code 12": a code whose record holds no driver.
+[[nodiscard]] std::string NoDriverText(long code);
+
 // The archive's bytes, record n at (n - 1) * 86.
 struct ArchiveImage {
     std::string bytes;

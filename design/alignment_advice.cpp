@@ -1,8 +1,7 @@
 #include "design/alignment_advice.h"
 
-#include <charconv>
-
 #include "core/failure.h"
+#include "core/shortest_text.h"
 
 namespace tvk {
 
@@ -10,16 +9,10 @@ namespace {
 
 constexpr int kNoPlace = 0;
 
-std::string Shortest(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
 }  // namespace
 
 std::string AlignmentAdviceText(const AlignmentResult& fit) {
-    const std::string now = " (now " + Shortest(fit.QL) + ")";
+    const std::string now = " (now " + ShortestText(fit.QL) + ")";
     switch (fit.fit) {
         case AlignmentFit::QtTooHigh:
             return "QTS, RA or QL too high: try a lower --ql" + now + ", a smaller --ra or a driver of lower QTS";

@@ -1,11 +1,11 @@
 #include "design/reflex_procedure.h"
 
-#include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/failure.h"
+#include "core/shortest_text.h"
 #include "design/input_rules.h"
 #include "domain/excursion_scale.h"
 #include "domain/frequency_grid.h"
@@ -16,14 +16,7 @@ namespace tvk {
 namespace {
 
 constexpr int kNoPlace = 0;
-constexpr float kFiveMillimetreRow = 132.0f;  // the excursion curve's reference row
 constexpr float kLowestShownFXM = 20.0f;
-
-std::string Shortest(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 }  // namespace
 
@@ -34,17 +27,13 @@ ReflexSeries ReflexSeriesOf(const Driver& d, float RA, int place) {
     return s;
 }
 
-std::string_view AlignmentHint(AlignmentFit fit) {
-    return fit == AlignmentFit::QtTooLow ? "QTS,RA e/o QL troppo bassi" : "QTS,RA e/o QL troppo alti";
-}
-
 std::string AlignmentReason(const AlignmentResult& fit, Alignment type) {
     const std::string head = "the " + std::string(AlignmentName(type)) + " alignment cannot be obtained: ";
     if (fit.fit == AlignmentFit::QtTooLow)
-        return head + "QTS, RA or QL too low (KQ " + Shortest(fit.KQ) +
-               " above 4: the driver's QT is below half the " + Shortest(fit.QTAL) + " the alignment calls for)";
-    return head + "QTS, RA or QL too high (KQ " + Shortest(fit.KQ) +
-           " below 0.25: the driver's QT is above twice the " + Shortest(fit.QTAL) + " the alignment calls for)";
+        return head + "QTS, RA or QL too low (KQ " + ShortestText(fit.KQ) +
+               " above 4: the driver's QT is below half the " + ShortestText(fit.QTAL) + " the alignment calls for)";
+    return head + "QTS, RA or QL too high (KQ " + ShortestText(fit.KQ) +
+           " below 0.25: the driver's QT is above twice the " + ShortestText(fit.QTAL) + " the alignment calls for)";
 }
 
 AlignedBox AlignBox(VentedBox box, Alignment type, float QT, const Driver& d, int place) {
@@ -82,7 +71,7 @@ std::optional<ExcursionPeak> SearchLargestExcursion(const VentedBoxFilter& box, 
     const FrequencyGrid grid = GraphFrequencyGrid();
     ExcursionSearch search(FLM, grid.X(FLM));
     SampleCurve(
-        grid, [&](float f) { return ReflexExcursion(box, f, X0, curve_place); }, kFiveMillimetreRow,
+        grid, [&](float f) { return ReflexExcursion(box, f, X0, curve_place); }, kExcursionReferenceRow,
         [&](int x, float f, float y) { search.Sample(x, f, y); }, curve_place);
     return search.Finish(search_place);
 }
@@ -100,7 +89,7 @@ ReflexGraphFindings TraceReflexGraph(const Driver& d, const GraphedReflexBox& b,
         found.FLM = SearchedMusicLimit(b.FLM);
         trace(
             ReflexCurve::Excursion, [&](float f) { return ReflexExcursion(box, f, X0, at.excursion); },
-            kFiveMillimetreRow, found);
+            kExcursionReferenceRow, found);
         found.excursion = SearchLargestExcursion(box, X0, found.FLM, at.excursion, at.search);
     }
     if (curves.closed) {
@@ -113,7 +102,7 @@ ReflexGraphFindings TraceReflexGraph(const Driver& d, const GraphedReflexBox& b,
             const float X0 = ExcursionScaleAt(d, b.PMAX, b.RTOT, FC, pi, at.excursion_scale);
             trace(
                 ReflexCurve::ClosedExcursion,
-                [&](float f) { return ClosedExcursion(FC, QTC, f, X0, at.closed_excursion); }, kFiveMillimetreRow,
+                [&](float f) { return ClosedExcursion(FC, QTC, f, X0, at.closed_excursion); }, kExcursionReferenceRow,
                 found);
         }
     }
@@ -183,10 +172,12 @@ Designed<ReflexResult> DesignReflexBox(const Driver& d, const ReflexInputs& in, 
 }
 
 float ReflexCurves::ReflexLevel(float f) const { return ReflexResponse(filter, f, kNoPlace); }
-float ReflexCurves::ReflexExcursionMm(float f) const { return ReflexExcursion(filter, f, X0, kNoPlace) * 5.0f; }
+float ReflexCurves::ReflexExcursionMm(float f) const {
+    return ReflexExcursion(filter, f, X0, kNoPlace) * kExcursionReferenceMm;
+}
 float ReflexCurves::ClosedLevel(float f) const { return HighPassMagnitude(f, FC, QTC, kNoPlace); }
 float ReflexCurves::ClosedExcursionMm(float f) const {
-    return ClosedExcursion(FC, QTC, f, closed_X0, kNoPlace) * 5.0f;
+    return ClosedExcursion(FC, QTC, f, closed_X0, kNoPlace) * kExcursionReferenceMm;
 }
 
 ReflexCurves CurvesOf(const Driver& d, const ReflexResult& r, float PMAX, float pi) {

@@ -26,13 +26,8 @@ struct ReflexSeries {
 };
 [[nodiscard]] ReflexSeries ReflexSeriesOf(const Driver& d, float RA, int place);
 
-// The port length's text when the tube would be too short to build.
-inline constexpr std::string_view kNotRealizablePort = " IRR. ";
-
-// Why an alignment is not obtained, as the alignment menu writes it.
-inline constexpr std::string_view kNotObtainable = "RISPOSTA NON OTTENIBILE !!";
-[[nodiscard]] std::string_view AlignmentHint(AlignmentFit fit);
-// The same in English, with KQ and the QTAL the alignment calls for.
+// Why an alignment is not obtained, in English, with KQ and the QTAL the
+// alignment calls for.
 [[nodiscard]] std::string AlignmentReason(const AlignmentResult& fit, Alignment type);
 
 // A standard alignment fitted to `box` for the driver whose total Q with
@@ -123,7 +118,7 @@ struct ReflexResult {
     float QT = 0;                            // the driver's total Q with RA in series
     AlignmentResult fit;                     // a standard alignment's fit (QTAL, KQ)
     VentedBox box;                           // QL, VB, FB, F3, DT, LT
-    bool realizable = false;                 // false: the tube is shorter than 18 mm (" IRR. ")
+    bool realizable = false;                 // false: the tube is shorter than 18 mm
     float FLM = 0;                           // as the excursion search takes it (at least 20 Hz)
     std::optional<ExcursionPeak> excursion;  // none when FLM lies beyond the curve's last sample
     SealedBox closed;                        // the closed box of the same volume

@@ -2,9 +2,9 @@
 // refuses (or the driver, or a computation that failed) and why, in words
 // a front end can show.
 #pragma once
-#include <optional>
 #include <string>
-#include <utility>
+
+#include "core/result.h"
 
 namespace tvk {
 
@@ -17,20 +17,17 @@ struct Refusal {
     [[nodiscard]] std::string Message() const { return input.empty() ? reason : input + ": " + reason; }
 };
 
-// A design, or the refusal that says why there is none.
+// A design, or the refusal that says why there is none: the procedures'
+// typed answer, value() the design and why() the refusal.  design() and
+// refusal() are the older names of the two, kept for the callers that
+// still spell them.
 template <typename T>
-class Designed {
+class Designed : public Result<T, Refusal> {
 public:
-    Designed(T design) : design_(std::move(design)) {}  // NOLINT: a design is a sound answer
-    Designed(Refusal refusal) : refusal_(std::move(refusal)) {}  // NOLINT: so is a refusal
+    using Result<T, Refusal>::Result;
 
-    [[nodiscard]] bool ok() const { return design_.has_value(); }
-    [[nodiscard]] const T& design() const { return *design_; }
-    [[nodiscard]] const Refusal& refusal() const { return refusal_; }
-
-private:
-    std::optional<T> design_;
-    Refusal refusal_;
+    [[nodiscard]] const T& design() const { return this->value(); }
+    [[nodiscard]] const Refusal& refusal() const { return this->why(); }
 };
 
 // A failure number in words: "division by zero (error 11)".

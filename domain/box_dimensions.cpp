@@ -4,7 +4,20 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/shortest_text.h"
+
 namespace tvk {
+
+std::string StandardWallText() { return ShortestText(kStandardWallMm); }
+
+std::string StandardRatioText() {
+    std::string text;
+    for (double part : kStandardRatio) {
+        if (!text.empty()) text += ':';
+        text += ShortestText(part);
+    }
+    return text;
+}
 
 namespace {
 

@@ -4,15 +4,25 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <string>
 
 namespace tvk {
 
 // The three inner dimensions, in the order of the proportion.
 enum class BoxAxis { Height = 0, Width = 1, Depth = 2 };
 
+// The panels and the proportion of a box when the user gives none: 18 mm
+// board, and height : width : depth near the golden section.
+constexpr double kStandardWallMm = 18;
+constexpr std::array<double, 3> kStandardRatio{1.618, 1, 0.618};
+
+// The same as the user would type them: "18" and "1.618:1:0.618".
+[[nodiscard]] std::string StandardWallText();
+[[nodiscard]] std::string StandardRatioText();
+
 struct BoxShape {
-    double wall_mm = 18;                          // panel thickness
-    std::array<double, 3> ratio{1.618, 1, 0.618};  // height : width : depth
+    double wall_mm = kStandardWallMm;                // panel thickness
+    std::array<double, 3> ratio = kStandardRatio;   // height : width : depth
     BoxAxis port_axis = BoxAxis::Depth;            // the tube runs along it: a front port runs along the depth
 };
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/physical_constants.h"
 #include "domain/curve_search.h"
 #include "domain/s_polynomial.h"
 
@@ -65,9 +66,6 @@ void AddCoilInductance(BoxResponse& box, const SPolynomial& num, const SPolynomi
 constexpr double kGroupDelayFrom = 10, kGroupDelayTo = 1000;     // Hz
 constexpr double kImpedanceFrom = 1, kImpedanceTo = 20000;      // Hz
 constexpr double kAnalysisTop = 1000;  // upper end of the searches from FLM up, Hz
-// Port air speed above which the port is likely to be heard: 5% of the
-// speed of sound.
-constexpr double kPortNoiseSpeed = 17;  // m/s
 
 // 20 log10 |H(j 2 pi f)|.
 [[nodiscard]] double LevelDb(const BoxResponse& box, double f);
@@ -117,7 +115,7 @@ struct ImpedanceFeatures {
 struct PortSpeedPeak {
     double VP_MAX = 0;     // m/s
     double VP_MAX_F = 0;   // Hz
-    bool VP_NOISE = false; // VP_MAX above 17 m/s
+    bool VP_NOISE = false; // VP_MAX above kPortNoiseSpeed
 };
 [[nodiscard]] std::optional<PortSpeedPeak> PeakPortSpeed(const BoxResponse& box);
 

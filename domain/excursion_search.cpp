@@ -29,7 +29,7 @@ void ExcursionSearch::Sample(int x, float f, float y) {
 std::optional<ExcursionPeak> ExcursionSearch::Finish(int place) const {
     if (!found_) return std::nullopt;
     const float db = Fin((kBottomRow - reference_y_) * 0.3125f - 15.0f, place);
-    return ExcursionPeak{Mul(5.0f, Pow(10.0f, db / 20.0f, place), place), fxm_};
+    return ExcursionPeak{Mul(kExcursionReferenceMm, Pow(10.0f, db / 20.0f, place), place), fxm_};
 }
 
 }  // namespace tvk

@@ -13,6 +13,12 @@
 
 namespace tvk {
 
+// The scale the excursion curves are drawn to and the search reads back:
+// a curve's value is the excursion in units of kExcursionReferenceMm, whose
+// line lies at row kExcursionReferenceRow of the graph.
+constexpr float kExcursionReferenceMm = 5.0f;
+constexpr float kExcursionReferenceRow = 132.0f;
+
 // FLM as the search takes it: raised to 20 Hz when below.
 [[nodiscard]] float SearchedMusicLimit(float FLM);
 

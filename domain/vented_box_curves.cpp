@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/checked_math.h"
+#include "domain/excursion_search.h"
 #include "domain/high_pass.h"
 
 namespace tvk {
@@ -60,11 +61,11 @@ float ReflexExcursion(const VentedBoxFilter& b, float f, float X0, int place) {
     const float im = Sub(Mul(Ni, D.Dr, place), Mul(Nr, D.Di, place), place);
     const float ND = Sqrt(Add(Pow(re, 2.0f, place), Pow(im, 2.0f, place), place), place);
     const float DD = Add(Pow(D.Dr, 2.0f, place), Pow(D.Di, 2.0f, place), place);
-    return Mul(Div(ND, Mul(DD, 5.0f, place), place), X0, place);
+    return Mul(Div(ND, Mul(DD, kExcursionReferenceMm, place), place), X0, place);
 }
 
 float ClosedExcursion(float FC, float QTC, float f, float X0, int place) {
-    return Div(X0, Mul(HighPassDenominator(f, FC, QTC, place), 5.0f, place), place);
+    return Div(X0, Mul(HighPassDenominator(f, FC, QTC, place), kExcursionReferenceMm, place), place);
 }
 
 }  // namespace tvk

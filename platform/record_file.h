@@ -19,6 +19,10 @@ namespace tvk {
 
 constexpr int kRecordSize = 86;
 
+// How long a lock held by another program is waited for, unless the user
+// sets another wait.
+constexpr int kRecordLockWaitMs = 5000;
+
 enum class RecordLock { Shared, Exclusive };
 
 class RecordFile {

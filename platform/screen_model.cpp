@@ -1,5 +1,7 @@
 #include "platform/screen_model.h"
 
+#include <map>
+
 #include "core/utf8.h"
 
 namespace tvk {
@@ -47,6 +49,17 @@ const Cell kBlank{};
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
+
+std::optional<uint8_t> Cp437CodeOf(char32_t glyph) {
+    static const std::map<char32_t, uint8_t> codes = [] {
+        std::map<char32_t, uint8_t> t;
+        for (int c = 255; c >= 1; --c) t[kCp437[c]] = uint8_t(c);
+        return t;
+    }();
+    const auto it = codes.find(glyph);
+    if (it == codes.end()) return std::nullopt;
+    return it->second;
+}
 
 std::string Cp437ToUtf8(uint8_t code) {
     std::string s;

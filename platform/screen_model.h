@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,10 @@ private:
 
 // The Unicode glyph of each code-page-437 code (0-31 and 127 included).
 char32_t Cp437ToUnicode(uint8_t code);
+// The code whose glyph that is, the lowest where two share one (codes 1 to
+// 255; 0, a blank, is never given back); none for a character the code
+// page does not have.
+std::optional<uint8_t> Cp437CodeOf(char32_t glyph);
 // UTF-8 of the glyph of a code.
 std::string Cp437ToUtf8(uint8_t code);
 // UTF-8 text of a string of code-page-437 bytes.

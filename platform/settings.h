@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/record_file.h"
+
 namespace tvk {
 
 // The paper of PDF printouts.
@@ -22,7 +24,7 @@ struct Settings {
     std::string printer;                  // TARVEK_PRINTER; "" means the file PRN beside the archive
     std::string graphics;                 // TARVEK_GRAPHICS: "", "sixel", "kitty" or "symbols"
     std::string page_size = "a4";         // TARVEK_PAGE as given: a name PageSizeNamed knows, for PDF printouts
-    int lock_wait_ms = 5000;              // TARVEK_LOCK_TIMEOUT (seconds): longest wait for a record lock
+    int lock_wait_ms = kRecordLockWaitMs; // TARVEK_LOCK_TIMEOUT (seconds): longest wait for a record lock
     int printer_timeout = 30;             // TARVEK_PRINTER_TIMEOUT: seconds a printer may take to answer
 
     // A file of that name in the archive's folder.

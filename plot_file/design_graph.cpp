@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/physical_constants.h"
+#include "core/shortest_text.h"
+
 namespace tvk {
 
 namespace {
@@ -45,7 +48,6 @@ const KindInfo& Info(GraphKind kind) {
     return kKinds[0];
 }
 
-constexpr float kPortNoiseSpeed = 17;  // m/s, 5% of the speed of sound
 constexpr int kScaleSamples = 240;     // per curve, to find an axis's top
 
 std::string Brief(double v, int decimals) {
@@ -138,7 +140,8 @@ std::string Subtitle(const KindInfo& k, const GraphDesign& d) {
 }
 
 void AddGuides(const KindInfo& k, const std::vector<GraphDesign>& designs, PlotRequest& plot) {
-    if (k.kind == GraphKind::PortSpeed) plot.guides.push_back({PlotAxis::Level, kPortNoiseSpeed, "port noise 17 m/s"});
+    if (k.kind == GraphKind::PortSpeed) plot.guides.push_back(
+            {PlotAxis::Level, float(kPortNoiseSpeed), "port noise " + ShortestText(kPortNoiseSpeed) + " m/s"});
     const std::optional<float> xlin = designs.front().XLIN;
     const bool shared = xlin && std::all_of(designs.begin(), designs.end(),
                                             [&](const GraphDesign& d) { return d.XLIN == xlin; });
@@ -193,12 +196,10 @@ std::optional<GraphKind> GraphKindNamed(std::string_view name) {
     return std::nullopt;
 }
 
-GraphOutcome DesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs, float from, float to) {
+Result<PlotRequest> DesignGraphOf(GraphKind kind, const std::vector<GraphDesign>& designs, float from, float to) {
     const KindInfo& k = Info(kind);
-    GraphOutcome out;
-    out.refusal = CheckDesigns(k, designs);
-    if (!out.ok()) return out;
-    PlotRequest& plot = out.plot;
+    if (std::string refused = CheckDesigns(k, designs); !refused.empty()) return Reason{std::move(refused)};
+    PlotRequest plot;
     plot.from_hz = from;
     plot.to_hz = to;
     plot.level_title = k.axis_title;
@@ -207,8 +208,9 @@ GraphOutcome DesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs
     else
         Overlay(k, designs, plot);
     AddGuides(k, designs, plot);
-    if (k.from_zero) out.refusal = ScaleFromZero(k, plot);
-    return out;
+    if (k.from_zero)
+        if (std::string refused = ScaleFromZero(k, plot); !refused.empty()) return Reason{std::move(refused)};
+    return plot;
 }
 
 std::string VolumeText(double VB, const std::string& name) {

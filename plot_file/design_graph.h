@@ -22,13 +22,14 @@
 //   d.title = "12  WOOFER 25 CM";  d.box = "Reflex B4";  d.VB = 75.9;
 //   d.curves.push_back({"Reflex", level, excursion, delay, z, port, max, at_pmax});
 //   d.F3_CURVE = 35.5f;  d.F3 = 35.26f;  d.FLM = 30;
-//   tvk::GraphOutcome g = tvk::DesignGraph(tvk::GraphKind::Level, {d}, 10, 1000);
+//   tvk::Result<tvk::PlotRequest> g = tvk::DesignGraphOf(tvk::GraphKind::Level, {d}, 10, 1000);
 //   if (!g.ok()) complain(g.refusal); else WritePlotFile(g.plot, "b4.svg");
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "plot_file/plot_file.h"
@@ -72,18 +73,26 @@ struct GraphDesign {
     std::vector<GraphCurve> curves; // the design's own box first
 };
 
-struct GraphOutcome {
-    PlotRequest plot;
-    std::string refusal;  // why there is no graph; empty when there is
-    bool ok() const { return refusal.empty(); }
-};
-
 // The graph of `kind` for one design, or the overlay of several, over the
 // frequency range from..to.  Refused: no design, more than 12, a design
 // without a first curve, and a kind none of whose quantity the designs
 // know (a port speed of a closed box, a largest level without XLIN).
-[[nodiscard]] GraphOutcome DesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs, float from,
-                                       float to);
+[[nodiscard]] Result<PlotRequest> DesignGraphOf(GraphKind kind, const std::vector<GraphDesign>& designs, float from,
+                                                float to);
+
+// The same answer under its older name and shape, for the callers that
+// still read `plot` and `refusal` (empty when there is a graph).
+struct GraphOutcome {
+    PlotRequest plot;
+    std::string refusal;
+    bool ok() const { return refusal.empty(); }
+};
+[[nodiscard]] inline GraphOutcome DesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs, float from,
+                                              float to) {
+    Result<PlotRequest> graph = DesignGraphOf(kind, designs, from, to);
+    if (!graph) return {PlotRequest{}, graph.why().text};
+    return {std::move(graph).value(), ""};
+}
 
 // A box volume readable at any size: "VB 75.9 l"; under 0.1 l in
 // millilitres, "VB 4.5 ml".

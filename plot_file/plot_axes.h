@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "plot_file/plot_range.h"
+
 namespace tvk {
 
 // The plotting area on the canvas, in canvas units (PNG pixels); y grows
@@ -46,7 +48,7 @@ std::string AxisNumber(double v);
 
 struct PlotAxes {
     PlotFrame frame;
-    double from_hz = 10, to_hz = 1000;
+    double from_hz = kDefaultFromHz, to_hz = kDefaultToHz;
     LevelScale level;
     std::optional<double> excursion_step;  // none: no excursion axis
 

@@ -95,17 +95,17 @@ std::optional<PlotFormat> PlotFormatFor(const std::string& path) {
     return std::nullopt;
 }
 
-PlotOutcome WritePlotFile(const PlotRequest& plot, const std::string& path) {
+Result<void> WritePlot(const PlotRequest& plot, const std::string& path) {
     const auto format = PlotFormatFor(path);
-    if (!format) return {path + ": not a plot file name (it must end in .svg, .pdf or .png)"};
-    if (std::string why = CheckPlotRequest(plot); !why.empty()) return {path + ": " + why};
+    if (!format) return Reason{path + ": not a plot file name (it must end in .svg, .pdf or .png)"};
+    if (const Result<void> drawable = CheckPlotRequest(plot); !drawable) return Reason{path + ": " + drawable.why().text};
     const PlotScene scene = BuildPlotScene(plot);
     ReplacementFile file(path, UsualFileMode());
     if (const std::error_code err = file.Create())
-        return {path + ": cannot create a file in " + FolderOf(path) + ": " + std::strerror(err.value())};
+        return Reason{path + ": cannot create a file in " + FolderOf(path) + ": " + std::strerror(err.value())};
     std::error_code err = WriteDocument(scene, *format, file);
     if (!err) err = file.Commit();
-    if (err) return {path + ": " + (err == NotDrawn() ? err.message() : std::string(std::strerror(err.value())))};
+    if (err) return Reason{path + ": " + (err == NotDrawn() ? err.message() : std::string(std::strerror(err.value())))};
     SyncFolder(FolderOf(path));  // the rename made durable; the plot is in place either way
     return {};
 }

@@ -21,9 +21,8 @@
 //   plot.curves.push_back({"Reflex excursion", tvk::PlotAxis::Excursion,
 //                          tvk::CurveStyleFor(1), [&](float f) { return x(f); }});
 //   plot.markers.push_back({35.5f, "F3 35.5 Hz", 0});
-//   plot.from_hz = 10; plot.to_hz = 1000;          // the default range
-//   tvk::PlotOutcome out = tvk::WritePlotFile(plot, "/abs/path/plot.pdf");
-//   if (!out.ok()) std::cerr << out.message << "\n";   // names the file
+//   tvk::Result<void> out = tvk::WritePlot(plot, "/abs/path/plot.pdf");
+//   if (!out) std::cerr << out.why().text << "\n";   // names the file
 //
 // A curve's function gives the plotted quantity itself: the level in dB SPL
 // for PlotAxis::Level, the excursion in mm for PlotAxis::Excursion.  It is
@@ -40,6 +39,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/result.h"
+#include "plot_file/plot_range.h"
 
 namespace tvk {
 
@@ -108,17 +110,12 @@ struct PlotRequest {
     std::vector<PlotMarker> markers;
     std::vector<PlotGuide> guides;
     std::vector<PlotFrequencyMark> frequency_marks;
-    float from_hz = 10;    // frequency range, 1 Hz <= from < to <= 100 kHz
-    float to_hz = 1000;
+    float from_hz = kDefaultFromHz;  // frequency range: IsPlotRange(from_hz, to_hz)
+    float to_hz = kDefaultToHz;
     std::optional<float> level_top, level_bottom;  // dB, both or neither, at most kWidestLevelSpan apart
     std::string frequency_title = "Frequency (Hz)";
     std::string level_title = "Level (dB SPL)";
     std::string excursion_title = "Cone excursion (mm)";
-};
-
-struct PlotOutcome {
-    std::string message;  // empty when written; else why not, naming the file
-    bool ok() const { return message.empty(); }
 };
 
 enum class PlotFormat { Svg, Pdf, Png };
@@ -126,7 +123,19 @@ enum class PlotFormat { Svg, Pdf, Png };
 // The format the path's extension names, or none.
 std::optional<PlotFormat> PlotFormatFor(const std::string& path);
 
-// Writes the plot to `path` (see the top of this file).
-PlotOutcome WritePlotFile(const PlotRequest& plot, const std::string& path);
+// Writes the plot to `path` (see the top of this file): done, or why not,
+// naming the file.
+Result<void> WritePlot(const PlotRequest& plot, const std::string& path);
+
+// The same answer under its older name and shape, for the callers that
+// still read `message` (empty when written).
+struct PlotOutcome {
+    std::string message;
+    bool ok() const { return message.empty(); }
+};
+inline PlotOutcome WritePlotFile(const PlotRequest& plot, const std::string& path) {
+    const Result<void> written = WritePlot(plot, path);
+    return {written ? std::string() : written.why().text};
+}
 
 }  // namespace tvk

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "plot_file/cairo_render.h"
+#include "plot_file/plot_range.h"
 
 namespace tvk {
 
@@ -187,28 +188,28 @@ void AddFrequencyMark(PlotScene& scene, const PlotFrequencyMark& m) {
 
 }  // namespace
 
-std::string CheckPlotRequest(const PlotRequest& plot) {
+Result<void> CheckPlotRequest(const PlotRequest& plot) {
     const double from = plot.from_hz, to = plot.to_hz;
-    if (!(std::isfinite(from) && std::isfinite(to) && from >= 1 && to <= 100000 && from < to))
-        return "frequency range " + (std::isfinite(from) && std::isfinite(to) ? Range(from, to) + " Hz" : "not a number") +
-               ": it must rise, within 1 Hz to 100 kHz";
+    if (!(std::isfinite(from) && std::isfinite(to) && IsPlotRange(from, to)))
+        return Reason{"frequency range " + (std::isfinite(from) && std::isfinite(to) ? Range(from, to) + " Hz" : "not a number") +
+               ": it must rise, within " + WidestPlotRangeText()};
     if (plot.level_top.has_value() != plot.level_bottom.has_value())
-        return "level range: give both its top and its bottom, or neither";
+        return Reason{"level range: give both its top and its bottom, or neither"};
     if (plot.level_top) {
         const double top = *plot.level_top, bottom = *plot.level_bottom;
         if (!(std::isfinite(top) && std::isfinite(bottom) && top > bottom))
-            return "level range " + (std::isfinite(top) && std::isfinite(bottom) ? Range(bottom, top) + " dB" : "not a number") +
-                   ": its top must be above its bottom";
+            return Reason{"level range " + (std::isfinite(top) && std::isfinite(bottom) ? Range(bottom, top) + " dB" : "not a number") +
+                   ": its top must be above its bottom"};
         if (!(top - bottom <= kWidestLevelSpan))
-            return "level range " + Range(bottom, top) + " dB: wider than the axis can span (at most " +
-                   AxisNumber(kWidestLevelSpan) + ")";
+            return Reason{"level range " + Range(bottom, top) + " dB: wider than the axis can span (at most " +
+                   AxisNumber(kWidestLevelSpan) + ")"};
     }
     for (size_t i = 0; i < plot.curves.size(); ++i)
-        if (!plot.curves[i].value) return "curve " + std::to_string(i + 1) + " has no values";
+        if (!plot.curves[i].value) return Reason{"curve " + std::to_string(i + 1) + " has no values"};
     for (const PlotMarker& m : plot.markers)
         if (m.curve < 0 || size_t(m.curve) >= plot.curves.size())
-            return "marker at " + AxisNumber(m.frequency) + " Hz: there is no curve " + std::to_string(m.curve + 1);
-    return "";
+            return Reason{"marker at " + AxisNumber(m.frequency) + " Hz: there is no curve " + std::to_string(m.curve + 1)};
+    return {};
 }
 
 std::vector<std::vector<ScenePoint>> ClipToBand(const std::vector<ScenePoint>& samples,

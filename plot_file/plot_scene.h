@@ -58,9 +58,9 @@ struct PlotScene {
     std::vector<SceneItem> items;
 };
 
-// Why the request cannot be drawn (the frequency range, the level range, a
-// marker's curve), or empty.
-std::string CheckPlotRequest(const PlotRequest& plot);
+// Whether the request can be drawn; if not, why (the frequency range, the
+// level range, a marker's curve).
+Result<void> CheckPlotRequest(const PlotRequest& plot);
 
 // The laid-out plot of a checked request.
 PlotScene BuildPlotScene(const PlotRequest& plot);

@@ -57,16 +57,6 @@ void WakeOnResize() {
 
 const char* const kTooSmall = "Finestra troppo piccola: servono almeno 80 colonne e 25 righe.";
 
-// Unicode glyph back to its code-page-437 code, for typed characters.
-const std::map<char32_t, int>& UnicodeToCp437() {
-    static const std::map<char32_t, int> table = [] {
-        std::map<char32_t, int> t;
-        for (int c = 255; c >= 32; --c) t[Cp437ToUnicode(uint8_t(c))] = c;
-        return t;
-    }();
-    return table;
-}
-
 // Whether the terminal's description can move the cursor to a place.
 bool HasCursorAddressing() {
     const char* cup = tigetstr(const_cast<char*>("cup"));
@@ -363,9 +353,9 @@ std::optional<Key> CursesSession::Translate(int status, unsigned int ch) {
     if (ch == 10 || ch == 13) return Char(kEnter);
     if (ch == 127 || ch == 8) return Char(kBackspace);
     if (ch < 128) return Char(int(ch));
-    auto& table = UnicodeToCp437();
-    auto it = table.find(char32_t(ch));
-    if (it != table.end()) return Char(it->second);
+    // A typed character is a printable one: the glyphs of the control codes
+    // are not keys.
+    if (const std::optional<uint8_t> code = Cp437CodeOf(char32_t(ch)); code && *code >= 32) return Char(*code);
     return Scan(0);  // a character outside code page 437: a key the programs refuse
 }
 

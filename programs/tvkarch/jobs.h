@@ -1,6 +1,9 @@
 // The archive manager's screens and jobs, each over the working set.  A
 // job returns when the user leaves it for the main menu.
 #pragma once
+#include <string>
+
+#include "archive/archive_file.h"
 #include "programs/tvkarch/arch_state.h"
 
 namespace tvk {
@@ -14,8 +17,9 @@ void RunEntryJob(Arch& a);
 void RunDeleteJob(Arch& a);
 void RunListingJob(Arch& a);
 
-// Shown when a save finds its record changed by another program.
-inline constexpr std::string_view kRecordChanged = " record modificato da un altro programma - premi <RETURN> ";
+// Shown when a save finds its record changed by another program:
+// " record modificato da un altro programma - premi <RETURN> ".
+std::string RecordChangedNotice();
 
 // Stores the current driver as record `number` unless another program
 // changed the record since this job looked at it; then nothing is written,

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "archive/whole_archive.h"
 #include "programs/tvkarch/arch_state.h"
 #include "screens/driver_labels.h"
 
@@ -10,7 +11,7 @@ namespace tvk {
 
 struct ListingSelection {
     long from = 1;   // the next record number to examine
-    long to = 999;   // the last record number
+    long to = kArchiveRecords;  // the last record number
     std::string key; // empty: every model
     int output = 1;  // 1 screen, 2 printer
 };

@@ -71,7 +71,7 @@ void RunListingJob(Arch& a) {
                 }
                 ClearPromptLine(p);
                 if (r.text.empty()) {
-                    s.to = 999;
+                    s.to = kArchiveRecords;
                     con.PrintAt(13, 45, "tutti i codici");
                 }
                 field = Field::Key;

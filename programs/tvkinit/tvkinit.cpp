@@ -6,6 +6,7 @@
 #include <string>
 
 #include "archive/archive_file.h"
+#include "archive/whole_archive.h"
 #include "toolkit/number_format.h"
 
 namespace tvk {
@@ -13,13 +14,19 @@ namespace tvk {
 namespace {
 
 constexpr std::string_view kTitle = "INIZIALIZZAZIONE FILE  ' ALTOP '";
-constexpr std::string_view kQuestion = "quanti record vuoi allocare ? (max 999) ";
 constexpr int kQuestionRow = 8, kQuestionColumn = 18;
-constexpr int kAnswerColumn = kQuestionColumn + int(kQuestion.size());
 constexpr int kLastColumn = 79;  // the answer never reaches column 80
 constexpr int kCountRow = 10, kCountColumn = 10;
 constexpr int kMessageRow = 12;
-constexpr float kMaxRecords = 999.0f;
+constexpr float kMaxRecords = float(kArchiveRecords);
+
+// "quanti record vuoi allocare ? (max 999) ", the answer typed after it.
+const std::string& Question() {
+    static const std::string question =
+        "quanti record vuoi allocare ? (max " + std::to_string(kArchiveRecords) + ") ";
+    return question;
+}
+int AnswerColumn() { return kQuestionColumn + int(Question().size()); }
 
 // What a failure number of the record file means, for the closing message.
 std::string_view FailureText(int number) {
@@ -60,10 +67,10 @@ constexpr int kCtrlC = 3, kCtrlD = 4;
 std::optional<std::string> ReadLine(Platform& p) {
     Console& con = p.console;
     con.SetAttr(kNormal);
-    con.PrintAt(kQuestionRow, kAnswerColumn, std::string(kLastColumn - kAnswerColumn + 1, ' '));
+    con.PrintAt(kQuestionRow, AnswerColumn(), std::string(kLastColumn - AnswerColumn() + 1, ' '));
     std::string line;
     for (;;) {
-        con.Locate(kQuestionRow, kAnswerColumn + int(line.size()));
+        con.Locate(kQuestionRow, AnswerColumn() + int(line.size()));
         con.ShowCursor(true);
         const Key k = p.WaitKey();
         if (!k.extended && k.code == kEnter) break;
@@ -74,12 +81,12 @@ std::optional<std::string> ReadLine(Platform& p) {
         if (!k.extended && k.code == kBackspace) {
             if (!line.empty()) {
                 line.pop_back();
-                con.PrintAt(kQuestionRow, kAnswerColumn + int(line.size()), " ");
+                con.PrintAt(kQuestionRow, AnswerColumn() + int(line.size()), " ");
             }
             continue;
         }
         const bool printable = !k.extended && k.code >= 32 && k.code <= 126;
-        if (!printable || kAnswerColumn + int(line.size()) > kLastColumn) {
+        if (!printable || AnswerColumn() + int(line.size()) > kLastColumn) {
             con.Beep();
             continue;
         }
@@ -94,7 +101,7 @@ std::optional<std::string> ReadLine(Platform& p) {
 // leaves.
 std::optional<float> AskRecordCount(Platform& p) {
     for (;;) {
-        p.console.PrintAt(kQuestionRow, kQuestionColumn, kQuestion);
+        p.console.PrintAt(kQuestionRow, kQuestionColumn, Question());
         const std::optional<std::string> line = ReadLine(p);
         if (!line) return std::nullopt;
         const std::optional<float> n = ParseRecordCount(*line);

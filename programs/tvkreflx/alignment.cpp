@@ -11,6 +11,12 @@ namespace {
 
 constexpr std::string_view kGoOn = "per proseguire premi <RETURN>";
 
+// Why an alignment is not obtained, as the alignment menu writes it.
+constexpr std::string_view kNotObtainable = "RISPOSTA NON OTTENIBILE !!";
+std::string_view AlignmentHint(AlignmentFit fit) {
+    return fit == AlignmentFit::QtTooLow ? "QTS,RA e/o QL troppo bassi" : "QTS,RA e/o QL troppo alti";
+}
+
 }  // namespace
 
 void ComputeRaDependents(ReflexDesign& w) {

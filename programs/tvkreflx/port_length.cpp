@@ -6,6 +6,13 @@
 
 namespace tvk {
 
+namespace {
+
+// The port length's text when the tube would be too short to build.
+constexpr std::string_view kNotRealizablePort = " IRR. ";
+
+}  // namespace
+
 void UpdatePortLength(ReflexDesign& w) {
     const PortLength port = ComputePortLength(w.box.DT, w.box.FB, w.box.VB, reflex_places::kPortLength);
     w.box.LT = port.LT;

@@ -47,8 +47,8 @@ TEST(ClosedProcedure, RefusesByTheRulesAndByTheComputation) {
         SCOPED_TRACE(c.message);
         const Designed<ClosedBox> b = DesignClosedBox(d, c.in, ComputePi());
         ASSERT_FALSE(b.ok());
-        EXPECT_EQ(b.refusal().Message(), c.message);
-        EXPECT_EQ(b.refusal().failure, c.failure);
+        EXPECT_EQ(b.why().Message(), c.message);
+        EXPECT_EQ(b.why().failure, c.failure);
     }
 }
 
@@ -123,20 +123,20 @@ TEST(ReflexProcedure, RefusesByTheRulesAndWhenNoAlignmentIsObtained) {
         SCOPED_TRACE(c.what);
         const Designed<ReflexResult> r = DesignReflexBox(d, c.in, ComputePi());
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.refusal().Message(), c.message);
+        EXPECT_EQ(r.why().Message(), c.message);
     }
 }
 
 TEST(ReflexProcedure, ABoxSetByHandKeepsItsValuesAndTakesTheNewDesignsPort) {
     const Driver d = ReflexDriver();
     const Designed<ReflexResult> r = DesignReflexBox(d, ReflexOf(std::nullopt), ComputePi());
-    ASSERT_TRUE(r.ok()) << r.refusal().Message();
-    EXPECT_EQ(r.design().box.VB, 60.0f);
-    EXPECT_EQ(r.design().box.FB, 35.0f);
-    EXPECT_EQ(r.design().box.QL, 5.0f);
-    EXPECT_EQ(r.design().box.DT, 82.0f);
-    EXPECT_EQ(r.design().box.F3, 0.0f);  // known only for a standard alignment
-    EXPECT_EQ(r.design().closed.FC, SealedBoxOfVolume(d.VAS, d.FS, r.design().QT, 60, 0).FC);
+    ASSERT_TRUE(r.ok()) << r.why().Message();
+    EXPECT_EQ(r.value().box.VB, 60.0f);
+    EXPECT_EQ(r.value().box.FB, 35.0f);
+    EXPECT_EQ(r.value().box.QL, 5.0f);
+    EXPECT_EQ(r.value().box.DT, 82.0f);
+    EXPECT_EQ(r.value().box.F3, 0.0f);  // known only for a standard alignment
+    EXPECT_EQ(r.value().closed.FC, SealedBoxOfVolume(d.VAS, d.FS, r.value().QT, 60, 0).FC);
 }
 
 TEST(ReflexProcedure, TheExcursionIsSearchedFrom20HzAndNotBeyondTheCurve) {
@@ -145,13 +145,13 @@ TEST(ReflexProcedure, TheExcursionIsSearchedFrom20HzAndNotBeyondTheCurve) {
     in.FLM = 5;
     const Designed<ReflexResult> low = DesignReflexBox(d, in, ComputePi());
     ASSERT_TRUE(low.ok());
-    EXPECT_EQ(low.design().FLM, 20.0f);
-    ASSERT_TRUE(low.design().excursion);
-    EXPECT_GE(low.design().excursion->FXM, 20.0f);
+    EXPECT_EQ(low.value().FLM, 20.0f);
+    ASSERT_TRUE(low.value().excursion);
+    EXPECT_GE(low.value().excursion->FXM, 20.0f);
     in.FLM = 250;  // beyond the last sample, about 200 Hz
     const Designed<ReflexResult> high = DesignReflexBox(d, in, ComputePi());
     ASSERT_TRUE(high.ok());
-    EXPECT_FALSE(high.design().excursion);
+    EXPECT_FALSE(high.value().excursion);
 }
 
 // A graph of the B4 design of the reflex driver: the curves handed to the
@@ -160,7 +160,7 @@ struct ReflexGraph : ::testing::Test {
     void SetUp() override {
         const Designed<ReflexResult> r = DesignReflexBox(d, ReflexOf(Alignment::B4), ComputePi());
         ASSERT_TRUE(r.ok());
-        graphed = {r.design().box, r.design().QT, r.design().series.RTOT, 100, 0};
+        graphed = {r.value().box, r.value().QT, r.value().series.RTOT, 100, 0};
     }
     struct Handed {
         ReflexCurve which;
@@ -237,7 +237,7 @@ TEST(DriverPreparation, WhatADesignLacksIsNamed) {
     EXPECT_EQ(MissingDriverValues(bare, Designer::ClosedBox), (std::vector<std::string>{"QMS", "QES"}));
     const Designed<Driver> closed = PrepareDriver(bare, Designer::ClosedBox, ComputePi());
     ASSERT_FALSE(closed.ok());
-    EXPECT_EQ(closed.refusal().Message(), "driver 7 has no QMS or QES: import it with --derive, or give them");
+    EXPECT_EQ(closed.why().Message(), "driver 7 has no QMS or QES: import it with --derive, or give them");
     // The reflex designer takes the stored compliance; an alignment needs VAS.
     bare.CMS = 0;
     bare.VAS = 0;

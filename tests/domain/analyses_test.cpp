@@ -361,6 +361,16 @@ TEST(BoxDimensions, InnerProductIsTheVolume) {
     }
 }
 
+// The panels and proportion of a box nobody sized, as a user would type
+// them back: the texts the options show as their defaults.
+TEST(BoxDimensions, StandardShapeAsTyped) {
+    EXPECT_EQ(StandardWallText(), "18");
+    EXPECT_EQ(StandardRatioText(), "1.618:1:0.618");
+    const BoxShape unsized;
+    EXPECT_EQ(unsized.wall_mm, kStandardWallMm);
+    EXPECT_EQ(unsized.ratio, kStandardRatio);
+}
+
 TEST(BoxDimensions, RefusesWhatCannotBeBuilt) {
     EXPECT_FALSE(DimensionsOf({0, 0, 0, 0}, {}));
     EXPECT_FALSE(DimensionsOf({NAN, 0, 0, 0}, {}));

@@ -12,13 +12,13 @@ using namespace tvk;
 namespace {
 
 bool Draw(GraphKind kind, const std::vector<GraphDesign>& designs, const std::string& file) {
-    const GraphOutcome g = DesignGraph(kind, designs, 10, 1000);
+    const Result<PlotRequest> g = DesignGraphOf(kind, designs, 10, 1000);
     if (!g.ok()) {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), g.refusal.c_str());
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), g.why().text.c_str());
         return false;
     }
-    const PlotOutcome out = WritePlotFile(g.plot, file);
-    if (!out.ok()) std::fprintf(stderr, "%s\n", out.message.c_str());
+    const Result<void> out = WritePlot(g.value(), file);
+    if (!out.ok()) std::fprintf(stderr, "%s\n", out.why().text.c_str());
     return out.ok();
 }
 

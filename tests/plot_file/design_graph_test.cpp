@@ -19,8 +19,8 @@ namespace {
 
 xml::Document Svg(const PlotRequest& plot) {
     TempFolder dir;
-    const PlotOutcome out = WritePlotFile(plot, dir / "g.svg");
-    EXPECT_TRUE(out.ok()) << out.message;
+    const Result<void> out = WritePlot(plot, dir / "g.svg");
+    EXPECT_TRUE(out.ok()) << out.why().text;
     return xml::Parse(ReadFile(dir / "g.svg"));
 }
 
@@ -48,9 +48,9 @@ TEST(GraphTitle, VolumeStaysReadableForTinyBoxes) {
                  {0.0045, "VB 4.5 ml"}, {0.0005, "VB 0.5 ml"}, {0.00005, "VB 0.05 ml"}};
     for (const auto& c : cases) EXPECT_EQ(VolumeText(c.VB), c.text) << c.VB;
     GraphDesign tiny = ClosedExample(ClosedExampleValues(), 0.0045);
-    const GraphOutcome g = DesignGraph(GraphKind::Level, {tiny}, 10, 1000);
-    ASSERT_TRUE(g.ok()) << g.refusal;
-    EXPECT_NE(g.plot.subtitle.find("VB 4.5 ml"), std::string::npos) << g.plot.subtitle;
+    const Result<PlotRequest> g = DesignGraphOf(GraphKind::Level, {tiny}, 10, 1000);
+    ASSERT_TRUE(g.ok()) << g.why().text;
+    EXPECT_NE(g.value().subtitle.find("VB 4.5 ml"), std::string::npos) << g.value().subtitle;
 }
 
 // Each kind of a single reflex design: the curves of both boxes that have
@@ -73,12 +73,12 @@ TEST(DesignGraph, EachKindOfAReflexDesign) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(GraphKindName(c.kind)));
-        const GraphOutcome g = DesignGraph(c.kind, {d}, 10, 1000);
-        ASSERT_TRUE(g.ok()) << g.refusal;
+        const Result<PlotRequest> g = DesignGraphOf(c.kind, {d}, 10, 1000);
+        ASSERT_TRUE(g.ok()) << g.why().text;
         std::vector<std::string> labels;
-        for (const PlotCurve& pc : g.plot.curves) labels.push_back(pc.label);
+        for (const PlotCurve& pc : g.value().curves) labels.push_back(pc.label);
         EXPECT_EQ(labels, c.curves);
-        const xml::Document doc = Svg(g.plot);
+        const xml::Document doc = Svg(g.value());
         ASSERT_EQ(doc.error, "");
         EXPECT_EQ(Curves(doc).size(), c.curves.size());
         const auto texts = Texts(doc);
@@ -90,38 +90,38 @@ TEST(DesignGraph, EachKindOfAReflexDesign) {
 
 TEST(DesignGraph, LevelMarksTheDrawnMinus3dBAndTitlesTheAlignmentsF3) {
     const GraphDesign d = ReflexExample(Alignment::C4, 5);
-    const GraphOutcome g = DesignGraph(GraphKind::Level, {d}, 10, 1000);
+    const Result<PlotRequest> g = DesignGraphOf(GraphKind::Level, {d}, 10, 1000);
     ASSERT_TRUE(g.ok());
-    ASSERT_EQ(g.plot.markers.size(), 1u);
-    EXPECT_EQ(g.plot.markers[0].frequency, *d.F3_CURVE);
-    EXPECT_EQ(g.plot.markers[0].curve, 0);
+    ASSERT_EQ(g.value().markers.size(), 1u);
+    EXPECT_EQ(g.value().markers[0].frequency, *d.F3_CURVE);
+    EXPECT_EQ(g.value().markers[0].curve, 0);
     char f3[32];
     std::snprintf(f3, sizeof f3, "F3 %.2f Hz", double(*d.F3));
-    EXPECT_NE(g.plot.subtitle.find(f3), std::string::npos) << g.plot.subtitle;
+    EXPECT_NE(g.value().subtitle.find(f3), std::string::npos) << g.value().subtitle;
     // The mark sits on the curve 3 dB below its pass band, the level SPLA
     // (the example's coil inductance pulls the curve below it high up).
-    const PlotCurve& reflex = g.plot.curves[0];
+    const PlotCurve& reflex = g.value().curves[0];
     const float SPLA = SeriesResistanceOf(reference::ReflexWoofer(), 0, 0).SPLA;
     EXPECT_NEAR(reflex.value(*d.F3_CURVE), SPLA - 3, 0.05);
-    const auto texts = Texts(Svg(g.plot));
+    const auto texts = Texts(Svg(g.value()));
     EXPECT_TRUE(HasTextStarting(texts, "-3 dB "));
     EXPECT_TRUE(HasText(texts, "XLIN 6.0 mm"));  // on the excursion axis
 }
 
 TEST(DesignGraph, ClosedBoxLevelHasItsExcursionCurvesOnTheMmAxis) {
     const GraphDesign d = ClosedExample();
-    const GraphOutcome g = DesignGraph(GraphKind::Level, {d}, 10, 1000);
+    const Result<PlotRequest> g = DesignGraphOf(GraphKind::Level, {d}, 10, 1000);
     ASSERT_TRUE(g.ok());
-    ASSERT_EQ(g.plot.curves.size(), 4u);
-    EXPECT_EQ(g.plot.curves[1].axis, PlotAxis::Excursion);
-    EXPECT_EQ(g.plot.curves[3].axis, PlotAxis::Excursion);
-    const PlotScene scene = BuildPlotScene(g.plot);
+    ASSERT_EQ(g.value().curves.size(), 4u);
+    EXPECT_EQ(g.value().curves[1].axis, PlotAxis::Excursion);
+    EXPECT_EQ(g.value().curves[3].axis, PlotAxis::Excursion);
+    const PlotScene scene = BuildPlotScene(g.value());
     ASSERT_TRUE(scene.axes.excursion_step);
-    const auto doc = Svg(g.plot);
+    const auto doc = Svg(g.value());
     const auto curves = Curves(doc);
     for (float f : {20.0f, 50.0f, 80.0f, 200.0f}) {
         const double x = scene.axes.X(f);
-        EXPECT_NEAR(PathY(PathPieces(curves[1].attributes.at("d")), x), scene.axes.YExcursion(g.plot.curves[1].value(f)),
+        EXPECT_NEAR(PathY(PathPieces(curves[1].attributes.at("d")), x), scene.axes.YExcursion(g.value().curves[1].value(f)),
                     0.3)
             << f;
     }
@@ -134,24 +134,24 @@ TEST(DesignGraph, LinearKindsStartAtZeroAndHoldTheirLimits) {
     const GraphDesign d = ReflexExample();
     for (GraphKind kind : {GraphKind::Excursion, GraphKind::GroupDelay, GraphKind::PortSpeed}) {
         SCOPED_TRACE(std::string(GraphKindName(kind)));
-        const GraphOutcome g = DesignGraph(kind, {d}, 10, 1000);
+        const Result<PlotRequest> g = DesignGraphOf(kind, {d}, 10, 1000);
         ASSERT_TRUE(g.ok());
-        const PlotScene scene = BuildPlotScene(g.plot);
+        const PlotScene scene = BuildPlotScene(g.value());
         EXPECT_EQ(scene.axes.level.bottom, 0);
-        const auto doc = Svg(g.plot);
+        const auto doc = Svg(g.value());
         const auto curves = Curves(doc);
         for (float f : {15.0f, 30.0f, 45.0f, 120.0f, 600.0f}) {
-            const double v = g.plot.curves[0].value(f);
+            const double v = g.value().curves[0].value(f);
             EXPECT_LE(v, scene.axes.level.top) << f;
             EXPECT_NEAR(PathY(PathPieces(curves[0].attributes.at("d")), scene.axes.X(f)), scene.axes.YLevel(v), 0.3)
                 << f;
         }
-        for (const PlotGuide& guide : g.plot.guides) EXPECT_LE(guide.value, scene.axes.level.top);
+        for (const PlotGuide& guide : g.value().guides) EXPECT_LE(guide.value, scene.axes.level.top);
     }
-    const auto port = Svg(DesignGraph(GraphKind::PortSpeed, {d}, 10, 1000).plot);
+    const auto port = Svg(DesignGraphOf(GraphKind::PortSpeed, {d}, 10, 1000).value());
     EXPECT_TRUE(HasText(Texts(port), "port noise 17 m/s"));
     EXPECT_EQ(PathsOfClass(port, "guide").size(), 1u);
-    const auto excursion = Svg(DesignGraph(GraphKind::Excursion, {d}, 10, 1000).plot);
+    const auto excursion = Svg(DesignGraphOf(GraphKind::Excursion, {d}, 10, 1000).value());
     EXPECT_TRUE(HasText(Texts(excursion), "XLIN 6.0 mm"));
 }
 
@@ -163,14 +163,14 @@ TEST(DesignGraph, OverlayOfTwelveTellsEachDesignApart) {
         designs.push_back(ClosedExample(v, 40 - 2.5 * i));
         designs.back().name = "closed FC " + std::to_string(50 + 5 * i);
     }
-    const GraphOutcome g = DesignGraph(GraphKind::Level, designs, 10, 1000);
-    ASSERT_TRUE(g.ok()) << g.refusal;
-    ASSERT_EQ(g.plot.curves.size(), size_t(kMostOverlaid));
+    const Result<PlotRequest> g = DesignGraphOf(GraphKind::Level, designs, 10, 1000);
+    ASSERT_TRUE(g.ok()) << g.why().text;
+    ASSERT_EQ(g.value().curves.size(), size_t(kMostOverlaid));
     std::set<std::string> colours;
     std::set<std::vector<double>> dashes;
-    const auto doc = Svg(g.plot);
+    const auto doc = Svg(g.value());
     for (const xml::Element& c : Curves(doc)) colours.insert(c.attributes.at("stroke"));
-    for (const PlotCurve& c : g.plot.curves) dashes.insert(c.style.dash);
+    for (const PlotCurve& c : g.value().curves) dashes.insert(c.style.dash);
     EXPECT_EQ(colours.size(), size_t(kMostOverlaid));
     EXPECT_EQ(dashes.size(), 4u);
     const auto texts = Texts(doc);
@@ -203,8 +203,8 @@ TEST(DesignGraph, RefusesWhatCannotBeDrawn) {
         {"no curves", GraphKind::Level, {empty}, "the reflex B4: no level"},
     };
     for (const auto& c : cases) {
-        const GraphOutcome g = DesignGraph(c.kind, c.designs, 10, 1000);
-        EXPECT_EQ(g.refusal, c.refusal) << c.name;
+        const Result<PlotRequest> g = DesignGraphOf(c.kind, c.designs, 10, 1000);
+        EXPECT_EQ(g.why().text, c.refusal) << c.name;
     }
 }
 

@@ -28,10 +28,10 @@ TEST(PlotFileName, ExtensionChoosesTheFormatAndAnythingElseIsRefused) {
         {"plot.gif", false}, {"plot", false}, {"plot.svg.bak", false}, {"a.svg.d/plot", false},
     };
     for (const auto& c : cases) {
-        const PlotOutcome out = WritePlotFile(LevelAndExcursion(), dir / c.name);
-        EXPECT_EQ(out.ok(), c.written) << c.name << ": " << out.message;
+        const Result<void> out = WritePlot(LevelAndExcursion(), dir / c.name);
+        EXPECT_EQ(out.ok(), c.written) << c.name << ": " << out.why().text;
         if (!c.written) {
-            EXPECT_NE(out.message.find(dir / c.name), std::string::npos) << out.message;
+            EXPECT_NE(out.why().text.find(dir / c.name), std::string::npos) << out.why().text;
         }
     }
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"PLOT.PNG", "plot.pdf", "plot.png", "plot.svg"}));
@@ -60,8 +60,8 @@ TEST(PlotFileName, RequestsThatCannotBeDrawnAreRefusedBeforeAnyFile) {
     };
     TempFolder dir;
     for (const auto& c : cases) {
-        const PlotOutcome out = WritePlotFile(c.plot, dir / "p.svg");
-        EXPECT_NE(out.message.find(c.why), std::string::npos) << out.message;
+        const Result<void> out = WritePlot(c.plot, dir / "p.svg");
+        EXPECT_NE(out.why().text.find(c.why), std::string::npos) << out.why().text;
     }
     EXPECT_TRUE(dir.Names().empty());
 }
@@ -69,13 +69,13 @@ TEST(PlotFileName, RequestsThatCannotBeDrawnAreRefusedBeforeAnyFile) {
 TEST(PlotFileWrite, FailureLeavesTheTargetAsItWasAndNoTemporary) {
     TempFolder dir;
     // No such folder.
-    PlotOutcome out = WritePlotFile(LevelAndExcursion(), dir / "missing/p.png");
-    EXPECT_NE(out.message.find(dir / "missing/p.png"), std::string::npos) << out.message;
+    Result<void> out = WritePlot(LevelAndExcursion(), dir / "missing/p.png");
+    EXPECT_NE(out.why().text.find(dir / "missing/p.png"), std::string::npos) << out.why().text;
     // The name is taken by a folder: the rename fails after the picture was
     // written, and its temporary goes.
     std::filesystem::create_directory(dir / "taken.pdf");
     std::ofstream(dir / "taken.pdf/inside") << "kept";
-    out = WritePlotFile(LevelAndExcursion(), dir / "taken.pdf");
+    out = WritePlot(LevelAndExcursion(), dir / "taken.pdf");
     EXPECT_FALSE(out.ok());
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"taken.pdf"});
     EXPECT_EQ(ReadFile(dir / "taken.pdf/inside"), "kept");
@@ -89,12 +89,12 @@ TEST(PlotFileWrite, AFullDiskIsToldAsItselfInEveryFormat) {
     for (const char* name : {"p.svg", "p.pdf", "p.png"}) {
         SCOPED_TRACE(name);
         std::ofstream(dir / name) << "old";
-        PlotOutcome out;
+        Result<void> out;
         {
             testing::FileSizeLimit limit(64);
-            out = WritePlotFile(LevelAndExcursion(), dir / name);
+            out = WritePlot(LevelAndExcursion(), dir / name);
         }
-        EXPECT_EQ(out.message, dir / name + ": " + std::strerror(EFBIG));
+        EXPECT_EQ(out.why().text, dir / name + ": " + std::strerror(EFBIG));
         EXPECT_EQ(ReadFile(dir / name), "old");
         std::filesystem::remove(dir / name);
         EXPECT_TRUE(dir.Names().empty());
@@ -105,9 +105,9 @@ TEST(PlotFileWrite, ReplacesAnOldFileWholeWithTheUsualPermissions) {
     TempFolder dir;
     std::ofstream(dir / "p.svg") << std::string(200000, 'x');
     const mode_t old_mask = ::umask(022);
-    const PlotOutcome out = WritePlotFile(LevelAndExcursion(), dir / "p.svg");
+    const Result<void> out = WritePlot(LevelAndExcursion(), dir / "p.svg");
     ::umask(old_mask);
-    ASSERT_TRUE(out.ok()) << out.message;
+    ASSERT_TRUE(out.ok()) << out.why().text;
     const std::string doc = ReadFile(dir / "p.svg");
     EXPECT_EQ(doc.find('x' + std::string(50, 'x')), std::string::npos);
     EXPECT_EQ(doc.substr(doc.size() - 7), "</svg>\n");
@@ -121,7 +121,7 @@ TEST(PlotSvg, WellFormedWithOnePathPerCurveInOrder) {
     TempFolder dir;
     PlotRequest p = ReflexAndClosed();
     p.title = "12  BASS & <MID> \"\xC3\xA8\" \xFF\x01";  // markup, a letter with accent, bad bytes
-    ASSERT_TRUE(WritePlotFile(p, dir / "p.svg").ok());
+    ASSERT_TRUE(WritePlot(p, dir / "p.svg").ok());
     const xml::Document doc = xml::Parse(ReadFile(dir / "p.svg"));
     ASSERT_EQ(doc.error, "");
     const auto curves = Curves(doc);
@@ -146,7 +146,7 @@ TEST(PlotSvg, WellFormedWithOnePathPerCurveInOrder) {
 TEST(PlotSvg, CurvesLieWhereTheirFunctionsPutThem) {
     TempFolder dir;
     const PlotRequest p = LevelAndExcursion();
-    ASSERT_TRUE(WritePlotFile(p, dir / "p.svg").ok());
+    ASSERT_TRUE(WritePlot(p, dir / "p.svg").ok());
     const auto curves = Curves(xml::Parse(ReadFile(dir / "p.svg")));
     ASSERT_EQ(curves.size(), 2u);
     const PlotAxes axes = BuildPlotScene(p).axes;
@@ -163,7 +163,7 @@ TEST(PlotSvg, ValuesThatAreNotNumbersLeaveAGapAndNeverReachTheFile) {
     PlotRequest p = LevelAndExcursion();
     p.curves[0].value = [](float f) { return f > 40 && f < 60 ? NAN : f > 200 && f < 300 ? INFINITY : 80.0f; };
     p.markers.push_back({50, "", 0});  // on the gap: a line, no dot
-    ASSERT_TRUE(WritePlotFile(p, dir / "p.svg").ok());
+    ASSERT_TRUE(WritePlot(p, dir / "p.svg").ok());
     const std::string svg = ReadFile(dir / "p.svg");
     for (const char* bad : {"nan", "NaN", "inf", "Inf"}) EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
     const auto pieces = PathPieces(Curves(xml::Parse(svg))[0].attributes.at("d"));
@@ -189,7 +189,7 @@ void ExpectCurvesInPicture(const PlotRequest& p, const RgbPicture& pic) {
 TEST(PlotPng, DecodesAt1200By800WithTheCurvesInPlace) {
     TempFolder dir;
     const PlotRequest p = LevelAndExcursion();
-    ASSERT_TRUE(WritePlotFile(p, dir / "p.png").ok());
+    ASSERT_TRUE(WritePlot(p, dir / "p.png").ok());
     const RgbPicture pic = ReadPng(dir / "p.png");
     ASSERT_EQ(pic.width, 1200);
     ASSERT_EQ(pic.height, 800);
@@ -200,7 +200,7 @@ TEST(PlotPng, DecodesAt1200By800WithTheCurvesInPlace) {
 TEST(PlotPdf, RendersWithTheCurvesInPlace) {
     TempFolder dir;
     const PlotRequest p = LevelAndExcursion();
-    ASSERT_TRUE(WritePlotFile(p, dir / "p.pdf").ok());
+    ASSERT_TRUE(WritePlot(p, dir / "p.pdf").ok());
     EXPECT_EQ(ReadFile(dir / "p.pdf").substr(0, 5), "%PDF-");
     const std::string cmd = std::string(TVK_PDFTOPPM) + " -png -singlefile -scale-to-x 1200 -scale-to-y 800 '" +
                             (dir / "p.pdf") + "' '" + (dir / "page") + "'";
@@ -234,7 +234,7 @@ TEST(PlotSvg, GuidesAndFrequencyMarks) {
         p.guides.push_back(c.guide);
         p.frequency_marks.push_back(c.mark);
         TempFolder dir;
-        ASSERT_TRUE(WritePlotFile(p, dir / "p.svg").ok()) << c.name;
+        ASSERT_TRUE(WritePlot(p, dir / "p.svg").ok()) << c.name;
         const xml::Document doc = xml::Parse(ReadFile(dir / "p.svg"));
         ASSERT_EQ(doc.error, "") << c.name;
         const auto guides = PathsOfClass(doc, "guide");

@@ -112,5 +112,18 @@ TEST(Utf8Codec, ScreenGlyphsAreTheCodePagesCharacters) {
     }
 }
 
+// Every code's glyph leads back to that code, so a model or a typed key
+// goes out and comes back as it was; what the code page lacks has no code.
+TEST(CodePage, EachGlyphBackToItsCode) {
+    for (int c = 1; c <= 255; ++c) EXPECT_EQ(Cp437CodeOf(Cp437ToUnicode(uint8_t(c))), uint8_t(c)) << c;
+    struct Case {
+        char32_t glyph;
+        std::optional<uint8_t> code;
+    };
+    for (const Case& k : {Case{U'A', 'A'}, Case{U'\u00E8', 0x8A}, Case{U'\u263A', 1}, Case{U'\u2302', 127},
+                          Case{U'\u20AC', std::nullopt}, Case{U'\u00C0', std::nullopt}})
+        EXPECT_EQ(Cp437CodeOf(k.glyph), k.code) << uint32_t(k.glyph);
+}
+
 }  // namespace
 }  // namespace tvk
