@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "archive/failure_code.h"
 #include "core/failure.h"
 #include "platform/files/file_places.h"
 #include "platform/devices/device_factory.h"
@@ -21,9 +22,7 @@ std::string ArchiveError(const std::string& path, std::error_code e, long long w
             case kFileNotFound: return SystemError(path, ENOENT);
             case kDiskFull: return SystemError(path, ENOSPC);
             case kPermissionDenied: return SystemError(path, EACCES);
-            case kDiskNotReady:
-                return path + ": in use by another program (its records stayed locked for " +
-                       std::to_string(waited_ms) + " ms); try again";
+            case kDiskNotReady: return path + ": " + LockedByAnotherProgramText(waited_ms);
             default: return path + ": not a regular file, or it cannot be read";
         }
     }

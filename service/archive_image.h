@@ -7,13 +7,14 @@
 
 #include "archive/whole_archive.h"
 #include "core/result.h"
+#include "platform/record_file.h"
 
 namespace tvk::service {
 
 using ArchiveImage = tvk::ArchiveImage;
 
 // How long a lock held by another program is waited for, unless told.
-constexpr int kLockWaitMilliseconds = 5000;
+constexpr int kLockWaitMilliseconds = kRecordLockWaitMs;
 
 // The archive an operation works on, and how long it waits for a lock
 // that another program holds.

@@ -1,5 +1,6 @@
 #include "service/driver_store.h"
 
+#include "archive/archive_file.h"
 #include "archive/driver_record.h"
 #include "service/driver_tag.h"
 #include "service/import_rows.h"
@@ -13,10 +14,9 @@ namespace {
 
 // TVKARCH's words for a record that another program saved meanwhile, then
 // what changed.
-constexpr const char* kRecordModified = "record modificato da un altro programma: ";
-
 std::string ChangedText(const char* what) {
-    return std::string(kRecordModified) + what + " changed by another program since the page loaded it; nothing was written";
+    return std::string(kRecordChangedText) + ": " + what +
+           " changed by another program since the page loaded it; nothing was written";
 }
 
 bool SameValues(const RatedValues& a, const RatedValues& b) {

@@ -32,10 +32,6 @@ struct LoadedDriver {
     std::optional<std::string> rated;   // the entry's part; none: whatever the side file holds
 };
 
-// The refusal of a driver no longer what the caller loaded (Conflict):
-// nothing was written.
-extern const char* const kRecordChangedText;
-
 class DriverStore {
 public:
     explicit DriverStore(ArchivePlace place);

@@ -1,7 +1,7 @@
 #include "service/model_text.h"
 
 #include <cstdio>
-#include <map>
+#include <optional>
 
 #include "archive/driver_record.h"
 #include "platform/screen_model.h"
@@ -10,18 +10,6 @@
 namespace tvk::service {
 
 namespace {
-
-// The code of each character of the code page, from its glyph table (the
-// glyphs of codes 1 to 31 and 127 included, so that any stored model comes
-// back as it went out; code 0 shows as a blank and comes back as one).
-const std::map<char32_t, uint8_t>& CodeOfCharacter() {
-    static const std::map<char32_t, uint8_t> table = [] {
-        std::map<char32_t, uint8_t> t;
-        for (int c = 255; c >= 1; --c) t[Cp437ToUnicode(uint8_t(c))] = uint8_t(c);
-        return t;
-    }();
-    return table;
-}
 
 std::string CodePoint(char32_t c) {
     char buf[16];
@@ -47,8 +35,10 @@ bool ModelFromUtf8(std::string_view utf8, std::string& cp437, std::string& reaso
             return false;
         }
         i += length;
-        auto found = CodeOfCharacter().find(c);
-        if (found == CodeOfCharacter().end()) {
+        // Any character of the code page, the glyphs of codes 1 to 31 and
+        // 127 among them, so that any stored model comes back as it went out.
+        const std::optional<uint8_t> code = Cp437CodeOf(c);
+        if (!code) {
             const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
             std::string shown;
             if (!control) AppendUtf8(shown, c);
@@ -56,7 +46,7 @@ bool ModelFromUtf8(std::string_view utf8, std::string& cp437, std::string& reaso
                      " is not a character of code page 437";
             return false;
         }
-        out += char(found->second);
+        out += char(*code);
     }
     if (out.size() > size_t(kModelLength)) {
         reason = "longer than " + std::to_string(kModelLength) + " characters (" + std::to_string(out.size()) + ")";
