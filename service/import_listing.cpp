@@ -23,6 +23,13 @@ std::string Figure(double v) {
     return text;
 }
 
+// A share in percent, to two digits.
+std::string Percent(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2g", v);
+    return text;
+}
+
 std::string Join(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
@@ -78,7 +85,7 @@ std::string DisagreementLines(const std::string& source, const StoredRow& s) {
         const double apart = std::fabs(double(g.follows) - double(g.given)) / std::fabs(double(g.given)) * 100.0;
         text += ReportLine(source, {s.row->line, name,
                                     ShortestText(g.given) + " as given, " + std::string(g.others) + " give " +
-                                        Figure(g.follows) + " (" + Figure(apart) + "% apart); both kept as they are"});
+                                        Figure(g.follows) + " (" + Percent(apart) + "% apart); both kept as they are"});
     }
     return text;
 }
