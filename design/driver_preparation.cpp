@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/failure.h"
+#include "design/driver_completion.h"
 #include "domain/driver_model.h"
 
 namespace tvk {
@@ -74,6 +75,10 @@ DerivedOnReading DeriveOnReading(const DriverRecord& stored, float pi) {
     return out;
 }
 
+DriverRecord CompletedRecord(const DriverRecord& stored, float pi) {
+    return CompleteGivenDriver(GivenDriver{stored}, pi).record;
+}
+
 std::vector<std::string> MissingDriverValues(const DriverRecord& stored, Designer designer, bool by_alignment) {
     std::vector<std::string> missing;
     for (const NamedValue& v : kNeeded)
@@ -85,11 +90,15 @@ std::vector<std::string> MissingDriverValues(const DriverRecord& stored, Designe
     return missing;
 }
 
-Designed<Driver> PrepareDriver(const DriverRecord& stored, Designer designer, float pi, bool by_alignment) {
+Designed<Driver> PrepareDriver(const DriverRecord& record, Designer designer, float pi, bool by_alignment) {
+    // A value left out that the stored ones determine (CMS from FS, VAS and
+    // DE; a Q factor from the other two) is derived here, so that a record
+    // stored as a data sheet gives it works in every designer.
+    const DriverRecord stored = CompletedRecord(record, pi);
     const std::vector<std::string> missing = MissingDriverValues(stored, designer, by_alignment);
     if (!missing.empty())
         return Refusal{"", "driver " + std::to_string(stored.code) + " has no " + JoinedWithOr(missing) +
-                               ": import it with --derive, or give them"};
+                               ", and no stored values give them"};
     try {
         return designer == Designer::ClosedBox ? PrepareClosedBoxDriver(DriverOf(stored), pi, kNoPlace)
                                                : PrepareReflexBoxDriver(DriverOf(stored), pi, kNoPlace);

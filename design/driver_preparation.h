@@ -41,6 +41,10 @@ struct DerivedOnReading {
 };
 [[nodiscard]] DerivedOnReading DeriveOnReading(const DriverRecord& stored, float pi);
 
+// The record with every value it leaves out that its stored values
+// determine (CompleteGivenDriver), as the designers take it.
+[[nodiscard]] DriverRecord CompletedRecord(const DriverRecord& stored, float pi);
+
 // The stored values a design of `designer` divides by or takes the
 // logarithm of that the driver leaves at 0 ("QES", "QMS"), in the order of
 // the archive's fields.  `by_alignment`: a reflex box fitted to a standard
@@ -48,8 +52,9 @@ struct DerivedOnReading {
 [[nodiscard]] std::vector<std::string> MissingDriverValues(const DriverRecord& stored, Designer designer,
                                                            bool by_alignment = false);
 
-// The driver prepared for `designer`, or why it cannot be: the values it
-// lacks, or the failure its values give.
+// The driver prepared for `designer` from the completed record, or why it
+// cannot be: the values it lacks that nothing stored gives, or the failure
+// its values give.
 [[nodiscard]] Designed<Driver> PrepareDriver(const DriverRecord& stored, Designer designer, float pi,
                                              bool by_alignment = false);
 

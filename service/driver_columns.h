@@ -22,7 +22,9 @@ enum class ColumnKind {
     Model,
     Value,  // one of the sixteen, `value` its index
     Sd,     // piston area in cm^2, in place of DE
-    ZN,     // nominal impedance, for the data-sheet completion only
+    ZN,     // nominal impedance, ohm: gives RE when completing
+    Rms,    // mechanical resistance, kg/s: gives QMS with MS and FS when completing
+    Vd,     // displaced volume SD x XMAX, cm^3: gives XLIN with DE when completing
     Rated,  // rated data kept beside the archive, `value` its index in kRatedFields
     Derived,  // what a reading derives from the record (the JSON of one driver): read past, never stored
 };
@@ -34,9 +36,15 @@ struct Column {
 };
 
 // The column a name stands for, blanks around it and letter case ignored:
-// the record's names, and Sd (for DE), Mms (for MS), Bl (for BL), ZN;
+// the record's names, and Sd (for DE), Mms (for MS), ZN or Znom, Rms, Vd;
 // XLIN, PE, LE, with Xmax (a data sheet's name for XLIN); "derived", the
 // member under which a driver's JSON gives what is derived on reading.
+// A unit after the name in parentheses or brackets ("Fs (Hz)", "Vas [l]")
+// must be the one the column is read in.
 std::optional<Column> FindColumn(std::string_view name);
+
+// A header's unit that is not the one its column is read in ("Sd (m2)"):
+// the reason, else "".  Values are never scaled.
+std::string UnitRefusal(std::string_view name);
 
 }  // namespace tvk::service

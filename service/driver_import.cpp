@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "service/archive_image.h"
 #include "service/import_rows.h"
+#include "service/import_listing.h"
 #include "service/input_rows.h"
 #include "service/messages.h"
 #include "service/model_text.h"
@@ -19,33 +20,59 @@ namespace tvk::service {
 
 namespace {
 
-// The record bytes of a row as given: code, model filled out with blanks,
-// the values as read.
-std::string RecordAsGiven(const ImportedDriver& d) {
-    std::string rec(kRecordSize, '\0');
-    rec[kCodeOffset] = char(uint8_t(d.code));
-    rec[kCodeOffset + 1] = char(uint8_t(d.code >> 8));
-    for (int i = 0; i < kModelLength; ++i)
-        rec[size_t(kModelOffset + i)] = i < int(d.model.size()) ? d.model[size_t(i)] : ' ';
-    for (size_t i = 0; i < d.values.size(); ++i)
-        std::memcpy(rec.data() + kValuesOffset + i * kMbfSize, d.values[i].data(), kMbfSize);
-    return rec;
-}
-
 std::string RecordOf(const DriverRecord& d) {
     uint8_t bytes[kRecordSize];
     EncodeRecord(d, bytes, 0);
     return std::string(reinterpret_cast<const char*>(bytes), kRecordSize);
 }
 
+// The record a row becomes as the request completes it; false with the
+// fault.
+bool StoredRecord(const ImportRequest& o, ImportedDriver& d, StoredRow& out, InputError& fault) {
+    out.row = &d;
+    if (o.as_is) {
+        out.record = RecordAsGiven(d);
+        return true;
+    }
+    std::string reason;
+    if (!o.form) {
+        RowCompletion completed;
+        if (!CompleteMissingValues(d, completed, reason)) {
+            fault = {d.line, "", reason};
+            return false;
+        }
+        out.record = std::move(completed.record);
+        out.derived = completed.derived;
+        out.xlin_derived = completed.xlin_derived;
+        out.disagreements = std::move(completed.disagreements);
+        return true;
+    }
+    DriverRecord completed;
+    std::string field;
+    if (!CompleteFromDataSheet(d, completed, field, reason)) {
+        fault = {d.line, field, reason};
+        return false;
+    }
+    try {
+        out.record = RecordOf(completed);
+    } catch (const Failure&) {
+        fault = {d.line, "", "a completed value lies beyond the archive's number range"};
+        return false;
+    }
+    // What the form stored in place of nothing given.
+    for (size_t i = 0; i < kRecordValues.size(); ++i)
+        out.derived[i] = FromMbf(d.values[i].data()) == 0 && completed.*kRecordValues[i] != 0;
+    return true;
+}
+
 // The records the rows become, each checked against the archive (a code
-// already used, unless replacing) and, with --derive, completed as the
-// data-sheet entry completes it; each fault joins `errors`.
-std::vector<std::string> RecordsToImport(const ImportRequest& o, const ArchiveImage& image,
-                                         const std::vector<ImportedDriver>& drivers, std::vector<InputError>& errors,
-                                         int& replaced) {
-    std::vector<std::string> records;
-    for (const ImportedDriver& d : drivers) {
+// already used, unless replacing) and completed as the request asks; each
+// fault joins `errors`.
+std::vector<StoredRow> RecordsToImport(const ImportRequest& o, const ArchiveImage& image,
+                                       std::vector<ImportedDriver>& drivers, std::vector<InputError>& errors,
+                                       int& replaced) {
+    std::vector<StoredRow> records;
+    for (ImportedDriver& d : drivers) {
         if (image.Used(d.code)) {
             if (!o.replace) {
                 errors.push_back(
@@ -57,21 +84,10 @@ std::vector<std::string> RecordsToImport(const ImportRequest& o, const ArchiveIm
             }
             ++replaced;
         }
-        if (!o.derive) {
-            records.push_back(RecordAsGiven(d));
-            continue;
-        }
-        DriverRecord completed;
-        std::string field, reason;
-        if (!CompleteFromDataSheet(d, completed, field, reason)) {
-            errors.push_back({d.line, field, reason});
-            continue;
-        }
-        try {
-            records.push_back(RecordOf(completed));
-        } catch (const Failure&) {
-            errors.push_back({d.line, "", "a completed value lies beyond the archive's number range"});
-        }
+        StoredRow stored;
+        InputError fault;
+        if (StoredRecord(o, d, stored, fault)) records.push_back(std::move(stored));
+        else errors.push_back(fault);
     }
     return records;
 }
@@ -93,7 +109,7 @@ ServiceError Failed(ServiceErrorKind kind, const std::string& told, std::string 
 }  // namespace
 
 ServiceResult<ImportReport> StoreDrivers(const ArchivePlace& place, const ImportRequest& o,
-                                         const std::vector<ImportedDriver>& drivers, std::vector<InputError> errors) {
+                                         std::vector<ImportedDriver> drivers, std::vector<InputError> errors) {
     LockedArchive archive;
     if (const Result<void> opened = archive.Open(place.path, !o.dry_run, place.lock_wait_ms); !opened)
         return Failed(ServiceErrorKind::Storage, "", EscapeControls(opened.why().text));
@@ -105,22 +121,25 @@ ServiceResult<ImportReport> StoreDrivers(const ArchivePlace& place, const Import
     ImportReport done{"", rated.notices()};
 
     int replaced = 0;
-    const std::vector<std::string> records = RecordsToImport(o, image, drivers, errors, replaced);
+    const std::vector<StoredRow> records = RecordsToImport(o, image, drivers, errors, replaced);
     if (!errors.empty()) return Failed(ServiceErrorKind::Refused, done.notices, FaultText(o.source, errors));
     if (records.empty()) {
         done.notices += Shown(o.source) + ": no drivers in the file; the archive is left as it is\n";
         return done;
     }
     rated.Apply(drivers);
-    for (const std::string& r : records) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(r.data());
+    std::string listed, disagreeing;
+    for (const StoredRow& r : records) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(r.record.data());
         image.Put(StoredCode(bytes), bytes);
+        listed += StoredValuesLine(r);
+        disagreeing += DisagreementLines(o.source, r);
     }
     const std::string summary = std::to_string(records.size()) + (records.size() == 1 ? " driver" : " drivers") +
                                 (replaced ? " (" + std::to_string(replaced) + " replacing stored ones)" : "");
     if (o.dry_run) {
-        done.report = Shown(o.source) + ": " + summary + " would be imported into " + Shown(place.path) + "\n" +
-                      rated.Summary(true);
+        done.report = disagreeing + Shown(o.source) + ": " + summary + " would be imported into " + Shown(place.path) +
+                      "\n" + listed + rated.Summary(true);
         return done;
     }
     const std::string left = Shown(place.path) + ": left as it was";
@@ -132,7 +151,8 @@ ServiceResult<ImportReport> StoreDrivers(const ArchivePlace& place, const Import
         return Failed(ServiceErrorKind::Storage, done.notices,
                       EscapeControls(put.why().text) + "\n" + left + (back ? "" : "\n" + back.why().text));
     }
-    done.report = Shown(o.source) + ": " + summary + " imported into " + Shown(place.path) + "\n" + rated.Summary(false);
+    done.report = disagreeing + Shown(o.source) + ": " + summary + " imported into " + Shown(place.path) + "\n" +
+                  rated.Summary(false);
     return done;
 }
 
@@ -144,7 +164,7 @@ ServiceResult<ImportReport> ImportDrivers(const ArchivePlace& place, const Impor
         return Failed(ServiceErrorKind::Refused, "", ReportLine(o.source, bad) + Shown(o.source) + ": nothing imported");
     std::vector<ImportedDriver> drivers;
     std::vector<InputError> errors = table.unread;
-    CheckRows(table, o.derive, drivers, errors);
+    CheckRows(table, !o.as_is, drivers, errors);
     return StoreDrivers(place, o, drivers, std::move(errors));
 }
 

@@ -25,6 +25,8 @@ int Slot(const Column& c) {
         case ColumnKind::Code: return 100;
         case ColumnKind::Model: return 101;
         case ColumnKind::ZN: return 102;
+        case ColumnKind::Rms: return 111;
+        case ColumnKind::Vd: return 112;
         case ColumnKind::Sd: return kDE;
         case ColumnKind::Rated: return 103 + c.value;
         case ColumnKind::Derived: return 110;
@@ -33,10 +35,15 @@ int Slot(const Column& c) {
     return c.value;
 }
 
+// A value the archive has no place for, which only a completion uses.
+bool ForCompletion(const Column& c) {
+    return c.kind == ColumnKind::ZN || c.kind == ColumnKind::Rms || c.kind == ColumnKind::Vd;
+}
+
 // The columns of a set of names; faults for unknown and repeated names.
 // Null where a name is refused.
 std::vector<std::optional<Column>> Columns(const std::vector<std::string>& names, const std::vector<int>& lines,
-                                           bool nominal_impedance, std::vector<InputError>& errors) {
+                                           bool completing, std::vector<InputError>& errors) {
     std::vector<std::optional<Column>> columns;
     std::map<int, std::string> seen;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -45,8 +52,12 @@ std::vector<std::optional<Column>> Columns(const std::vector<std::string>& names
             const bool blank = names[i].find_first_not_of(" \t") == std::string::npos;
             errors.push_back({lines[i], blank ? "column " + std::to_string(i + 1) : Shown(names[i]),
                               blank ? "a column without a name" : "not a column of the driver table"});
-        } else if (c->kind == ColumnKind::ZN && !nominal_impedance) {
-            errors.push_back({lines[i], "ZN", "the archive has no place for it (it is used with --derive)"});
+        } else if (const std::string unit = UnitRefusal(names[i]); !unit.empty()) {
+            errors.push_back({lines[i], Shown(names[i]), unit});
+            c.reset();
+        } else if (ForCompletion(*c) && !completing) {
+            errors.push_back({lines[i], Shown(names[i]),
+                              "the archive has no place for it, and the values are stored as given"});
             c.reset();
         } else if (auto s = seen.find(Slot(*c)); s != seen.end()) {
             errors.push_back({lines[i], Shown(names[i]), "given twice (also as " + s->second + ")"});
@@ -163,7 +174,7 @@ private:
 
 }  // namespace
 
-bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<ImportedDriver>& drivers,
+bool CheckRows(const InputTable& table, bool completing, std::vector<ImportedDriver>& drivers,
                std::vector<InputError>& errors) {
     drivers.clear();
     const size_t errors_before = errors.size();
@@ -180,8 +191,7 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
                                          : "no header row: the first line must name the columns (code,model,DE,...)"});
             return false;
         }
-        header =
-            Columns(table.header, std::vector<int>(table.header.size(), table.header_line), nominal_impedance, errors);
+        header = Columns(table.header, std::vector<int>(table.header.size(), table.header_line), completing, errors);
         bool has_code = false;
         for (const auto& c : header) has_code = has_code || (c && c->kind == ColumnKind::Code);
         if (!has_code) errors.push_back({table.header_line, "code", "no code column in the header"});
@@ -202,7 +212,7 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
                 lines.push_back(cell.line);
             }
             const size_t before = errors.size();
-            columns = Columns(names, lines, nominal_impedance, errors);
+            columns = Columns(names, lines, completing, errors);
             if (errors.size() > before) check.MarkFaulty();
         }
         for (size_t i = 0; i < row.cells.size() && i < columns.size(); ++i) {
@@ -219,6 +229,8 @@ bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<Impo
                 case ColumnKind::Model: check.Model(cell, d); break;
                 case ColumnKind::Sd: check.Area(cell, d); break;
                 case ColumnKind::ZN: check.Number(cell, "ZN", d.ZN); break;
+                case ColumnKind::Rms: check.Number(cell, "Rms", d.RMS); break;
+                case ColumnKind::Vd: check.Number(cell, "Vd", d.Vd); break;
                 case ColumnKind::Rated: check.Rated(cell, c.value, d); break;
                 case ColumnKind::Derived: break;
                 case ColumnKind::Value:

@@ -20,15 +20,16 @@ struct ImportedDriver {
     int code = 0;
     std::string model;                       // code page 437, at most 20 characters
     std::array<ArchiveNumber, 16> values{};  // record order; all zero bytes when not given
-    ArchiveNumber ZN{};                      // nominal impedance, for the data-sheet completion
+    ArchiveNumber ZN{};                      // nominal impedance, ohm, for a completion
+    ArchiveNumber RMS{};                     // mechanical resistance, kg/s, for a completion
+    ArchiveNumber Vd{};                      // displaced volume, cm^3, for a completion
     RatedValues rated;                       // XLIN, PE, LE as written; absent when not given or 0
 };
 
 // The drivers of the rows, in file order, when every row is sound; else the
-// faults, each row's as many as it has.  `nominal_impedance` lets the ZN
-// column in (the data-sheet completion uses it; the archive has no place
-// for it).
-bool CheckRows(const InputTable& table, bool nominal_impedance, std::vector<ImportedDriver>& drivers,
+// faults, each row's as many as it has.  `completing` lets in the columns
+// the archive has no place for and a completion uses (ZN, Rms, Vd).
+bool CheckRows(const InputTable& table, bool completing, std::vector<ImportedDriver>& drivers,
                std::vector<InputError>& errors);
 
 }  // namespace tvk::service

@@ -1,8 +1,11 @@
 #include "service/sheet_completion.h"
 
+#include <cstring>
+
 #include "design/refusal.h"
 #include "design/sheet_save.h"
 #include "design/sheet_steps.h"
+#include "domain/driver_model.h"
 #include "service/driver_columns.h"
 
 namespace tvk::service {
@@ -67,7 +70,13 @@ bool CompleteFromDataSheet(const ImportedDriver& row, DriverRecord& out, std::st
     // Values the form has no field for cannot come from a data sheet.
     if (Typed(row, "MA") != 0) {
         field = "MA";
-        reason = "the data-sheet entry has no added mass (leave MA out with --derive)";
+        reason = "the data-sheet entry has no added mass (leave MA out with --derive=form)";
+        return false;
+    }
+    for (const auto& [name, value] : {std::pair{"Rms", &row.RMS}, std::pair{"Vd", &row.Vd}}) {
+        if (FromMbf(value->data()) == 0) continue;
+        field = name;
+        reason = "the data-sheet entry has no field for it (leave it out with --derive=form)";
         return false;
     }
     const float pi = ComputePi();
@@ -89,6 +98,57 @@ bool CompleteFromDataSheet(const ImportedDriver& row, DriverRecord& out, std::st
     }
     out = completed.driver;
     out.model.resize(kModelLength, ' ');
+    return true;
+}
+
+}  // namespace tvk::service
+
+namespace tvk::service {
+
+std::string RecordAsGiven(const ImportedDriver& d) {
+    std::string rec(kRecordSize, '\0');
+    rec[kCodeOffset] = char(uint8_t(d.code));
+    rec[kCodeOffset + 1] = char(uint8_t(d.code >> 8));
+    for (int i = 0; i < kModelLength; ++i)
+        rec[size_t(kModelOffset + i)] = i < int(d.model.size()) ? d.model[size_t(i)] : ' ';
+    for (size_t i = 0; i < d.values.size(); ++i)
+        std::memcpy(rec.data() + kValuesOffset + i * kMbfSize, d.values[i].data(), kMbfSize);
+    return rec;
+}
+
+bool CompleteMissingValues(ImportedDriver& row, RowCompletion& out, std::string& reason) {
+    GivenDriver given;
+    for (size_t i = 0; i < kRecordValues.size(); ++i) given.record.*kRecordValues[i] = FromMbf(row.values[i].data());
+    given.ZN = FromMbf(row.ZN.data());
+    given.RMS = FromMbf(row.RMS.data());
+    const float pi = ComputePi();
+    const CompletedValues done = CompleteGivenDriver(given, pi);
+    out = RowCompletion{RecordAsGiven(row), {}, false, done.disagreements};
+    // Only the derived values are written: a value given keeps its bytes.
+    for (RecordValue m : done.derived) {
+        for (size_t i = 0; i < kRecordValues.size(); ++i) {
+            if (kRecordValues[i] != m) continue;
+            try {
+                ToMbf(done.record.*m, reinterpret_cast<uint8_t*>(out.record.data()) + kValuesOffset + i * kMbfSize, 0);
+            } catch (const Failure&) {
+                reason = std::string("the ") + kValueNames[i] + " the other values give lies beyond the archive's number range";
+                return false;
+            }
+            out.derived[i] = true;
+        }
+    }
+    // XMAX = Vd / SD: the rated excursion from the displaced volume.
+    const double vd = FromMbf(row.Vd.data());
+    double sd_cm2 = 0;
+    try {
+        sd_cm2 = double(PistonArea(done.record.DE, pi, 0)) * 1e4;
+    } catch (const Failure&) {
+        // No area, no excursion from the volume.
+    }
+    if (!row.rated.XLIN && vd > 0 && sd_cm2 > 0) {
+        row.rated.XLIN = vd / sd_cm2 * 10.0;
+        out.xlin_derived = true;
+    }
     return true;
 }
 

@@ -184,17 +184,23 @@ Command AddImport(CLI::App& app, Context& c) {
     CLI::App* sub = AddCommand(
         app, c, "import", "drivers from a CSV or JSON file into the archive (every row checked before anything is written)");
     struct Options {
-        std::string file;
+        std::string file, derive;
         ImportRequest request;
     };
     auto o = std::make_shared<Options>();
     sub->add_option("FILE", o->file, "CSV with a header row, or a JSON array of objects")->required()->type_name("FILE");
     sub->add_flag("--replace", o->request.replace, "overwrite drivers whose codes are already used");
-    sub->add_flag("--derive", o->request.derive,
-                  "complete the values a data sheet leaves out, as TVKARCH's data-sheet entry does");
-    sub->add_flag("--dry-run", o->request.dry_run, "check the file and tell what would be imported; write nothing");
+    CLI::Option* derive =
+        sub->add_flag("--derive{missing}", o->derive,
+                      "complete the values the given ones determine, keeping those given (the default); "
+                      "--derive=form completes them as TVKARCH's data-sheet entry does, which may change them")
+            ->check(CLI::IsMember({"missing", "form"}));
+    sub->add_flag("--as-is", o->request.as_is, "store the rows untouched, completing nothing")->excludes(derive);
+    sub->add_flag("--dry-run", o->request.dry_run,
+                  "check the file and tell what would be imported, each value typed or derived; write nothing");
     return {sub, [&c, o] {
                 o->request.source = o->file;
+                o->request.form = o->derive == "form";
                 if (!ReadInputFile(o->file, kImportFileLimit, o->request.text, c.err)) return 1;
                 return Tell(ImportDrivers(PlaceOf(c), o->request), [&](const ImportReport& done) {
                     c.out << done.report;

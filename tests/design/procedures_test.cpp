@@ -235,9 +235,10 @@ TEST(DriverPreparation, WhatADesignLacksIsNamed) {
     bare.QES = 0;
     bare.QMS = 0;
     EXPECT_EQ(MissingDriverValues(bare, Designer::ClosedBox), (std::vector<std::string>{"QMS", "QES"}));
+    // QES follows from the stored BL; nothing stored gives QMS.
     const Designed<Driver> closed = PrepareDriver(bare, Designer::ClosedBox, ComputePi());
     ASSERT_FALSE(closed.ok());
-    EXPECT_EQ(closed.why().Message(), "driver 7 has no QMS or QES: import it with --derive, or give them");
+    EXPECT_EQ(closed.why().Message(), "driver 7 has no QMS, and no stored values give them");
     // The reflex designer takes the stored compliance; an alignment needs VAS.
     bare.CMS = 0;
     bare.VAS = 0;

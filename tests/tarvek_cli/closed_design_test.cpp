@@ -201,7 +201,7 @@ TEST(ClosedCommand, ADriverWithoutItsValuesIsNamedWithWhatItLacks) {
             const Outcome o = Tarvek(dir, args);
             EXPECT_EQ(o.status, 1);
             EXPECT_EQ(o.err, "tarvek " + std::string(command) + ": driver " + d.code + " has no " + d.lacks +
-                                 ": import it with --derive, or give them\n");
+                                 ", and no stored values give them\n");
         }
     }
 }

@@ -22,7 +22,7 @@ Imported ImportRow(const std::string& header, const std::string& row) {
     testing::TempDir dir;
     testing::WriteFile(dir / "ARCHIVE", EmptyArchiveBytes(10));
     testing::WriteFile(dir / "s.csv", header + "\n" + row + "\n");
-    Imported i{Tarvek(dir, {"import", dir / "s.csv", "--derive"}), ""};
+    Imported i{Tarvek(dir, {"import", dir / "s.csv", "--derive=form"}), ""};
     i.archive = testing::ReadFile(dir / "ARCHIVE");
     return i;
 }

@@ -318,7 +318,7 @@ protected:
         testing::WriteFile(dir / "hobby.csv",
                            "code,model,DE,FS,QMS,QES,RE,MS\n6,WOOFER 38,330,18,4,0.45,3.3,200\n"
                            "7,HIGH Q 13,128,45,6,1.1,6.4,12\n");
-        ASSERT_EQ(Run({"import", "--replace", "--derive", dir / "hobby.csv"}).status, 0);
+        ASSERT_EQ(Run({"import", "--replace", "--derive=form", dir / "hobby.csv"}).status, 0);
     }
 
     // The columns of a curves file by name, one row a frequency.

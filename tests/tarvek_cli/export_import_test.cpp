@@ -58,14 +58,14 @@ TEST(ExportImport, GivesBackTheArchiveBytes) {
             const std::string table = dir / ("drivers." + format);
             ASSERT_EQ(Tarvek(dir, {"export", "--archive", dir / "FULL", "--format", format, "--output", table}).status, 0);
 
-            // Into an empty archive of the same length: the same file.
+            // Into an empty archive of the same length, stored as it is: the same file.
             testing::WriteFile(dir / "EMPTY", EmptyArchiveBytes(int(c.archive.size() / 86)));
-            const Outcome o = Tarvek(dir, {"import", table, "--archive", dir / "EMPTY"});
+            const Outcome o = Tarvek(dir, {"import", table, "--as-is", "--archive", dir / "EMPTY"});
             ASSERT_EQ(o.status, 0) << o.err;
             EXPECT_TRUE(testing::ReadFile(dir / "EMPTY") == c.archive);
 
             // Into no archive at all: one made as long as the highest code needs.
-            ASSERT_EQ(Tarvek(dir, {"import", table, "--archive", dir / "NEW"}).status, 0);
+            ASSERT_EQ(Tarvek(dir, {"import", table, "--as-is", "--archive", dir / "NEW"}).status, 0);
             const std::string made = testing::ReadFile(dir / "NEW");
             std::string expected = c.archive;
             while (expected.size() >= 86 && expected.compare(expected.size() - 86, 86, std::string(86, '\0')) == 0)

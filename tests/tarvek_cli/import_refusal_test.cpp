@@ -17,6 +17,7 @@ struct Refusal {
     const char* file;  // its name decides nothing: the content says CSV or JSON
     std::string content;
     std::vector<std::string> messages;  // each must appear, in this order
+    std::vector<std::string> options = {};
 };
 
 const Refusal kRefusals[] = {
@@ -53,7 +54,15 @@ const Refusal kRefusals[] = {
     {"quote not closed", "d.csv", kHeader + "2,\"A,40,.4,6,200\r\n", {"d.csv:2: quoted field not closed"}},
     {"code used in the archive", "d.csv", kHeader + "5,A,40,.4,6,200\r\n",
      {"d.csv:2: code: 5 is already used in the archive (\"STORED\"); --replace overwrites it"}},
-    {"the nominal impedance without --derive", "d.csv", "code,ZN\r\n2,8\r\n", {"d.csv:1: ZN: the archive has no place"}},
+    {"values only a completion uses, stored as given", "d.csv", "code,Znom,Rms,Vd\r\n2,8,1.2,40\r\n",
+     {"d.csv:1: Znom: the archive has no place", "d.csv:1: Rms: the archive has no place",
+      "d.csv:1: Vd: the archive has no place"},
+     {"--as-is"}},
+    {"units the columns are not read in", "d.csv", "code,Sd (m2),Fs [kHz],Qts (Hz)\r\n2,0.01,0.04,1\r\n",
+     {"d.csv:1: Sd (m2): read in cm2, and values are not converted", "d.csv:1: Fs [kHz]: read in Hz",
+      "d.csv:1: Qts (Hz): a number without a unit"}},
+    {"a unit after a column that is no value", "d.csv", "code,model (mm)\r\n2,A\r\n",
+     {"d.csv:1: model (mm): not a column of the driver table"}},
     {"JSON: faults on the lines of their keys", "d.json",
      "[\n  {\"code\": 2, \"model\": \"A\",\n   \"FS\": \"fast\"},\n  {\"code\": 2,\n   \"QTS\": 1e999}\n]\n",
      {"d.json:3: FS: \"fast\" is not a number", "d.json:4: code: 2 is given twice (also on line 2)",
@@ -103,7 +112,9 @@ TEST(ImportRefusal, EachFaultIsReportedAndNothingIsWritten) {
         testing::WriteFile(dir / "ARCHIVE", archive);
         testing::WriteFile(dir / r.file, r.content);
 
-        const Outcome o = Tarvek(dir, {"import", dir / r.file});
+        std::vector<std::string> args = {"import", dir / r.file};
+        args.insert(args.end(), r.options.begin(), r.options.end());
+        const Outcome o = Tarvek(dir, args);
         EXPECT_EQ(o.status, 1);
         size_t at = 0;
         for (const std::string& m : r.messages) {

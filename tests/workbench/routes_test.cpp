@@ -241,7 +241,7 @@ TEST_F(Workbench, ANewDriverFromADataSheetIsCompletedAsImportDeriveCompletesIt) 
 
     const std::string csv = Folder() + "/sheet.json";
     std::ofstream(csv) << "[" << std::string(sheet).replace(9, 2, "21") << "]";
-    CommandOut({"import", csv, "--derive"});
+    CommandOut({"import", csv, "--derive=form"});
     Json web = Json::parse(CommandOut({"show", "20", "--json"}));
     Json cli = Json::parse(CommandOut({"show", "21", "--json"}));
     web.erase("code");

@@ -15,6 +15,12 @@ document.addEventListener("DOMContentLoaded", async () => {
   document.getElementById("to-reflex").href = "/reflex?code=" + code;
   let tag = null;
 
+  // The piston area beside the diameter, in cm² as a data sheet gives it.
+  function pistonArea(driver) {
+    const sd = (driver.derived || {}).SD;
+    return sd ? " (SD " + Number((sd * 1e4).toPrecision(4)) + " cm\u00b2)" : "";
+  }
+
   function show(driver) {
     document.getElementById("title").textContent = "Driver " + driver.code + ": " + driver.model.trimEnd();
     document.title = "Driver " + driver.code + " — TARVEK workbench";
@@ -22,7 +28,7 @@ document.addEventListener("DOMContentLoaded", async () => {
     const rows = values.map(([name, italian, unit, meaning]) => el("tr", {},
       el("th", {}, name), el("td", { class: "muted" }, italian),
       el("td", { class: "number" }, el("input", { class: "value", name, value: shown(driver[name]), "aria-label": name })),
-      el("td", {}, unit), el("td", {}, meaning)));
+      el("td", {}, name === "DE" ? unit + pistonArea(driver) : unit), el("td", {}, meaning)));
     const more = derived.map(([name, unit, meaning]) => el("tr", {},
       el("th", {}, name), el("td", { class: "muted" }, "derived"),
       el("td", { class: "number", id: "derived-" + name }, shown((driver.derived || {})[name])), el("td", {}, unit), el("td", {}, meaning)));
