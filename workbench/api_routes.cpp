@@ -1,5 +1,5 @@
-// The routes of the API: each one the tarvek command's answer for the same
-// inputs, through the command bridge.
+// The driver routes of the API: each one the tarvek command's answer for
+// the same inputs, through the command bridge.
 #include <nlohmann/json.hpp>
 
 #include "workbench/address_text.h"
@@ -33,12 +33,8 @@ constexpr const char* kJson = "application/json";
 
 // Every driver route names a code of the archive's range by digits only.
 constexpr const char* kDriverPath = R"(/api/drivers/([1-9][0-9]{0,2}))";
+}  // namespace
 
-constexpr const char* kSvg = "image/svg+xml";
-
-// The parameters of the address alone: the library would add those of a
-// form-encoded body, which a design's inputs never are.  False, with the
-// refusal sent, when one holds a control character.
 bool AddressInputs(const httplib::Request& req, httplib::Response& res, DesignInputs& inputs) {
     const size_t q = req.target.find('?');
     const std::string_view query = q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);
@@ -53,42 +49,6 @@ bool PlainAddress(const httplib::Request& req, httplib::Response& res) {
     DesignInputs unused;
     return AddressInputs(req, res, unused);
 }
-
-// A design's answer of one kind: its --json, its --curves file, its --save
-// file, each for the inputs of the request's JSON body.
-using DesignAnswer = Answer (CommandBridge::*)(DesignKind, const DesignInputs&) const;
-
-void SendDesign(const CommandBridge& bridge, DesignAnswer answer, DesignKind kind, const httplib::Request& req,
-                httplib::Response& res) {
-    DesignInputs inputs;
-    std::string reason;
-    if (!PlainAddress(req, res)) return;
-    if (!ReadDesignInputs(req.body, inputs, reason)) return SendError(res, 400, reason);
-    SendAnswer(res, (bridge.*answer)(kind, inputs), kJson);
-}
-
-void SendPlot(const CommandBridge& bridge, DesignKind kind, const httplib::Request& req, httplib::Response& res) {
-    DesignInputs inputs;
-    if (AddressInputs(req, res, inputs)) SendAnswer(res, bridge.Plot(kind, inputs), kSvg);
-}
-
-// The kept designs drawn in one graph: the body a JSON array of designs
-// as --save writes them, the graph's kind and range in the address.  A
-// design made again for a driver changed since is drawn, and told in a
-// header (its text percent-encoded, as an address is).
-void SendOverlay(const CommandBridge& bridge, const httplib::Request& req, httplib::Response& res) {
-    std::vector<std::string> designs;
-    std::string reason;
-    DesignInputs plot_inputs;
-    if (!AddressInputs(req, res, plot_inputs)) return;
-    if (!ReadSavedDesigns(req.body, designs, reason)) return SendError(res, 400, reason);
-    const Answer a = bridge.Overlay(designs, plot_inputs);
-    SendAnswer(res, a, kSvg);
-    if (a.outcome == Outcome::Done && !a.error.empty())
-        res.set_header("X-Tarvek-Notice", PercentEncoded(a.error));
-}
-
-}  // namespace
 
 void SendError(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
@@ -150,32 +110,6 @@ void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
     server.Get("/api/export.json", [&](const httplib::Request&, httplib::Response& res) {
         SendAnswer(res, bridge.Export(true), kJson);
         if (res.status == 200) res.set_header("Content-Disposition", "attachment; filename=\"drivers.json\"");
-    });
-    struct DesignRoute {
-        const char* path;
-        DesignAnswer answer;
-        DesignKind kind;
-    };
-    static constexpr DesignRoute kDesignRoutes[] = {
-        {"/api/closed", &CommandBridge::Design, DesignKind::Closed},
-        {"/api/reflex", &CommandBridge::Design, DesignKind::Reflex},
-        {"/api/closed/curves", &CommandBridge::Curves, DesignKind::Closed},
-        {"/api/reflex/curves", &CommandBridge::Curves, DesignKind::Reflex},
-        {"/api/closed/saved", &CommandBridge::Saved, DesignKind::Closed},
-        {"/api/reflex/saved", &CommandBridge::Saved, DesignKind::Reflex},
-    };
-    for (const DesignRoute& r : kDesignRoutes)
-        server.Post(r.path, [&bridge, r](const httplib::Request& req, httplib::Response& res) {
-            SendDesign(bridge, r.answer, r.kind, req, res);
-        });
-    server.Post("/plot/compare.svg", [&](const httplib::Request& req, httplib::Response& res) {
-        SendOverlay(bridge, req, res);
-    });
-    server.Get("/plot/closed.svg", [&](const httplib::Request& req, httplib::Response& res) {
-        SendPlot(bridge, DesignKind::Closed, req, res);
-    });
-    server.Get("/plot/reflex.svg", [&](const httplib::Request& req, httplib::Response& res) {
-        SendPlot(bridge, DesignKind::Reflex, req, res);
     });
 }
 

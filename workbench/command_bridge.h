@@ -24,12 +24,6 @@ struct Answer {
     std::string tag;    // a driver's record validator, where one is read or written
 };
 
-// A design's inputs: the command's option names without their dashes
-// ("code", "pmax", "align", ...), each with its text as given.
-using DesignInputs = std::vector<std::pair<std::string, std::string>>;
-
-enum class DesignKind { Closed, Reflex };
-
 class CommandBridge {
 public:
     CommandBridge(std::string archive, int lock_wait_ms);
@@ -40,18 +34,6 @@ public:
     // tarvek import on `text` (CSV or JSON), its report naming the rows
     // "upload:LINE".
     Answer Import(const std::string& text, bool replace, bool derive, bool dry_run) const;
-    Answer Design(DesignKind kind, const DesignInputs& inputs) const;  // closed|reflex ... --json
-    // The --plot SVG as the body; "graph" among the inputs chooses it.
-    Answer Plot(DesignKind kind, const DesignInputs& inputs) const;
-    // What --curves FILE.json writes for the design, as the body.
-    Answer Curves(DesignKind kind, const DesignInputs& inputs) const;
-    // What --save DESIGN.json writes for the design, as the body.
-    Answer Saved(DesignKind kind, const DesignInputs& inputs) const;
-    // tarvek plot over designs as --save wrote them (the texts, in the
-    // legend's order), the SVG as the body; `plot_inputs` are "graph",
-    // "from" and "to".  A warning of a design made again (its driver
-    // changed since) comes in `error` beside a drawn graph.
-    Answer Overlay(const std::vector<std::string>& designs, const DesignInputs& plot_inputs) const;
 
     // A driver's JSON as Driver gives it (values changed, the derived ones
     // left out of account) checked as an import row is, completed as
@@ -66,8 +48,6 @@ public:
 
 private:
     Answer Run(std::vector<std::string> args) const;
-    Answer DesignFile(DesignKind kind, const DesignInputs& inputs, bool plot, const char* option, const char* name,
-                      const char* shown_as) const;
     std::string archive_;
     int lock_wait_ms_;
 };

@@ -11,6 +11,7 @@
 
 #include "workbench/access_token.h"
 #include "workbench/command_bridge.h"
+#include "workbench/design_desk.h"
 #include "workbench/connection_limit.h"
 #include "workbench/gate.h"
 #include "workbench/request_guard.h"
@@ -62,6 +63,7 @@ bool IsLoopback(const std::string& address) {
 struct WorkbenchServer::Impl {
     ServerSettings settings;
     CommandBridge bridge;
+    DesignDesk desk;
     GuardSettings guard;
     std::optional<KeyExchange> key;  // drawn with the token, at Bind
     RequestLog log;
@@ -76,7 +78,7 @@ struct WorkbenchServer::Impl {
     std::atomic<bool> stop_asked{false}, finished{false};
 
     explicit Impl(ServerSettings s)
-        : settings(std::move(s)), bridge(settings.archive, settings.lock_wait_ms),
+        : settings(std::move(s)), bridge(settings.archive, settings.lock_wait_ms), desk(settings.archive, settings.lock_wait_ms),
           log(settings.log, settings.log_requests) {}
     // A socket bound but never served is given back (the library lets go
     // of it only at the end of serving).
@@ -123,6 +125,7 @@ struct WorkbenchServer::Impl {
             return Admit(req, res);
         });
         AddApiRoutes(server, bridge);
+        AddDesignRoutes(server, desk);
         AddSessionRoute(server, *key);
         AddPageRoutes(server);
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -27,7 +27,12 @@ struct ReflexOptions {
 // included) or failed, 2 an option that is not a number.
 int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err);
 
-// The design of the options as the graphs draw it; the exit status.
-int ReflexGraphDesigns(const ReflexOptions& o, std::vector<GraphDesign>& designs, std::ostream& err);
+// The part of the design of `o` made in memory, the bytes the command
+// writes for --json, --plot FILE.svg, --curves FILE.json or --save
+// FILE.json; what is only told goes on `notices`.
+ServiceResult<std::string> ReflexAnswer(const ReflexOptions& o, DesignPart part, std::ostream& notices);
+
+// The design of the options as the graphs draw it.
+ServiceResult<std::vector<GraphDesign>> ReflexGraphDesigns(const ReflexOptions& o, std::ostream& notices);
 
 }  // namespace tvk::cli

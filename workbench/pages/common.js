@@ -137,8 +137,10 @@ const Workbench = (() => {
     target.className = "message " + (good ? "good" : "bad");
   }
 
+  // The server's reason, after the input it concerns when it names one.
   function errorOf(answer) {
-    if (answer.data && typeof answer.data === "object" && "error" in answer.data) return answer.data.error;
+    const data = answer.data;
+    if (data && typeof data === "object" && "error" in data) return (data.input ? data.input + ": " : "") + data.error;
     return "the server answered " + answer.status;
   }
 

@@ -94,7 +94,7 @@ const Designer = (() => {
         throw e;
       }
       const svgText = plot.ok ? await plot.text() : null;
-      const plotError = plot.ok ? "" : await plot.json().then((j) => j.error, () => "the graph cannot be drawn");
+      const plotError = plot.ok ? "" : await plot.json().then((j) => (j.input ? j.input + ": " : "") + j.error, () => "the graph cannot be drawn");
       if (mine !== asked) return;
       if (!design.ok) {
         say(message, errorOf(design));

@@ -1,0 +1,102 @@
+// The design routes on the typed answers of the designs: each kind of
+// failure its status, the input concerned named apart from the reason; a
+// range answered only up to a bound; a plot made without touching a file.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "platform/files/file_descriptor.h"
+#include "tests/workbench/workbench_fixture.h"
+
+namespace tvk::workbench::test {
+namespace {
+
+using Json = nlohmann::json;
+
+TEST_F(Workbench, EachKindOfADesignsFailureHasItsStatusAndNamesItsInput) {
+    struct Case {
+        const char* name;
+        const char* path;
+        std::string body;
+        int status;
+        std::string input;   // "" : none named
+        std::string reason;  // the whole reason, without the input's name
+    };
+    const std::vector<Case> cases = {
+        {"a number that is none", "/api/reflex", R"({"code": 3, "pmax": "lots", "flm": 30, "align": "B4"})", 400,
+         "pmax", "\"lots\" is not a number"},
+        {"no driver there", "/api/closed", R"({"code": 9, "pmax": 100, "flm": 30, "vb": 40})", 404, "code",
+         "no driver with code 9"},
+        {"a value the procedure refuses", "/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4", "ql": 1})",
+         422, "ql", "QL must be above 2 (QL too low)"},
+        {"a range beyond what one answer holds", "/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": "1:99999:1"})",
+         413, "vb", "the range gives 99999 designs; at most 2000 are answered at once"},
+    };
+    auto client = Client();
+    for (const Case& c : cases) {
+        const auto res = client.Post(c.path, c.body, "application/json");
+        ASSERT_TRUE(res) << c.name;
+        EXPECT_EQ(res->status, c.status) << c.name << ": " << res->body;
+        const Json answer = Json::parse(res->body);
+        EXPECT_EQ(answer["error"], c.reason) << c.name;
+        EXPECT_EQ(answer.value("input", ""), c.input) << c.name;
+    }
+    // A missing driver in the words of the driver route.
+    EXPECT_EQ(Json::parse(client.Get("/api/drivers/9")->body)["error"], "no driver with code 9");
+}
+
+TEST_F(Workbench, ARangeWithinTheBoundIsAnsweredWhole) {
+    const auto res = Client().Post("/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": "10:2009:1"})",
+                                   "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body.substr(0, 200);
+    EXPECT_EQ(Json::parse(res->body).size(), 2000u);
+}
+
+// The names of the files created, written or removed in `folder` while
+// `work` runs.
+std::vector<std::string> FilesTouched(const std::string& folder, const std::function<void()>& work) {
+    FileDescriptor watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    EXPECT_TRUE(watch.valid());
+    EXPECT_GE(::inotify_add_watch(watch.get(), folder.c_str(), IN_CREATE | IN_MODIFY | IN_DELETE | IN_MOVED_TO), 0);
+    work();
+    std::vector<std::string> names;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(watch.get(), buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            names.emplace_back(e->len ? e->name : "");
+            p += sizeof(inotify_event) + e->len;
+        }
+    return names;
+}
+
+TEST_F(Workbench, APlotIsDrawnWithoutAFileAnywhere) {
+    auto client = Client();
+    const std::vector<std::string> plots = {
+        "/plot/closed.svg?code=3&pmax=100&flm=30&vb=40",
+        "/plot/reflex.svg?code=3&pmax=100&flm=30&align=B4&graph=impedance",
+    };
+    // The temporary folder the archive's own while the plots are drawn, so
+    // that one watch sees both (and no other test's files).
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", Folder().c_str(), 1);
+    const auto touched = FilesTouched(Folder(), [&] {
+        for (const std::string& plot : plots) {
+            const auto res = client.Get(plot);
+            ASSERT_TRUE(res);
+            EXPECT_EQ(res->status, 200) << plot;
+            EXPECT_NE(res->body.find("<svg"), std::string::npos) << plot;
+        }
+    });
+    if (before) ::setenv("TMPDIR", kept.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_TRUE(touched.empty()) << touched.size() << " files, the first " << touched.front();
+}
+
+}  // namespace
+}  // namespace tvk::workbench::test
