@@ -32,7 +32,14 @@ const char* const kDesigns[][2] = {
     {"/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4", "xlin": 6})"},
     {"/api/closed", R"({"code": 2, "pmax": 60, "flm": 35, "fc": 55, "xlin": 4.5})"},
     {"/api/reflex", R"({"code": 4, "pmax": 150, "flm": 25, "vb": 90, "fb": 28, "ql": 7})"},
+    // A page's graph, asked for by its address alone.
+    {"/plot/reflex.svg?code=3&pmax=100&flm=30&align=B4", nullptr},
 };
+
+// A design posted, or a graph fetched when it has no body.
+httplib::Result Ask(httplib::Client& c, const char* const (&design)[2]) {
+    return design[1] ? c.Post(design[0], design[1], "application/json") : c.Get(design[0]);
+}
 
 // What each design costs alone: one client, `count` requests of it in a
 // row; the mean in milliseconds.
@@ -43,9 +50,9 @@ void PrintSingleCosts(int port, const std::string& token, int count) {
     c.set_default_headers({{"X-Tarvek-Token", token}});
     for (const auto& design : kDesigns) {
         const auto start = Clock::now();
-        for (int i = 0; i < count; ++i) c.Post(design[0], design[1], "application/json");
+        for (int i = 0; i < count; ++i) (void)Ask(c, design);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / count;
-        std::printf("alone: %-12s %-72s %.2f ms\n", design[0], design[1], ms);
+        std::printf("alone: %-12s %-72s %.2f ms\n", design[0], design[1] ? design[1] : "", ms);
     }
 }
 
@@ -97,7 +104,7 @@ int main(int argc, char** argv) {
             for (size_t n = size_t(i); Clock::now() < end; ++n) {
                 const auto& design = kDesigns[n % std::size(kDesigns)];
                 const auto start = Clock::now();
-                const auto res = c.Post(design[0], design[1], "application/json");
+                const auto res = Ask(c, design);
                 r.latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                 if (res && res->status == 200) {
                     ++r.answered[design[0]];
