@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "service/design_options.h"
 #include "workbench/address_text.h"
 #include "workbench/design_request.h"
 #include "workbench/routes.h"
@@ -61,6 +62,13 @@ void SendServiceError(httplib::Response& res, const service::ServiceError& e) {
 }
 
 void AddDesignRoutes(httplib::Server& server, const DesignDesk& desk) {
+    // The inputs of the designs, their defaults and units, and the graph
+    // kinds, for the pages' fields and choices.
+    static const std::string options = service::DesignOptionsJson();
+    server.Get("/api/options", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 200;
+        res.set_content(options, kJson);
+    });
     struct DesignRoute {
         const char* path;
         cli::DesignPart part;

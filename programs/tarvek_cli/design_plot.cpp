@@ -82,7 +82,7 @@ DesignFault ReadGraphKind(const std::string& name, GraphKind& kind) {
         return std::nullopt;
     }
     return ServiceError{ServiceErrorKind::BadInput, "graph",
-                        "\"" + name + "\" is none of level, excursion, group-delay, impedance, port-speed, max-spl"};
+                        "\"" + name + "\" is none of " + GraphKindList()};
 }
 
 GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const ClosedBox& b,

@@ -100,3 +100,35 @@ TEST_F(Workbench, APlotIsDrawnWithoutAFileAnywhere) {
 
 }  // namespace
 }  // namespace tvk::workbench::test
+
+namespace tvk::workbench::test {
+namespace {
+
+// The pages choose their graphs and show their defaults from the server's
+// table: each graph it offers is drawn, a closed box's only where it says.
+TEST_F(Workbench, TheOptionTableOffersTheGraphsTheDesignsDraw) {
+    auto client = Client();
+    const auto res = client.Get("/api/options");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    const Json table = Json::parse(res->body);
+    ASSERT_FALSE(table["graphs"].empty());
+    for (const Json& g : table["graphs"]) {
+        const std::string name = g["name"];
+        const std::string inputs = "code=3&pmax=100&flm=30&xlin=6&graph=" + name;
+        EXPECT_EQ(client.Get("/plot/reflex.svg?align=B4&" + inputs)->status, 200) << name;
+        EXPECT_EQ(client.Get("/plot/closed.svg?vb=40&" + inputs)->status, g["closed"] ? 200 : 422) << name;
+    }
+    const auto option = [&](const char* kind, const char* name) {
+        for (const Json& o : table[kind])
+            if (o["name"] == name) return o;
+        return Json();
+    };
+    EXPECT_EQ(option("graph", "from")["default"], "10");
+    EXPECT_EQ(option("graph", "to")["default"], "1000");
+    EXPECT_EQ(option("closed", "wall")["default"], "18");
+    EXPECT_EQ(option("reflex", "ql")["range"], "above 2");
+}
+
+}  // namespace
+}  // namespace tvk::workbench::test
