@@ -87,7 +87,8 @@ std::optional<ServiceError> Fill(const Field<Options> (&fields)[N], const Design
 
 }  // namespace
 
-DesignDesk::DesignDesk(std::string archive, int lock_wait_ms) : archive_(std::move(archive)), lock_wait_ms_(lock_wait_ms) {}
+DesignDesk::DesignDesk(std::string archive, int lock_wait_ms)
+    : archive_(std::move(archive)), lock_wait_ms_(lock_wait_ms), drivers_(archive_, lock_wait_ms_) {}
 
 ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part) const {
     // What a design only tells (a side file not used) is for the command's
@@ -98,6 +99,7 @@ ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInput
         cli::ClosedOptions o;
         o.archive = archive_;
         o.lock_wait_ms = lock_wait_ms_;
+        o.source = &drivers_;
         o.most_threads = 1;
         if (auto bad = Fill(kClosedFields, inputs, plot, o)) return *bad;
         return cli::ClosedAnswer(o, part, kMostRangeSteps, notices);
@@ -105,6 +107,7 @@ ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInput
     cli::ReflexOptions o;
     o.archive = archive_;
     o.lock_wait_ms = lock_wait_ms_;
+    o.source = &drivers_;
     if (auto bad = Fill(kReflexFields, inputs, plot, o)) return *bad;
     return cli::ReflexAnswer(o, part, notices);
 }
@@ -114,6 +117,7 @@ ServiceResult<std::string> DesignDesk::Overlay(const std::vector<std::string>& d
     cli::PlotOptions o;
     o.archive = archive_;
     o.lock_wait_ms = lock_wait_ms_;
+    o.source = &drivers_;
     for (const auto& [name, text] : plot_inputs) {
         if (name == "graph") o.graph = text;
         else if (name == "from") o.from = text;

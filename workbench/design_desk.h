@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "programs/tarvek_cli/design_driver.h"
+#include "workbench/archive_cache.h"
 
 namespace tvk::workbench {
 
@@ -41,6 +42,7 @@ public:
 private:
     std::string archive_;
     int lock_wait_ms_;
+    ArchiveCache drivers_;  // the archive as last read, for every design
 };
 
 }  // namespace tvk::workbench

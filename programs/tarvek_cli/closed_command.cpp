@@ -301,7 +301,7 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
 // The options, then the driver and its rated data.
 DesignFault Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& notices) {
     if (DesignFault bad = ReadOptions(o, run)) return bad;
-    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, notices);
+    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, notices);
     if (!stored) return stored.why();
     run.stored = std::move(stored).value();
     // The driver first, as the designer has it before any box value is

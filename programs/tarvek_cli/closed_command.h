@@ -14,6 +14,7 @@ namespace tvk::cli {
 struct ClosedOptions {
     std::string archive;
     int lock_wait_ms = 5000;
+    const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     int code = 0;
     std::string pmax, flm;
     std::string fc, vb;  // exactly one: a value or FROM:TO:STEP

@@ -17,9 +17,8 @@ namespace tvk::cli {
 namespace {
 
 // What the side file says of the driver, read while the archive is locked.
-void ReadRated(const std::string& archive, int code, StoredDriver& d, std::ostream& err) {
+void ReadRated(const std::string& archive, const RatedDataLoad& load, int code, StoredDriver& d, std::ostream& err) {
     const std::string path = RatedDataPath(archive);
-    const RatedDataLoad load = LoadRatedData(path);
     if (!load.ok()) {
         err << "tarvek: " << Shown(path) << ": "
             << Shown(load.error ? load.error.message() : load.problem) << "; its rated data are not used\n";
@@ -70,19 +69,36 @@ std::string WithoutDashes(std::string_view option) {
 
 }  // namespace
 
-ServiceResult<StoredDriver> ReadStoredDriver(const std::string& archive, int wait_ms, int code,
-                                             std::ostream& notices) {
+ServiceResult<ArchiveSnapshot> ReadArchiveSnapshot(const std::string& archive, int wait_ms) {
     LockedArchive file;
     if (const Result<void> opened = file.Open(archive, false, wait_ms); !opened)
         return ServiceError{ServiceErrorKind::Storage, "", opened.why().text};
-    if (!file.image().Used(code))
+    // The side file under the same lock, so that the two agree.
+    return ArchiveSnapshot{file.image(), LoadRatedData(RatedDataPath(archive))};
+}
+
+ServiceResult<StoredDriver> StoredDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code,
+                                           std::ostream& notices) {
+    if (!snapshot.image.Used(code))
         return ServiceError{ServiceErrorKind::NoDriver, "code", "no driver with code " + std::to_string(code)};
     StoredDriver d;
-    const std::string rec = file.image().Record(code);
+    const std::string rec = snapshot.image.Record(code);
     d.record = DecodeRecord(reinterpret_cast<const uint8_t*>(rec.data()));
     d.model = ModelToUtf8(d.record.model);
-    ReadRated(archive, code, d, notices);
+    ReadRated(archive, snapshot.rated, code, d, notices);
     return d;
+}
+
+ServiceResult<StoredDriver> ReadStoredDriver(const std::string& archive, int wait_ms, int code,
+                                             std::ostream& notices) {
+    const ServiceResult<ArchiveSnapshot> snapshot = ReadArchiveSnapshot(archive, wait_ms);
+    if (!snapshot) return snapshot.why();
+    return StoredDriverOf(*snapshot, archive, code, notices);
+}
+
+ServiceResult<StoredDriver> ReadStoredDriver(const DriverSource* source, const std::string& archive, int wait_ms,
+                                             int code, std::ostream& notices) {
+    return source ? source->Read(code, notices) : ReadStoredDriver(archive, wait_ms, code, notices);
 }
 
 DesignFault ReadNumber(std::string_view name, const std::string& text, float& value) {

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "archive/rated_data.h"
+#include "archive/whole_archive.h"
 #include "design/design_analyses.h"
 #include "design/refusal.h"
 #include "domain/driver.h"
@@ -37,6 +39,35 @@ using DesignFault = std::optional<ServiceError>;
 // told on `notices` and its values are not used.
 ServiceResult<StoredDriver> ReadStoredDriver(const std::string& archive, int wait_ms, int code,
                                              std::ostream& notices);
+
+// The archive's bytes and its side file as read together under the
+// archive's shared lock.
+struct ArchiveSnapshot {
+    ArchiveImage image;
+    RatedDataLoad rated;
+};
+
+// The archive at `archive` read under its lock (waited for `wait_ms`);
+// Storage when it cannot be read.  No file there is an empty archive.
+ServiceResult<ArchiveSnapshot> ReadArchiveSnapshot(const std::string& archive, int wait_ms);
+
+// The used record `code` of a snapshot of the archive at `archive`, as
+// ReadStoredDriver gives it.
+ServiceResult<StoredDriver> StoredDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code,
+                                           std::ostream& notices);
+
+// Where a design's driver comes from when not from reading the archive
+// file for it alone: a server's copy of the archive kept in memory.
+class DriverSource {
+public:
+    virtual ~DriverSource() = default;
+    // As ReadStoredDriver of the source's archive.
+    virtual ServiceResult<StoredDriver> Read(int code, std::ostream& notices) const = 0;
+};
+
+// From `source` when there is one, else from the archive file.
+ServiceResult<StoredDriver> ReadStoredDriver(const DriverSource* source, const std::string& archive, int wait_ms,
+                                             int code, std::ostream& notices);
 
 // A number input's value as a single; BadInput naming it (its option's
 // name without dashes) when the text is none.

@@ -74,12 +74,14 @@ int DesignOf(const PlotOptions& p, const SavedDesign& saved, const std::string& 
         ClosedOptions o;
         o.archive = p.archive;
         o.lock_wait_ms = p.lock_wait_ms;
+        o.source = p.source;
         if (!OptionsOf(saved, kClosedFields, file, o, err)) return 1;
         made = ClosedGraphDesigns(o, err);
     } else {
         ReflexOptions o;
         o.archive = p.archive;
         o.lock_wait_ms = p.lock_wait_ms;
+        o.source = p.source;
         if (!OptionsOf(saved, kReflexFields, file, o, err)) return 1;
         made = ReflexGraphDesigns(o, err);
     }

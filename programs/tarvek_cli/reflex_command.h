@@ -13,6 +13,7 @@ namespace tvk::cli {
 struct ReflexOptions {
     std::string archive;
     int lock_wait_ms = 5000;
+    const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     int code = 0;
     std::string pmax, flm, ra = "0";
     std::string align;           // QB3, B4 or C4; "" for a box set by hand

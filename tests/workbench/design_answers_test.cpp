@@ -132,3 +132,38 @@ TEST_F(Workbench, TheOptionTableOffersTheGraphsTheDesignsDraw) {
 
 }  // namespace
 }  // namespace tvk::workbench::test
+
+namespace tvk::workbench::test {
+namespace {
+
+// The server designs from its copy of the archive; a driver another
+// program changes, by replacing the file or writing into it, is designed
+// anew at the next request.
+TEST_F(Workbench, ADriverChangedByAnotherProgramIsDesignedAnew) {
+    const std::string design = R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40})";
+    const std::vector<std::string> args = {"closed", "3", "--pmax", "100", "--flm", "30", "--vb", "40", "--json"};
+    auto client = Client();
+    const std::string before = client.Post("/api/closed", design, "application/json")->body;
+    ASSERT_EQ(before, CommandOut(args));
+    const std::string original = ArchiveBytes();
+
+    const std::string csv = Folder() + "/changed.csv";
+    std::ofstream(csv) << "code,model,DE,CMS,FS,QTS,RE,QMS,MS,QES,MA,BL,VAS,SPL,PA,XC,PO,V\n"
+                          "3,WOOFER 21,168,0.7495944,28,0.36444443,5.8,4.1,33,0.4,0,9.808575,51.433025,89.59663,0,0,0,0\n";
+    std::string out, err;
+    ASSERT_EQ(Command({"import", csv, "--replace"}, out, err), 0) << err;  // the file replaced
+    const std::string changed = ArchiveBytes();
+    const std::string replaced = client.Post("/api/closed", design, "application/json")->body;
+    EXPECT_NE(replaced, before);
+    EXPECT_EQ(replaced, CommandOut(args));
+
+    {  // the old bytes written back into the same file, as a record is saved in place
+        std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
+        file.write(original.data(), std::streamsize(original.size()));
+    }
+    EXPECT_EQ(client.Post("/api/closed", design, "application/json")->body, before);
+    ASSERT_NE(changed, original);
+}
+
+}  // namespace
+}  // namespace tvk::workbench::test
