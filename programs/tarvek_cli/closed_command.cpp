@@ -489,6 +489,12 @@ ServiceResult<std::string> ClosedAnswer(const ClosedOptions& given, DesignPart p
         if (DesignFault failed = WriteRange(o, run, out)) return *failed;
         return out.str();
     }
+    if (part == DesignPart::Plot) {
+        // The graph's design alone: its analyses are the graph's own.
+        const Row row = StepRow(run, 0);
+        if (row.failed) return ServiceError{ServiceErrorKind::Refused, "", row.failure};
+        return DesignGraphDocument(run.graph, {GraphOf(o, run, row.box)}, run.plot_range, PlotFormat::Svg);
+    }
     const ServiceResult<ClosedReport> report = DesignOne(run);
     if (!report) return report.why();
     switch (part) {
@@ -497,7 +503,7 @@ ServiceResult<std::string> ClosedAnswer(const ClosedOptions& given, DesignPart p
     case DesignPart::Saved: return SavedDesignText(SavedOf(o, run));
     case DesignPart::Plot: break;
     }
-    return DesignGraphDocument(run.graph, {GraphOf(o, run, report->row.box)}, run.plot_range, PlotFormat::Svg);
+    return ServiceError{ServiceErrorKind::Storage, "", "no such part of a design"};
 }
 
 ServiceResult<std::vector<GraphDesign>> ClosedGraphDesigns(const ClosedOptions& o, std::ostream& notices) {

@@ -283,6 +283,14 @@ ServiceResult<std::string> ReflexAnswer(const ReflexOptions& given, DesignPart p
     const ReflexOptions o = ForPart(given, part);
     ReflexRun run;
     if (DesignFault bad = Prepare(o, run, notices)) return *bad;
+    if (part == DesignPart::Plot) {
+        // The graph's design alone: its analyses are the graph's own.
+        const ServiceResult<ReflexResult> designed = Design(run);
+        if (!designed) return designed.why();
+        ServiceResult<GraphDesign> graph = GraphDesignOf(o, run, *designed);
+        if (!graph) return graph.why();
+        return DesignGraphDocument(run.graph, {*graph}, run.plot_range, PlotFormat::Svg);
+    }
     const ServiceResult<ReflexReport> report = DesignOne(run);
     if (!report) return report.why();
     switch (part) {
@@ -291,17 +299,15 @@ ServiceResult<std::string> ReflexAnswer(const ReflexOptions& given, DesignPart p
     case DesignPart::Saved: return SavedDesignText(SavedOf(o, run));
     case DesignPart::Plot: break;
     }
-    ServiceResult<GraphDesign> graph = GraphDesignOf(o, run, report->r);
-    if (!graph) return graph.why();
-    return DesignGraphDocument(run.graph, {*graph}, run.plot_range, PlotFormat::Svg);
+    return ServiceError{ServiceErrorKind::Storage, "", "no such part of a design"};
 }
 
 ServiceResult<std::vector<GraphDesign>> ReflexGraphDesigns(const ReflexOptions& o, std::ostream& notices) {
     ReflexRun run;
     if (DesignFault bad = Prepare(o, run, notices)) return *bad;
-    const ServiceResult<ReflexReport> report = DesignOne(run);
-    if (!report) return report.why();
-    ServiceResult<GraphDesign> graph = GraphDesignOf(o, run, report->r);
+    const ServiceResult<ReflexResult> designed = Design(run);
+    if (!designed) return designed.why();
+    ServiceResult<GraphDesign> graph = GraphDesignOf(o, run, *designed);
     if (!graph) return graph.why();
     return std::vector<GraphDesign>{*graph};
 }
