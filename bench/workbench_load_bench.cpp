@@ -5,7 +5,9 @@
 // (in all and a route), the latency percentiles and the errors under load,
 // and the clients that were never answered.
 //
-//   workbench_load_bench [CLIENTS [SECONDS]]     at most 200 clients, 60 s
+//   workbench_load_bench [CLIENTS [SECONDS [ONLY]]]  at most 200 clients, 60 s;
+//   ONLY: the designs whose address or body holds it, then the floor: a
+//   minimal server of the same library giving the same bytes
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -32,7 +34,14 @@ const char* const kDesigns[][2] = {
     {"/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4", "xlin": 6})"},
     {"/api/closed", R"({"code": 2, "pmax": 60, "flm": 35, "fc": 55, "xlin": 4.5})"},
     {"/api/reflex", R"({"code": 4, "pmax": 150, "flm": 25, "vb": 90, "fb": 28, "ql": 7})"},
+    // A page's graph, asked for by its address alone.
+    {"/plot/reflex.svg?code=3&pmax=100&flm=30&align=B4", nullptr},
 };
+
+// A design posted, or a graph fetched when it has no body.
+httplib::Result Ask(httplib::Client& c, const char* const (&design)[2]) {
+    return design[1] ? c.Post(design[0], design[1], "application/json") : c.Get(design[0]);
+}
 
 // What each design costs alone: one client, `count` requests of it in a
 // row; the mean in milliseconds.
@@ -43,9 +52,9 @@ void PrintSingleCosts(int port, const std::string& token, int count) {
     c.set_default_headers({{"X-Tarvek-Token", token}});
     for (const auto& design : kDesigns) {
         const auto start = Clock::now();
-        for (int i = 0; i < count; ++i) c.Post(design[0], design[1], "application/json");
+        for (int i = 0; i < count; ++i) (void)Ask(c, design);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / count;
-        std::printf("alone: %-12s %-72s %.2f ms\n", design[0], design[1], ms);
+        std::printf("alone: %-12s %-72s %.2f ms\n", design[0], design[1] ? design[1] : "", ms);
     }
 }
 
@@ -58,9 +67,121 @@ struct ClientRecord {
 
 }  // namespace
 
+// The designs whose address holds `only` (all for "").
+std::vector<const char* const*> Chosen(const std::string& only) {
+    std::vector<const char* const*> chosen;
+    for (const auto& design : kDesigns)
+        if (std::string(design[0]).find(only) != std::string::npos || (design[1] && std::string(design[1]).find(only) != std::string::npos))
+            chosen.push_back(design);
+    return chosen;
+}
+
+// `clients` clients asking for `designs` in turn for `seconds`; prints the
+// throughput, the latencies and the errors under `title`.
+bool Load(const char* title, int port, const std::string& token, int clients, int seconds,
+          const std::vector<const char* const*>& designs) {
+    std::vector<ClientRecord> records(static_cast<size_t>(clients));
+    std::atomic<bool> go{false};
+    const auto started = Clock::now();
+    const auto end = started + std::chrono::seconds(seconds);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client c("127.0.0.1", port);
+            c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
+            c.set_default_headers({{"X-Tarvek-Token", token}});
+            ClientRecord& r = records[size_t(i)];
+            while (!go) std::this_thread::yield();
+            for (size_t n = size_t(i); Clock::now() < end; ++n) {
+                const char* const* design = designs[n % designs.size()];
+                const auto start = Clock::now();
+                const auto res = design[1] ? c.Post(design[0], design[1], "application/json") : c.Get(design[0]);
+                r.latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                if (res && res->status == 200) {
+                    ++r.answered[design[0]];
+                    if (r.first_answer_ms < 0)
+                        r.first_answer_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                }
+                if (!res || res->status != 200) {
+                    ++r.errors;
+                    std::fprintf(stderr, "error: %s\n",
+                                 res ? std::to_string(res->status).c_str() : httplib::to_string(res.error()).c_str());
+                }
+            }
+        });
+    }
+    go = true;
+    for (auto& t : threads) t.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+
+    std::vector<double> all;
+    long errors = 0, unanswered = 0;
+    double first_answer_ms = 0;
+    std::map<std::string, long> routes;
+    for (const auto& r : records) {
+        all.insert(all.end(), r.latencies_ms.begin(), r.latencies_ms.end());
+        errors += r.errors;
+        unanswered += r.answered.empty();
+        first_answer_ms = std::max(first_answer_ms, r.first_answer_ms);
+        for (const auto& [route, count] : r.answered) routes[route] += count;
+    }
+    std::sort(all.begin(), all.end());
+    const auto percentile = [&](double p) { return all.empty() ? 0.0 : all[size_t(p * double(all.size() - 1))]; };
+    std::printf("%s: %d clients, %.1f s: %zu answers, %.0f a second\n", title, clients, elapsed, all.size(),
+                double(all.size()) / elapsed);
+    for (const auto& [route, count] : routes) std::printf("  %-12s %.0f a second\n", route.c_str(), double(count) / elapsed);
+    std::printf("latency: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n", percentile(0.5),
+                percentile(0.99), all.empty() ? 0.0 : all.back());
+    std::printf("errors: %ld; clients never answered: %ld of %d; the last first answer after %.0f ms\n", errors,
+                unanswered, clients, first_answer_ms);
+    return errors == 0;
+}
+
+// The floor: a minimal server of the same library, on a pool of as many
+// workers as the workbench's, answering each address with the bytes the
+// workbench gave for it.
+bool LoadFloor(int port, const std::string& token, int clients, int seconds,
+               const std::vector<const char* const*>& designs) {
+    std::map<std::string, std::string> bodies;
+    {
+        httplib::Client c("127.0.0.1", port);
+        c.set_default_headers({{"X-Tarvek-Token", token}});
+        for (const char* const* d : designs) {
+            const auto res = d[1] ? c.Post(d[0], d[1], "application/json") : c.Get(d[0]);
+            bodies[std::string(d[0]) + (d[1] ? d[1] : "")] = res ? res->body : "";
+        }
+    }
+    httplib::Server floor;
+    floor.new_task_queue = [] { return new httplib::ThreadPool(tvk::workbench::kWorkers); };
+    floor.set_tcp_nodelay(true);
+    floor.set_keep_alive_max_count(1000);
+    const auto answer = [&](const httplib::Request& req, httplib::Response& res) {
+        const auto found = bodies.find(req.target + req.body);
+        res.set_content(found == bodies.end() ? std::string() : found->second, "application/json");
+    };
+    floor.Get(".*", answer);
+    floor.Post(".*", answer);
+    const int floor_port = floor.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { floor.listen_after_bind(); });
+    while (!floor.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool ok = Load("floor", floor_port, token, clients, seconds, designs);
+    floor.stop();
+    serving.join();
+    return ok;
+}
+
 int main(int argc, char** argv) {
     const int clients = std::clamp(argc > 1 ? std::atoi(argv[1]) : 50, 1, 200);
     const int seconds = std::clamp(argc > 2 ? std::atoi(argv[2]) : 10, 1, 60);
+    // Only the designs whose address or body holds this text ("plot",
+    // "reflex", ...), and the floor of the library for the same answers.
+    const std::string only = argc > 3 ? argv[3] : "";
+    const std::vector<const char* const*> designs = Chosen(only);
+    if (designs.empty()) {
+        std::fprintf(stderr, "no design of the benchmark's holds \"%s\"\n", only.c_str());
+        return 2;
+    }
 
     const auto folder = std::filesystem::temp_directory_path() / ("tarvek-load-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -80,64 +201,10 @@ int main(int argc, char** argv) {
     }
     std::thread serving([&] { server.Run(); });
     PrintSingleCosts(server.port(), server.token(), 100);
-
-    std::vector<ClientRecord> records(static_cast<size_t>(clients));
-    std::atomic<bool> go{false};
-    const auto started = Clock::now();
-    const auto end = started + std::chrono::seconds(seconds);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < clients; ++i) {
-        threads.emplace_back([&, i] {
-            httplib::Client c("127.0.0.1", server.port());
-            c.set_keep_alive(true);
-            c.set_tcp_nodelay(true);
-            c.set_default_headers({{"X-Tarvek-Token", server.token()}});
-            ClientRecord& r = records[size_t(i)];
-            while (!go) std::this_thread::yield();
-            for (size_t n = size_t(i); Clock::now() < end; ++n) {
-                const auto& design = kDesigns[n % std::size(kDesigns)];
-                const auto start = Clock::now();
-                const auto res = c.Post(design[0], design[1], "application/json");
-                r.latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-                if (res && res->status == 200) {
-                    ++r.answered[design[0]];
-                    if (r.first_answer_ms < 0)
-                        r.first_answer_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-                }
-                if (!res || res->status != 200) {
-                    ++r.errors;
-                    std::fprintf(stderr, "error: %s\n",
-                                 res ? std::to_string(res->status).c_str() : httplib::to_string(res.error()).c_str());
-                }
-            }
-        });
-    }
-    go = true;
-    for (auto& t : threads) t.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    bool ok = Load("workbench", server.port(), server.token(), clients, seconds, designs);
+    if (!only.empty()) ok = LoadFloor(server.port(), server.token(), clients, seconds, designs) && ok;
     server.Stop();
     serving.join();
     std::filesystem::remove_all(folder);
-
-    std::vector<double> all;
-    long errors = 0, unanswered = 0;
-    double first_answer_ms = 0;
-    std::map<std::string, long> routes;
-    for (const auto& r : records) {
-        all.insert(all.end(), r.latencies_ms.begin(), r.latencies_ms.end());
-        errors += r.errors;
-        unanswered += r.answered.empty();
-        first_answer_ms = std::max(first_answer_ms, r.first_answer_ms);
-        for (const auto& [route, count] : r.answered) routes[route] += count;
-    }
-    std::sort(all.begin(), all.end());
-    const auto percentile = [&](double p) { return all.empty() ? 0.0 : all[size_t(p * double(all.size() - 1))]; };
-    std::printf("%d clients, %.1f s: %zu designs, %.0f a second\n", clients, elapsed, all.size(),
-                double(all.size()) / elapsed);
-    for (const auto& [route, count] : routes) std::printf("  %-12s %.0f a second\n", route.c_str(), double(count) / elapsed);
-    std::printf("latency: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n", percentile(0.5),
-                percentile(0.99), all.empty() ? 0.0 : all.back());
-    std::printf("errors: %ld; clients never answered: %ld of %d; the last first answer after %.0f ms\n", errors,
-                unanswered, clients, first_answer_ms);
-    return errors == 0 ? 0 : 1;
+    return ok ? 0 : 1;
 }

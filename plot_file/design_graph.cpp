@@ -190,6 +190,35 @@ void Overlay(const KindInfo& k, const std::vector<GraphDesign>& designs, PlotReq
 
 std::string_view GraphKindName(GraphKind kind) { return Info(kind).name; }
 
+std::span<const GraphKindChoice> GraphKindChoices() {
+    struct Choice {
+        GraphKind kind;
+        const char* label;
+        bool closed_box;
+    };
+    static constexpr Choice kChoices[] = {
+        {GraphKind::Level, "level", true},
+        {GraphKind::Excursion, "cone excursion", true},
+        {GraphKind::GroupDelay, "group delay", true},
+        {GraphKind::Impedance, "impedance", true},
+        {GraphKind::PortSpeed, "port air speed", false},
+        {GraphKind::MaxSpl, "maximum SPL (needs XLIN)", true},
+    };
+    static_assert(std::size(kChoices) == std::size(kKinds));
+    static const std::vector<GraphKindChoice> choices = [] {
+        std::vector<GraphKindChoice> all;
+        for (const Choice& c : kChoices) all.push_back({GraphKindName(c.kind), c.label, c.closed_box});
+        return all;
+    }();
+    return choices;
+}
+
+std::string GraphKindList() {
+    std::string list;
+    for (const KindInfo& k : kKinds) list += (list.empty() ? "" : ", ") + std::string(k.name);
+    return list;
+}
+
 std::optional<GraphKind> GraphKindNamed(std::string_view name) {
     for (const KindInfo& k : kKinds)
         if (name == k.name) return k.kind;

@@ -27,6 +27,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,17 @@ enum class GraphKind { Level, Excursion, GroupDelay, Impedance, PortSpeed, MaxSp
 // "level", "excursion", "group-delay", "impedance", "port-speed", "max-spl".
 [[nodiscard]] std::string_view GraphKindName(GraphKind kind);
 [[nodiscard]] std::optional<GraphKind> GraphKindNamed(std::string_view name);
+
+// The kinds as a choice offers them: the name, the choice's words, and
+// whether a closed box has the quantity.
+struct GraphKindChoice {
+    std::string_view name;
+    std::string_view label;
+    bool closed_box;
+};
+[[nodiscard]] std::span<const GraphKindChoice> GraphKindChoices();
+// "level, excursion, group-delay, impedance, port-speed, max-spl".
+[[nodiscard]] std::string GraphKindList();
 
 // The most designs one graph overlays.
 constexpr int kMostOverlaid = 12;

@@ -35,9 +35,11 @@
 // For a design that gives no -3 dB frequency of its own, LowestRiseThrough
 // (plot_file/curve_crossing.h) finds where a level curve first reaches one.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/result.h"
@@ -137,5 +139,20 @@ inline PlotOutcome WritePlotFile(const PlotRequest& plot, const std::string& pat
     const Result<void> written = WritePlot(plot, path);
     return {written ? std::string() : written.why().text};
 }
+
+// Where a plot's bytes go, a piece at a time (a file, a string, an
+// answer): no error, or the error that ends the plot there.
+using PlotSink = std::function<std::error_code(const void* data, size_t size)>;
+
+// The plot of a request CheckPlotRequest passed, in `format`, to `sink`:
+// no error, the sink's first error, or PlotNotDrawn().
+std::error_code WritePlot(const PlotRequest& plot, PlotFormat format, const PlotSink& sink);
+
+// The error of a picture cairo could not draw (out of memory).
+std::error_code PlotNotDrawn();
+
+// The plot as a document in memory, with no file anywhere; the reason
+// when it cannot be drawn.
+Result<std::string> PlotDocument(const PlotRequest& plot, PlotFormat format);
 
 }  // namespace tvk

@@ -212,6 +212,49 @@ Result<void> CheckPlotRequest(const PlotRequest& plot) {
     return {};
 }
 
+namespace {
+
+// The distance of p from the segment a-b.
+double DistanceToSegment(const ScenePoint& p, const ScenePoint& a, const ScenePoint& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Marks the points of first..last that the drawing needs, the farthest
+// from the chord first (Douglas and Peucker's way), without recursion.
+void MarkNeeded(const std::vector<ScenePoint>& points, double tolerance, std::vector<char>& keep) {
+    std::vector<std::pair<size_t, size_t>> spans = {{0, points.size() - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        double farthest = 0;
+        size_t at = first;
+        for (size_t i = first + 1; i < last; ++i)
+            if (const double d = DistanceToSegment(points[i], points[first], points[last]); d > farthest) {
+                farthest = d;
+                at = i;
+            }
+        if (farthest <= tolerance) continue;
+        keep[at] = 1;
+        spans.push_back({first, at});
+        spans.push_back({at, last});
+    }
+}
+
+}  // namespace
+
+std::vector<ScenePoint> Thinned(const std::vector<ScenePoint>& points, double tolerance) {
+    if (points.size() <= 2) return points;
+    std::vector<char> keep(points.size(), 0);
+    keep.front() = keep.back() = 1;
+    MarkNeeded(points, tolerance, keep);
+    std::vector<ScenePoint> kept;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (keep[i]) kept.push_back(points[i]);
+    return kept;
+}
+
 std::vector<std::vector<ScenePoint>> ClipToBand(const std::vector<ScenePoint>& samples,
                                                 const std::vector<bool>& finite, double top, double bottom) {
     std::vector<std::vector<ScenePoint>> pieces;
@@ -313,8 +356,9 @@ PlotScene BuildPlotScene(const PlotRequest& plot) {
         std::vector<ScenePoint> points;
         for (size_t i = 0; i < freqs.size(); ++i)
             points.push_back({a.X(freqs[i]), sampled[c].finite[i] ? Y(a, curve.axis, sampled[c].values[i]) : 0});
-        SceneLine line = Line(ClipToBand(points, sampled[c].finite, a.frame.top, a.frame.bottom),
-                              curve.style.colour, curve.style.width, "curve", curve.style.dash);
+        std::vector<std::vector<ScenePoint>> pieces = ClipToBand(points, sampled[c].finite, a.frame.top, a.frame.bottom);
+        for (std::vector<ScenePoint>& piece : pieces) piece = Thinned(piece, kCurveTolerance);
+        SceneLine line = Line(std::move(pieces), curve.style.colour, curve.style.width, "curve", curve.style.dash);
         line.id = "curve-" + std::to_string(c + 1);
         scene.items.push_back(std::move(line));
     }

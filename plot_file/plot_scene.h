@@ -71,6 +71,17 @@ PlotScene BuildPlotScene(const PlotRequest& plot);
 std::vector<std::vector<ScenePoint>> ClipToBand(const std::vector<ScenePoint>& samples,
                                                 const std::vector<bool>& finite, double top, double bottom);
 
+// The points of a polyline that its drawing needs: those within
+// `tolerance` canvas units of the line through the points kept on either
+// side are left out (the first and the last are always kept), so that a
+// smooth curve of hundreds of samples is drawn by the few dozen points
+// that its pixels show.
+std::vector<ScenePoint> Thinned(const std::vector<ScenePoint>& points, double tolerance);
+
+// How far a thinned curve may stray from its samples: a tenth of a canvas
+// unit, far below what a screen or a printed page tells apart.
+constexpr double kCurveTolerance = 0.1;
+
 // Text fit for any output: invalid UTF-8 as U+FFFD, control characters as
 // blanks.
 std::string CleanText(const std::string& text);

@@ -1,5 +1,5 @@
-// The routes of the API: each one the tarvek command's answer for the same
-// inputs, through the command bridge.
+// The driver routes of the API: each the service's report for the same
+// inputs as the tarvek command's, in the same encoding.
 #include <nlohmann/json.hpp>
 
 #include "archive/whole_archive.h"
@@ -16,26 +16,10 @@ namespace tvk::workbench {
 
 namespace {
 
-int StatusOf(Outcome o) {
-    switch (o) {
-    case Outcome::Done: return 200;
-    case Outcome::BadInput: return 400;
-    case Outcome::Missing: return 404;
-    case Outcome::Changed: return 409;
-    case Outcome::Refused: return 422;
-    case Outcome::Failed: return 500;
-    }
-    return 500;
-}
-
 constexpr const char* kJson = "application/json";
 
+}  // namespace
 
-constexpr const char* kSvg = "image/svg+xml";
-
-// The parameters of the address alone: the library would add those of a
-// form-encoded body, which a design's inputs never are.  False, with the
-// refusal sent, when one holds a control character.
 bool AddressInputs(const httplib::Request& req, httplib::Response& res, DesignInputs& inputs) {
     const size_t q = req.target.find('?');
     const std::string_view query = q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);
@@ -51,86 +35,10 @@ bool PlainAddress(const httplib::Request& req, httplib::Response& res) {
     return AddressInputs(req, res, unused);
 }
 
-// A design's answer of one kind: its --json, its --curves file, its --save
-// file, each for the inputs of the request's JSON body.
-using DesignAnswer = Answer (CommandBridge::*)(DesignKind, const DesignInputs&) const;
-
-void SendDesign(const CommandBridge& bridge, DesignAnswer answer, DesignKind kind, const httplib::Request& req,
-                httplib::Response& res) {
-    DesignInputs inputs;
-    std::string reason;
-    if (!PlainAddress(req, res)) return;
-    if (!ReadDesignInputs(req.body, inputs, reason)) return SendError(res, 400, reason);
-    SendAnswer(res, (bridge.*answer)(kind, inputs), kJson);
-}
-
-void SendPlot(const CommandBridge& bridge, DesignKind kind, const httplib::Request& req, httplib::Response& res) {
-    DesignInputs inputs;
-    if (AddressInputs(req, res, inputs)) SendAnswer(res, bridge.Plot(kind, inputs), kSvg);
-}
-
-// The kept designs drawn in one graph: the body a JSON array of designs
-// as --save writes them, the graph's kind and range in the address.  A
-// design made again for a driver changed since is drawn, and told in a
-// header (its text percent-encoded, as an address is).
-void SendOverlay(const CommandBridge& bridge, const httplib::Request& req, httplib::Response& res) {
-    std::vector<std::string> designs;
-    std::string reason;
-    DesignInputs plot_inputs;
-    if (!AddressInputs(req, res, plot_inputs)) return;
-    if (!ReadSavedDesigns(req.body, designs, reason)) return SendError(res, 400, reason);
-    const Answer a = bridge.Overlay(designs, plot_inputs);
-    SendAnswer(res, a, kSvg);
-    if (a.outcome == Outcome::Done && !a.error.empty())
-        res.set_header("X-Tarvek-Notice", PercentEncoded(a.error));
-}
-
-}  // namespace
-
 void SendError(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
     res.set_content(nlohmann::json{{"error", message}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
                     kJson);
-}
-
-void SendError(httplib::Response& res, const service::ServiceError& error) {
-    SendError(res, service::AnswerFor(error.kind).http_status, error.reason);
-}
-
-void SendAnswer(httplib::Response& res, const Answer& a, const char* content_type) {
-    if (!a.tag.empty()) res.set_header("ETag", a.tag);
-    if (a.outcome != Outcome::Done) return SendError(res, StatusOf(a.outcome), a.error);
-    res.status = 200;
-    res.set_content(a.body, content_type);
-}
-
-void AddApiRoutes(httplib::Server& server, const CommandBridge& bridge) {
-    struct DesignRoute {
-        const char* path;
-        DesignAnswer answer;
-        DesignKind kind;
-    };
-    static constexpr DesignRoute kDesignRoutes[] = {
-        {"/api/closed", &CommandBridge::Design, DesignKind::Closed},
-        {"/api/reflex", &CommandBridge::Design, DesignKind::Reflex},
-        {"/api/closed/curves", &CommandBridge::Curves, DesignKind::Closed},
-        {"/api/reflex/curves", &CommandBridge::Curves, DesignKind::Reflex},
-        {"/api/closed/saved", &CommandBridge::Saved, DesignKind::Closed},
-        {"/api/reflex/saved", &CommandBridge::Saved, DesignKind::Reflex},
-    };
-    for (const DesignRoute& r : kDesignRoutes)
-        server.Post(r.path, [&bridge, r](const httplib::Request& req, httplib::Response& res) {
-            SendDesign(bridge, r.answer, r.kind, req, res);
-        });
-    server.Post("/plot/compare.svg", [&](const httplib::Request& req, httplib::Response& res) {
-        SendOverlay(bridge, req, res);
-    });
-    server.Get("/plot/closed.svg", [&](const httplib::Request& req, httplib::Response& res) {
-        SendPlot(bridge, DesignKind::Closed, req, res);
-    });
-    server.Get("/plot/reflex.svg", [&](const httplib::Request& req, httplib::Response& res) {
-        SendPlot(bridge, DesignKind::Reflex, req, res);
-    });
 }
 
 namespace {
@@ -156,7 +64,7 @@ void SendNotices(httplib::Response& res, std::string notices) {
 
 // A driver as the command's show --json gives it, with its validator.
 void SendDriver(httplib::Response& res, const service::ServiceResult<service::DriverReport>& driver, const char* body = nullptr) {
-    if (!driver) return SendError(res, driver.why());
+    if (!driver) return SendServiceError(res, driver.why());
     res.set_header("ETag", driver->tag);
     res.status = 200;
     res.set_content(body ? std::string(body) : service::DriverJson(*driver), kJson);
@@ -164,7 +72,7 @@ void SendDriver(httplib::Response& res, const service::ServiceResult<service::Dr
 
 void SendExport(httplib::Response& res, const service::ArchivePlace& place, bool json) {
     const service::ServiceResult<service::DriverExport> drivers = service::ExportDrivers(place);
-    if (!drivers) return SendError(res, drivers.why());
+    if (!drivers) return SendServiceError(res, drivers.why());
     res.status = 200;
     if (json) res.set_content(service::ExportJson(*drivers), kJson);
     else res.set_content(service::ExportCsv(*drivers), "text/csv; charset=utf-8");
@@ -186,7 +94,7 @@ void AddDriverRoutes(httplib::Server& server, const service::ArchivePlace& place
     const std::string driver_path = DriverPath();
     server.Get("/api/drivers", [place](const httplib::Request&, httplib::Response& res) {
         const service::ServiceResult<service::DriverList> list = service::ListDrivers(place);
-        if (!list) return SendError(res, list.why());
+        if (!list) return SendServiceError(res, list.why());
         res.status = 200;
         res.set_content(service::DriverListJson(*list), kJson);
     });

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/command_bridge.h"
+#include "workbench/design_desk.h"
 
 namespace tvk::workbench {
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "workbench/access_token.h"
-#include "workbench/command_bridge.h"
+#include "workbench/design_desk.h"
 #include "workbench/connection_limit.h"
 #include "workbench/gate.h"
 #include "workbench/request_guard.h"
@@ -61,7 +61,7 @@ bool IsLoopback(const std::string& address) {
 
 struct WorkbenchServer::Impl {
     ServerSettings settings;
-    CommandBridge bridge;
+    DesignDesk desk;
     GuardSettings guard;
     std::optional<KeyExchange> key;  // drawn with the token, at Bind
     RequestLog log;
@@ -76,7 +76,7 @@ struct WorkbenchServer::Impl {
     std::atomic<bool> stop_asked{false}, finished{false};
 
     explicit Impl(ServerSettings s)
-        : settings(std::move(s)), bridge(settings.archive, settings.lock_wait_ms),
+        : settings(std::move(s)), desk(settings.archive, settings.lock_wait_ms),
           log(settings.log, settings.log_requests) {}
     // A socket bound but never served is given back (the library lets go
     // of it only at the end of serving).
@@ -122,8 +122,8 @@ struct WorkbenchServer::Impl {
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             return Admit(req, res);
         });
-        AddApiRoutes(server, bridge);
         AddDriverRoutes(server, {settings.archive, settings.lock_wait_ms});
+        AddDesignRoutes(server, desk);
         AddSessionRoute(server, *key);
         AddPageRoutes(server);
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

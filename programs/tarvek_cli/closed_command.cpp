@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -104,8 +105,9 @@ ResultSet Results(const Row& row, Sizing sizing) {
 // column widths come from a first run over the steps, or a JSON array.
 class RangeWriter {
 public:
-    RangeWriter(const Driver& d, ClosedInputs in, const ValueRange& range, float pi, const AnalysisInputs& analysis)
-        : d_(d), in_(in), range_(range), pi_(pi), analysis_(analysis) {
+    RangeWriter(const Driver& d, ClosedInputs in, const ValueRange& range, float pi, const AnalysisInputs& analysis,
+                unsigned most_threads)
+        : d_(d), in_(in), range_(range), pi_(pi), analysis_(analysis), most_threads_(most_threads) {
         for (size_t i = 0; i < kItemCount; ++i) given_[i] = Given(kItems[i], in.sizing);
         line_.reserve(1024);
     }
@@ -170,7 +172,6 @@ public:
 
 private:
     static constexpr long kJsonBlock = 1024;
-    static constexpr unsigned kMostThreads = 8;
 
     Row Step(long s) const {
         ClosedInputs in = in_;
@@ -207,8 +208,8 @@ private:
     }
 
     // work(0) ... work(count - 1), shared among the cores.
-    static void ForEachStep(long count, const std::function<void(long)>& work) {
-        const unsigned cores = std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
+    void ForEachStep(long count, const std::function<void(long)>& work) const {
+        const unsigned cores = std::max(1u, std::min(most_threads_, std::thread::hardware_concurrency()));
         const long threads = std::min<long>(cores, (count + 15) / 16);
         std::vector<std::thread> pool;
         for (long t = 1; t < threads; ++t)
@@ -236,6 +237,7 @@ private:
     const ValueRange& range_;
     float pi_;
     const AnalysisInputs& analysis_;
+    unsigned most_threads_;
     bool given_[kItemCount];
     std::string line_;
 };
@@ -253,67 +255,73 @@ struct ClosedRun {
     float pi = 0;
 };
 
-bool Usage(std::ostream& err, const std::string& message) {
-    err << "tarvek closed: " << message << "\n";
-    return false;
+// A reader's reason without the option it begins with ("--vb: ...").
+std::string WithoutOption(const std::string& text) {
+    const size_t colon = text.find(": ");
+    return text.starts_with("--") && colon != std::string::npos ? text.substr(colon + 2) : text;
 }
 
-// The options read and checked: false with the message of bad usage.
-bool ReadOptions(const ClosedOptions& o, ClosedRun& run, std::ostream& err) {
+ServiceError BadUsage(const char* input, std::string reason) {
+    return {ServiceErrorKind::BadInput, input, std::move(reason)};
+}
+
+// The options read and checked: BadInput for bad usage.
+DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
+    if (!o.fc.empty() && !o.vb.empty()) return BadUsage("fc", "give the box by --fc or by --vb, not both");
+    if (o.fc.empty() && o.vb.empty()) return BadUsage("fc", "give the box by --fc or by --vb");
     ClosedInputs& in = run.in;
     const bool by_frequency = !o.fc.empty();
     in.sizing = by_frequency ? Sizing::ByFrequency : Sizing::ByVolume;
-    if (!ReadOption("--pmax", o.pmax, in.PMAX, err) || !ReadOption("--flm", o.flm, in.FLM, err) ||
-        !ReadOption("--ra", o.ra, in.RA, err) || !ReadAnalysisNumbers(o.analysis, run.analysis, err))
-        return false;
+    if (DesignFault bad = ReadNumber("pmax", o.pmax, in.PMAX)) return bad;
+    if (DesignFault bad = ReadNumber("flm", o.flm, in.FLM)) return bad;
+    if (DesignFault bad = ReadNumber("ra", o.ra, in.RA)) return bad;
+    if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
     Result<ValueRange> range = ValueRange::Read(by_frequency ? "--fc" : "--vb", by_frequency ? o.fc : o.vb);
-    if (!range) return Usage(err, Shown(range.why().text));
+    if (!range) return BadUsage(by_frequency ? "fc" : "vb", WithoutOption(range.why().text));
     run.range = *range;
-    if (!ReadGraphKind(o.analysis.graph, run.graph, err)) return false;
+    if (DesignFault bad = ReadGraphKind(o.analysis.graph, run.graph)) return bad;
     const bool ranged = run.range.ranged();
     if (!o.plot.empty()) {
         if (ranged && run.range.count() > kMostOverlaid)
-            return Usage(err, "--plot draws at most " + std::to_string(kMostOverlaid) +
-                                  " steps of a range in one graph; this range has " +
-                                  std::to_string(run.range.count()));
-        if (!ReadPlotRequest(o.plot, o.from, o.to, run.plot_range, err)) return false;
+            return BadUsage("", "--plot draws at most " + std::to_string(kMostOverlaid) +
+                                        " steps of a range in one graph; this range has " +
+                                        std::to_string(run.range.count()));
+        if (DesignFault bad = ReadPlotRequest(o.plot, o.from, o.to, run.plot_range)) return bad;
     }
     if (!o.analysis.curves.empty()) {
-        if (ranged) return Usage(err, "--curves tabulates one design, not a range");
-        if (!CheckCurvesFile(o.analysis.curves, err) || !ReadFrequencyRange(o.from, o.to, run.curves_range, err))
-            return false;
+        if (ranged) return BadUsage("", "--curves tabulates one design, not a range");
+        if (DesignFault bad = CheckCurvesFile(o.analysis.curves)) return bad;
+        if (DesignFault bad = ReadFrequencyRange(o.from, o.to, run.curves_range)) return bad;
     }
     if (!o.analysis.save.empty()) {
-        if (ranged) return Usage(err, "--save keeps one design, not a range");
-        if (!CheckSaveFile(o.analysis.save, err)) return false;
+        if (ranged) return BadUsage("", "--save keeps one design, not a range");
+        if (DesignFault bad = CheckSaveFile(o.analysis.save)) return bad;
     }
-    return true;
+    return std::nullopt;
 }
 
-// The options, then the driver and its rated data: 0, or the exit status.
-int Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& err) {
-    if (!ReadOptions(o, run, err)) return 2;
-    if (!ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, run.stored, err)) return 1;
+// The options, then the driver and its rated data.
+DesignFault Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& notices) {
+    if (DesignFault bad = ReadOptions(o, run)) return bad;
+    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, notices);
+    if (!stored) return stored.why();
+    run.stored = std::move(stored).value();
     // The driver first, as the designer has it before any box value is
     // typed: a driver that lacks values is told as such, not as the first
     // input its missing values make impossible.
     run.pi = ComputePi();
     const Designed<Driver> driver = PrepareDriver(run.stored.record, Designer::ClosedBox, run.pi);
-    if (!driver.ok()) {
-        err << "tarvek closed: " << driver.refusal().Message() << "\n";
-        return 1;
-    }
-    {
-        // The fields that do not change from step to step; each step's
-        // size is refused in its own row.
-        if (const auto refused = RefusedClosedInputs(run.in, run.stored.record, false)) {
-            err << "tarvek closed: " << refused->Message() << "\n";
-            return 1;
-        }
-    }
-    if (!CheckAnalysisInputs(o.analysis, run.stored, run.analysis, err)) return 1;
+    if (!driver.ok()) return RefusedBy(driver.refusal());
+    // The fields that do not change from step to step; each step's size
+    // is refused in its own row.
+    if (const auto refused = RefusedClosedInputs(run.in, run.stored.record, false)) return RefusedBy(*refused);
+    if (DesignFault refused = CheckAnalysisInputs(o.analysis, run.stored, run.analysis)) return refused;
     run.driver = driver.design();
-    return 0;
+    return std::nullopt;
+}
+
+std::string HeadOf(const ClosedOptions& o, const ClosedRun& run) {
+    return "\"code\": " + std::to_string(o.code) + ", \"model\": " + JsonString(run.stored.model);
 }
 
 Row StepRow(const ClosedRun& run, long s) {
@@ -328,13 +336,14 @@ GraphDesign GraphOf(const ClosedOptions& o, const ClosedRun& run, const ClosedBo
                              AnalyseClosedDesign(b, *run.driver, run.analysis), rated);
 }
 
-// The steps' graph designs; false when a step failed (told on `err`).
-bool StepDesigns(const ClosedOptions& o, const ClosedRun& run, std::vector<GraphDesign>& designs, std::ostream& err) {
+// The steps' graph designs; false when a step failed (told on `notices`).
+bool StepDesigns(const ClosedOptions& o, const ClosedRun& run, std::vector<GraphDesign>& designs,
+                 std::ostream& notices) {
     bool all = true;
     for (long s = 0; s < run.range.count(); ++s) {
         const Row row = StepRow(run, s);
         if (row.failed) {
-            err << "tarvek closed: step " << s + 1 << " cannot be computed: " << Shown(row.failure) << "\n";
+            notices << "tarvek closed: step " << s + 1 << " cannot be computed: " << Shown(row.failure) << "\n";
             all = false;
         } else {
             designs.push_back(GraphOf(o, run, row.box));
@@ -357,71 +366,154 @@ SavedDesign SavedOf(const ClosedOptions& o, const ClosedRun& run) {
     return s;
 }
 
-int RunRange(const ClosedOptions& o, const ClosedRun& run, const std::string& head, std::ostream& out,
-             std::ostream& err) {
-    RangeWriter writer(*run.driver, run.in, run.range, run.pi, run.analysis);
+ServiceError SomeStepsFailed() { return {ServiceErrorKind::Refused, "", "some steps cannot be computed"}; }
+
+// The steps' graph of the run, in memory.
+ServiceResult<std::string> RangeGraph(const ClosedOptions& o, const ClosedRun& run, PlotFormat format,
+                                      std::ostream& notices) {
+    std::vector<GraphDesign> designs;
+    StepDesigns(o, run, designs, notices);
+    if (designs.empty()) return SomeStepsFailed();
+    return DesignGraphDocument(run.graph, designs, run.plot_range, format);
+}
+
+// The range's report, table or JSON, a row at a time on `out`; Refused
+// when a step failed (the rows written all the same).
+DesignFault WriteRange(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
+    RangeWriter writer(*run.driver, run.in, run.range, run.pi, run.analysis, o.most_threads);
     bool failed = false;
     if (o.json) {
-        failed = writer.WriteJson(out, head);
+        failed = writer.WriteJson(out, HeadOf(o, run));
     } else {
         out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
         failed = writer.WriteTable(out);
     }
-    if (failed) err << "tarvek closed: some steps cannot be computed\n";
-    if (!o.plot.empty()) {
-        std::vector<GraphDesign> designs;
-        StepDesigns(o, run, designs, err);
-        if (!designs.empty() && !WriteDesignGraph(run.graph, designs, run.plot_range, o.plot, err)) return 1;
-    }
-    return failed ? 1 : 0;
+    if (failed) return SomeStepsFailed();
+    return std::nullopt;
+}
+
+// One design's report: its panel and the analyses beyond it.
+struct ClosedReport {
+    Row row;
+    ResultSet results, beyond;
+};
+
+ServiceResult<ClosedReport> DesignOne(const ClosedRun& run) {
+    ClosedReport r;
+    r.row = StepRow(run, 0);
+    if (r.row.failed) return ServiceError{ServiceErrorKind::Refused, "", r.row.failure};
+    r.results = Results(r.row, run.in.sizing);
+    const DesignAnalyses analyses = AnalyseClosedDesign(r.row.box, *run.driver, run.analysis);
+    r.beyond.values = AnalysisValues(&analyses, KeysOf(run.analysis));
+    return r;
+}
+
+// The one encoder of a design's JSON, --json's and the workbench's.
+std::string ReportJson(const ClosedOptions& o, const ClosedRun& run, const ClosedReport& r) {
+    ResultSet all = r.results;
+    all.values.insert(all.values.end(), r.beyond.values.begin(), r.beyond.values.end());
+    return JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}}, all) + "\n";
+}
+
+ServiceResult<std::string> CurvesOf(const ClosedRun& run, const ClosedReport& r, const std::string& file) {
+    const auto curves = ClosedDesignCurves(r.row.box, *run.driver, run.analysis.rated, run.pi);
+    const auto rows = DesignCurveSamples(curves.front(), run.curves_range.from, run.curves_range.to);
+    if (!rows) return ServiceError{ServiceErrorKind::Refused, "curves", "the curves of this box cannot be computed"};
+    return CurvesText(file, *rows);
+}
+
+// The file options of a part made in memory: named as the command would
+// be given them, so that they are checked alike, and never written.
+ClosedOptions ForPart(ClosedOptions o, DesignPart part) {
+    o.json = part == DesignPart::Json;
+    if (part == DesignPart::Plot) o.plot = "plot.svg";
+    if (part == DesignPart::Curves) o.analysis.curves = "curves.json";
+    if (part == DesignPart::Saved) o.analysis.save = "design.json";
+    return o;
 }
 
 }  // namespace
 
 int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
     ClosedRun run;
-    if (const int status = Prepare(o, run, err)) return status;
-    const std::string head = "\"code\": " + std::to_string(o.code) + ", \"model\": " + JsonString(run.stored.model);
-    if (run.range.ranged()) return RunRange(o, run, head, out, err);
-
-    const Row row = StepRow(run, 0);
-    if (row.failed) {
-        err << "tarvek closed: " << Shown(row.failure) << "\n";
+    if (DesignFault bad = Prepare(o, run, err)) {
+        TellFault(err, "closed", o.archive, *bad);
+        return AnswerFor(bad->kind).exit_status;
+    }
+    if (run.range.ranged()) {
+        const DesignFault failed = WriteRange(o, run, out);
+        if (failed) TellFault(err, "closed", o.archive, *failed);
+        if (!o.plot.empty()) {
+            std::vector<GraphDesign> designs;
+            StepDesigns(o, run, designs, err);
+            if (!designs.empty() && !WriteDesignGraph(run.graph, designs, run.plot_range, o.plot, err)) return 1;
+        }
+        return failed ? 1 : 0;
+    }
+    const ServiceResult<ClosedReport> report = DesignOne(run);
+    if (!report) {
+        TellFault(err, "closed", o.archive, report.why());
         return 1;
     }
-    const Driver& d = *run.driver;
-    const ResultSet results = Results(row, run.in.sizing);
-    const DesignAnalyses analyses = AnalyseClosedDesign(row.box, d, run.analysis);
-    ResultSet beyond;
-    beyond.values = AnalysisValues(&analyses, KeysOf(run.analysis));
     if (o.json) {
-        ResultSet all = results;
-        all.values.insert(all.values.end(), beyond.values.begin(), beyond.values.end());
-        out << JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}}, all) << "\n";
+        out << ReportJson(o, run, *report);
     } else {
         out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
-        out << Listing(results);
-        out << WideListing(beyond);
+        out << Listing(report->results);
+        out << WideListing(report->beyond);
     }
     if (!o.analysis.curves.empty()) {
-        const auto curves = ClosedDesignCurves(row.box, d, run.analysis.rated, run.pi);
-        const auto rows = DesignCurveSamples(curves.front(), run.curves_range.from, run.curves_range.to);
-        if (!rows) {
-            err << "tarvek closed: --curves: the curves of this box cannot be computed\n";
+        const ServiceResult<std::string> curves = CurvesOf(run, *report, o.analysis.curves);
+        if (!curves) {
+            TellFault(err, "closed", o.archive, curves.why());
             return 1;
         }
-        if (!WriteCurvesFile(o.analysis.curves, *rows, err)) return 1;
+        if (!WriteCurvesText(o.analysis.curves, *curves, err)) return 1;
     }
     if (!o.analysis.save.empty() && !WriteSavedDesign(o.analysis.save, SavedOf(o, run), err)) return 1;
-    if (!o.plot.empty() && !WriteDesignGraph(run.graph, {GraphOf(o, run, row.box)}, run.plot_range, o.plot, err))
+    if (!o.plot.empty() && !WriteDesignGraph(run.graph, {GraphOf(o, run, report->row.box)}, run.plot_range, o.plot, err))
         return 1;
     return 0;
 }
 
-int ClosedGraphDesigns(const ClosedOptions& o, std::vector<GraphDesign>& designs, std::ostream& err) {
+ServiceResult<std::string> ClosedAnswer(const ClosedOptions& given, DesignPart part, long most_steps,
+                                        std::ostream& notices) {
+    const ClosedOptions o = ForPart(given, part);
     ClosedRun run;
-    if (const int status = Prepare(o, run, err)) return status;
-    return StepDesigns(o, run, designs, err) ? 0 : 1;
+    if (DesignFault bad = Prepare(o, run, notices)) return *bad;
+    if (run.range.ranged()) {
+        if (part == DesignPart::Plot) return RangeGraph(o, run, PlotFormat::Svg, notices);
+        if (run.range.count() > most_steps)
+            return ServiceError{ServiceErrorKind::TooLarge, o.fc.empty() ? "vb" : "fc",
+                                "the range gives " + std::to_string(run.range.count()) +
+                                    " designs; at most " + std::to_string(most_steps) + " are answered at once"};
+        std::ostringstream out;
+        if (DesignFault failed = WriteRange(o, run, out)) return *failed;
+        return out.str();
+    }
+    if (part == DesignPart::Plot) {
+        // The graph's design alone: its analyses are the graph's own.
+        const Row row = StepRow(run, 0);
+        if (row.failed) return ServiceError{ServiceErrorKind::Refused, "", row.failure};
+        return DesignGraphDocument(run.graph, {GraphOf(o, run, row.box)}, run.plot_range, PlotFormat::Svg);
+    }
+    const ServiceResult<ClosedReport> report = DesignOne(run);
+    if (!report) return report.why();
+    switch (part) {
+    case DesignPart::Json: return ReportJson(o, run, *report);
+    case DesignPart::Curves: return CurvesOf(run, *report, o.analysis.curves);
+    case DesignPart::Saved: return SavedDesignText(SavedOf(o, run));
+    case DesignPart::Plot: break;
+    }
+    return ServiceError{ServiceErrorKind::Storage, "", "no such part of a design"};
+}
+
+ServiceResult<std::vector<GraphDesign>> ClosedGraphDesigns(const ClosedOptions& o, std::ostream& notices) {
+    ClosedRun run;
+    if (DesignFault bad = Prepare(o, run, notices)) return *bad;
+    std::vector<GraphDesign> designs;
+    if (!StepDesigns(o, run, designs, notices)) return SomeStepsFailed();
+    return designs;
 }
 
 }  // namespace tvk::cli

@@ -14,6 +14,7 @@ namespace tvk::cli {
 struct ClosedOptions {
     std::string archive;
     int lock_wait_ms = 5000;
+    const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     int code = 0;
     std::string pmax, flm;
     std::string fc, vb;  // exactly one: a value or FROM:TO:STEP
@@ -22,14 +23,24 @@ struct ClosedOptions {
     std::string plot;                      // a .svg, .pdf or .png file, or ""
     std::string from = "10", to = "1000";  // the plot's and the curves' frequency range, Hz
     AnalysisOptions analysis;
+    // The most threads a range's rows are worked out on (never more than
+    // the cores); 1 keeps them on the caller's.
+    unsigned most_threads = 8;
 };
 
 // Exit status 0 designed, 1 refused or failed, 2 an option that is not a
 // number or a range, or outputs that do not go with a range.
 int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err);
 
+// The part of the design of `o` made in memory, the bytes the command
+// writes for --json, --plot FILE.svg, --curves FILE.json or --save
+// FILE.json; a range's JSON beyond `most_steps` designs is TooLarge.  What
+// is only told (a side file not used) goes on `notices`.
+ServiceResult<std::string> ClosedAnswer(const ClosedOptions& o, DesignPart part, long most_steps,
+                                        std::ostream& notices);
+
 // The designs of the options as the graphs draw them, one a step of a
-// range (at most 12); the exit status, 0 when every step was designed.
-int ClosedGraphDesigns(const ClosedOptions& o, std::vector<GraphDesign>& designs, std::ostream& err);
+// range (at most 12); Refused when a step failed (told on `notices`).
+ServiceResult<std::vector<GraphDesign>> ClosedGraphDesigns(const ClosedOptions& o, std::ostream& notices);
 
 }  // namespace tvk::cli

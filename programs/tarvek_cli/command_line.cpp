@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "service/archive_image.h"
 #include "programs/tarvek_cli/closed_command.h"
@@ -24,6 +25,7 @@
 #include "programs/tarvek_cli/render_command.h"
 #include "programs/tarvek_cli/samples_command.h"
 #include "programs/tarvek_cli/whole_file.h"
+#include "service/design_options.h"
 
 namespace tvk::cli {
 
@@ -230,58 +232,66 @@ Command AddRender(CLI::App& app, Context& c) {
             }};
 }
 
+// A design's option as its table has it: the help, the placeholder, and
+// the default (given to the variable and shown by --help).
+CLI::Option* AddDesignOption(CLI::App* sub, std::span<const service::DesignOption> table, std::string_view name,
+                             std::string& into) {
+    const service::DesignOption* o = service::OptionNamed(table, name);
+    if (!o) o = service::OptionNamed(service::GraphOptions(), name);
+    CLI::Option* option = sub->add_option("--" + std::string(name), into, std::string(o->help));
+    option->type_name(std::string(o->type_name));
+    if (!o->default_text.empty()) {
+        into = std::string(o->default_text);
+        option->capture_default_str();
+    }
+    return option;
+}
+
 // The options of the amplifier and the graph, which both designers take.
 template <typename Options>
-void AddPowerOptions(CLI::App* sub, Options& o) {
-    sub->add_option("--pmax", o.pmax, "installed amplifier power, W into 8 ohm")->required()->type_name("W");
-    sub->add_option("--flm", o.flm, "lowest frequency of the music, Hz")->required()->type_name("HZ");
+void AddPowerOptions(CLI::App* sub, std::span<const service::DesignOption> table, Options& o) {
+    AddDesignOption(sub, table, "pmax", o.pmax)->required();
+    AddDesignOption(sub, table, "flm", o.flm)->required();
 }
 
 template <typename Options>
 void AddGraphRange(CLI::App* sub, Options& o) {
-    sub->add_option("--from", o.from, "the lowest frequency drawn or tabulated, Hz")->capture_default_str()->type_name("HZ");
-    sub->add_option("--to", o.to, "the highest frequency drawn or tabulated, Hz")->capture_default_str()->type_name("HZ");
+    AddDesignOption(sub, service::GraphOptions(), "from", o.from);
+    AddDesignOption(sub, service::GraphOptions(), "to", o.to);
 }
 
 // The analyses beyond the panels and the files of a design, which both
 // designers take.
-void AddAnalysisOptions(CLI::App* sub, AnalysisOptions& a, CLI::Option* plot) {
-    sub->add_option("--xlin", a.xlin, "rated one-way linear excursion, mm (wins over the side file)")->type_name("MM");
-    sub->add_option("--pe", a.pe, "rated thermal power, W into the driver's nominal impedance (wins over the side file)")
-        ->type_name("W");
-    sub->add_option("--le", a.le, "voice-coil inductance, mH (wins over the side file)")->type_name("MH");
-    sub->add_option("--wall", a.wall, "wall thickness of the box, mm")->capture_default_str()->type_name("MM");
-    sub->add_option("--ratio", a.ratio, "proportion of the box's height, width and depth")
-        ->capture_default_str()
-        ->type_name("H:W:D");
-    sub->add_option("--driver-volume", a.driver_volume, "room the driver takes inside the box, dmc (litres)")
-        ->type_name("L");
+void AddAnalysisOptions(CLI::App* sub, std::span<const service::DesignOption> table, AnalysisOptions& a,
+                        CLI::Option* plot) {
+    AddDesignOption(sub, table, "xlin", a.xlin);
+    AddDesignOption(sub, table, "pe", a.pe);
+    AddDesignOption(sub, table, "le", a.le);
+    AddDesignOption(sub, table, "wall", a.wall);
+    AddDesignOption(sub, table, "ratio", a.ratio);
+    AddDesignOption(sub, table, "driver-volume", a.driver_volume);
     sub->add_option("--curves", a.curves, "the curves at 48 points an octave, from --from to --to, as .csv or .json")
         ->type_name("FILE");
-    sub->add_option("--graph", a.graph,
-                    "what --plot draws: level, excursion, group-delay, impedance, port-speed or max-spl")
-        ->capture_default_str()
-        ->type_name("KIND")
-        ->needs(plot);
+    AddDesignOption(sub, table, "graph", a.graph)->needs(plot);
     sub->add_option("--save", a.save, "the design's inputs as a .json file, for tarvek plot")->type_name("FILE");
 }
 
 Command AddClosed(CLI::App& app, Context& c) {
     CLI::App* sub = AddCommand(app, c, "closed", "TVKCLOSE's closed box: every value of its result panel, and the analyses beyond it");
     auto o = std::make_shared<ClosedOptions>();
+    const auto table = service::ClosedDesignOptions();
     AddCodeArgument(sub, o->code);
-    AddPowerOptions(sub, *o);
-    auto* fc = sub->add_option("--fc", o->fc, "box resonance, Hz, or a range FROM:TO:STEP")->type_name("HZ|RANGE");
-    auto* vb =
-        sub->add_option("--vb", o->vb, "box volume, dmc (litres), or a range FROM:TO:STEP")->type_name("L|RANGE");
+    AddPowerOptions(sub, table, *o);
+    auto* fc = AddDesignOption(sub, table, "fc", o->fc);
+    auto* vb = AddDesignOption(sub, table, "vb", o->vb);
     fc->excludes(vb);
-    sub->add_option("--ra", o->ra, "resistance added in series, ohm")->capture_default_str()->type_name("OHM");
+    AddDesignOption(sub, table, "ra", o->ra);
     sub->add_flag("--json", o->json, "JSON in place of the listing");
     auto* plot = sub->add_option("--plot", o->plot,
                                  "the graph as an .svg, .pdf or .png file; with a range, up to 12 steps in one graph")
                      ->type_name("FILE");
     AddGraphRange(sub, *o);
-    AddAnalysisOptions(sub, o->analysis, plot);
+    AddAnalysisOptions(sub, table, o->analysis, plot);
     return {sub, [&c, o] {
                 if (RefusesOutputs({&o->plot, &o->analysis.curves, &o->analysis.save}, c.archive, c.err)) return 1;
                 if (o->fc.empty() == o->vb.empty()) {
@@ -297,21 +307,21 @@ Command AddClosed(CLI::App& app, Context& c) {
 Command AddReflex(CLI::App& app, Context& c) {
     CLI::App* sub = AddCommand(app, c, "reflex", "TVKREFLX's reflex box: a standard alignment, or a box set by hand, and the analyses beyond it");
     auto o = std::make_shared<ReflexOptions>();
+    const auto table = service::ReflexDesignOptions();
     AddCodeArgument(sub, o->code);
-    AddPowerOptions(sub, *o);
-    sub->add_option("--ra", o->ra, "resistance added in series, ohm")->capture_default_str()->type_name("OHM");
-    auto* align = sub->add_option("--align", o->align, "QB3, B4 or C4")
-                      ->check(CLI::IsMember({"QB3", "B4", "C4"}, CLI::ignore_case))
-                      ->type_name("TYPE");
-    sub->add_option("--ql", o->ql, "box losses QL (with --align: default 5, as TVKREFLX starts)")->type_name("QL");
-    auto* vb = sub->add_option("--vb", o->vb, "box volume, dmc (litres), for a box set by hand")->type_name("L");
-    auto* fb = sub->add_option("--fb", o->fb, "tuning frequency, Hz, for a box set by hand")->type_name("HZ");
+    AddPowerOptions(sub, table, *o);
+    AddDesignOption(sub, table, "ra", o->ra);
+    auto* align =
+        AddDesignOption(sub, table, "align", o->align)->check(CLI::IsMember({"QB3", "B4", "C4"}, CLI::ignore_case));
+    AddDesignOption(sub, table, "ql", o->ql);
+    auto* vb = AddDesignOption(sub, table, "vb", o->vb);
+    auto* fb = AddDesignOption(sub, table, "fb", o->fb);
     align->excludes(vb)->excludes(fb);
-    sub->add_option("--dt", o->dt, "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)")->type_name("MM");
+    AddDesignOption(sub, table, "dt", o->dt);
     sub->add_flag("--json", o->json, "JSON in place of the listing");
     auto* plot = sub->add_option("--plot", o->plot, "the graph as an .svg, .pdf or .png file")->type_name("FILE");
     AddGraphRange(sub, *o);
-    AddAnalysisOptions(sub, o->analysis, plot);
+    AddAnalysisOptions(sub, table, o->analysis, plot);
     sub->add_option("--port-axis", o->analysis.port_axis,
                     "the inner dimension the port tube runs along: H, W or D (a front port runs along the depth)")
         ->capture_default_str()
@@ -334,9 +344,7 @@ Command AddPlot(CLI::App& app, Context& c) {
     CLI::App* sub = AddCommand(app, c, "plot", "designs kept by --save, made again and drawn in one graph");
     auto o = std::make_shared<PlotOptions>();
     sub->add_option("DESIGN", o->designs, "files that --save wrote, up to 12")->required()->type_name("DESIGN.json");
-    sub->add_option("--graph", o->graph, "level, excursion, group-delay, impedance, port-speed or max-spl")
-        ->capture_default_str()
-        ->type_name("KIND");
+    AddDesignOption(sub, service::GraphOptions(), "graph", o->graph);
     sub->add_option("--plot", o->plot, "the graph as an .svg, .pdf or .png file")->required()->type_name("FILE");
     AddGraphRange(sub, *o);
     return {sub, [&c, o] {

@@ -54,10 +54,9 @@ std::string Cell(const Column& c, const CurveSample& s) {
 
 }  // namespace
 
-bool CheckCurvesFile(const std::string& path, std::ostream& err) {
-    if (EndsWith(path, ".csv") || IsJson(path)) return true;
-    err << "tarvek: --curves: " << Shown(path) << " must end in .csv or .json\n";
-    return false;
+std::optional<service::ServiceError> CheckCurvesFile(const std::string& path) {
+    if (EndsWith(path, ".csv") || IsJson(path)) return std::nullopt;
+    return service::ServiceError{service::ServiceErrorKind::BadInput, "curves", path + " must end in .csv or .json"};
 }
 
 std::string CurvesText(const std::string& path, const std::vector<CurveSample>& rows) {
@@ -88,11 +87,15 @@ std::string CurvesText(const std::string& path, const std::vector<CurveSample>& 
     return out;
 }
 
-bool WriteCurvesFile(const std::string& path, const std::vector<CurveSample>& rows, std::ostream& err) {
-    const Result<void> written = WriteFileWhole(path, CurvesText(path, rows));
+bool WriteCurvesText(const std::string& path, const std::string& text, std::ostream& err) {
+    const Result<void> written = WriteFileWhole(path, text);
     if (written) return true;
     err << "tarvek: " << Shown(written.why().text) << "\n";
     return false;
+}
+
+bool WriteCurvesFile(const std::string& path, const std::vector<CurveSample>& rows, std::ostream& err) {
+    return WriteCurvesText(path, CurvesText(path, rows), err);
 }
 
 }  // namespace tvk::cli

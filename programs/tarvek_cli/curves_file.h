@@ -4,20 +4,25 @@
 // impedance_ohm, impedance_deg, then port_speed_ms for a box with a port
 // and max_spl_db with XLIN known.
 #pragma once
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "domain/box_response.h"
+#include "service/service_error.h"
 
 namespace tvk::cli {
 
-// Whether the file's name ends in .csv or .json (any letter case); false
-// with a message (bad usage).
-bool CheckCurvesFile(const std::string& path, std::ostream& err);
+// Whether the file's name ends in .csv or .json (any letter case);
+// BadInput otherwise.
+std::optional<service::ServiceError> CheckCurvesFile(const std::string& path);
 
 // The table's text for `path`'s format.
 std::string CurvesText(const std::string& path, const std::vector<CurveSample>& rows);
+
+// Writes the table's text whole; false with a message naming the file.
+bool WriteCurvesText(const std::string& path, const std::string& text, std::ostream& err);
 
 // Writes the table whole; false with a message naming the file.
 bool WriteCurvesFile(const std::string& path, const std::vector<CurveSample>& rows, std::ostream& err);

@@ -19,9 +19,8 @@ using namespace tvk::service;
 namespace {
 
 // What the side file says of the driver, read while the archive is locked.
-void ReadRated(const std::string& archive, int code, StoredDriver& d, std::ostream& err) {
+void ReadRated(const std::string& archive, const RatedDataLoad& load, int code, StoredDriver& d, std::ostream& err) {
     const std::string path = RatedDataPath(archive);
-    const RatedDataLoad load = LoadRatedData(path);
     if (!load.ok()) {
         err << "tarvek: " << Shown(path) << ": "
             << Shown(load.error ? load.error.message() : load.problem) << "; its rated data are not used\n";
@@ -46,102 +45,135 @@ constexpr RatedOption kRatedOptions[] = {
     {AnalysisInput::LE, &AnalysisOptions::le, &RatedValues::LE},
 };
 
-bool ReadRatio(const std::string& text, BoxShape& shape, std::ostream& err) {
+ServiceError BadInput(std::string_view name, std::string reason) {
+    return {ServiceErrorKind::BadInput, std::string(name), std::move(reason)};
+}
+
+DesignFault ReadRatio(const std::string& text, BoxShape& shape) {
     size_t start = 0;
     for (size_t i = 0; i < 3; ++i) {
         const size_t end = i < 2 ? text.find(':', start) : text.size();
-        if (end == std::string::npos || (i == 2 && text.find(':', start) != std::string::npos)) {
-            err << "tarvek: --ratio: \"" << Shown(text) << "\" is not H:W:D\n";
-            return false;
-        }
+        if (end == std::string::npos || (i == 2 && text.find(':', start) != std::string::npos))
+            return BadInput("ratio", "\"" + text + "\" is not H:W:D");
         float part = 0;
-        if (!ReadOption("--ratio", text.substr(start, end - start), part, err)) return false;
+        if (DesignFault bad = ReadNumber("ratio", text.substr(start, end - start), part)) return bad;
         shape.ratio[i] = part;
         start = end + 1;
     }
-    return true;
+    return std::nullopt;
+}
+
+// An option's name as the service knows it: "--ql" is "ql".
+std::string WithoutDashes(std::string_view option) {
+    while (!option.empty() && option.front() == '-') option.remove_prefix(1);
+    return std::string(option);
 }
 
 }  // namespace
 
-bool ReadStoredDriver(const std::string& archive, int wait_ms, int code, StoredDriver& d, std::ostream& err) {
+ServiceResult<ArchiveSnapshot> ReadArchiveSnapshot(const std::string& archive, int wait_ms) {
     LockedArchive file;
-    if (const Result<void> opened = file.Open(archive, false, wait_ms); !opened) {
-        err << Shown(opened.why().text) << "\n";
-        return false;
-    }
-    if (!file.image().Used(code)) {
-        err << Shown(archive) << ": no driver with code " << code << "\n";
-        return false;
-    }
-    const std::string rec = file.image().Record(code);
-    d.record = DecodeRecord(reinterpret_cast<const uint8_t*>(rec.data()));
-    d.model = ModelToUtf8(d.record.model);
-    ReadRated(archive, code, d, err);
-    return true;
+    if (const Result<void> opened = file.Open(archive, false, wait_ms); !opened)
+        return ServiceError{ServiceErrorKind::Storage, "", opened.why().text};
+    // The side file under the same lock, so that the two agree.
+    return ArchiveSnapshot{file.image(), LoadRatedData(RatedDataPath(archive))};
 }
 
-bool ReadOption(const char* option, const std::string& text, float& value, std::ostream& err) {
+ServiceResult<StoredDriver> StoredDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code,
+                                           std::ostream& notices) {
+    if (!snapshot.image.Used(code))
+        return ServiceError{ServiceErrorKind::NoDriver, "code", "no driver with code " + std::to_string(code)};
+    StoredDriver d;
+    const std::string rec = snapshot.image.Record(code);
+    d.record = DecodeRecord(reinterpret_cast<const uint8_t*>(rec.data()));
+    d.model = ModelToUtf8(d.record.model);
+    ReadRated(archive, snapshot.rated, code, d, notices);
+    return d;
+}
+
+ServiceResult<StoredDriver> ReadStoredDriver(const std::string& archive, int wait_ms, int code,
+                                             std::ostream& notices) {
+    const ServiceResult<ArchiveSnapshot> snapshot = ReadArchiveSnapshot(archive, wait_ms);
+    if (!snapshot) return snapshot.why();
+    return StoredDriverOf(*snapshot, archive, code, notices);
+}
+
+ServiceResult<StoredDriver> ReadStoredDriver(const DriverSource* source, const std::string& archive, int wait_ms,
+                                             int code, std::ostream& notices) {
+    return source ? source->Read(code, notices) : ReadStoredDriver(archive, wait_ms, code, notices);
+}
+
+DesignFault ReadNumber(std::string_view name, const std::string& text, float& value) {
     const Result<float> read = ReadSingle(text);
-    if (read) {
-        value = *read;
-        return true;
+    if (!read) return BadInput(name, "\"" + text + "\" is " + read.why().text);
+    value = *read;
+    return std::nullopt;
+}
+
+ServiceError RefusedBy(const Refusal& r) {
+    return {ServiceErrorKind::Refused, WithoutDashes(r.input), r.reason};
+}
+
+void TellFault(std::ostream& err, std::string_view command, const std::string& archive, const ServiceError& e) {
+    const std::string named = e.input.empty() ? Shown(e.reason) : "--" + e.input + ": " + Shown(e.reason);
+    switch (e.kind) {
+    case ServiceErrorKind::BadInput: err << "tarvek: " << named << "\n"; return;
+    case ServiceErrorKind::NoDriver: err << Shown(archive) << ": " << Shown(e.reason) << "\n"; return;
+    case ServiceErrorKind::Storage: err << Shown(e.reason) << "\n"; return;
+    default: err << "tarvek " << command << ": " << named << "\n"; return;
     }
-    err << "tarvek: " << option << ": \"" << Shown(text) << "\" is " << read.why().text << "\n";
-    return false;
 }
 
 // --port-axis: the letter of the inner dimension, in the order of --ratio.
-bool ReadPortAxis(const std::string& text, BoxShape& shape, std::ostream& err) {
+DesignFault ReadPortAxis(const std::string& text, BoxShape& shape) {
     constexpr std::pair<const char*, BoxAxis> kAxes[] = {
         {"H", BoxAxis::Height}, {"W", BoxAxis::Width}, {"D", BoxAxis::Depth}};
     for (const auto& [name, axis] : kAxes)
         if (text == name) {
             shape.port_axis = axis;
-            return true;
+            return std::nullopt;
         }
-    err << "tarvek: --port-axis: \"" << Shown(text) << "\" is none of H, W, D\n";
-    return false;
+    return BadInput("port-axis", "\"" + text + "\" is none of H, W, D");
 }
 
-bool ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in, std::ostream& err) {
+DesignFault ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in) {
     for (const RatedOption& r : kRatedOptions) {
         const std::string& text = o.*r.text;
         if (text.empty()) continue;
         float v = 0;
-        if (!ReadOption(std::string(RuleOf(r.input).option).c_str(), text, v, err)) return false;
+        if (DesignFault bad = ReadNumber(WithoutDashes(RuleOf(r.input).option), text, v)) return bad;
         in.rated.*r.value = v;
     }
     float wall = 0;
-    if (!ReadOption("--wall", o.wall, wall, err)) return false;
+    if (DesignFault bad = ReadNumber("wall", o.wall, wall)) return bad;
     in.shape.wall_mm = wall;
     if (!o.driver_volume.empty()) {
         float volume = 0;
-        if (!ReadOption("--driver-volume", o.driver_volume, volume, err)) return false;
+        if (DesignFault bad = ReadNumber("driver-volume", o.driver_volume, volume)) return bad;
         in.driver_volume = volume;
     }
-    return ReadRatio(o.ratio, in.shape, err) && ReadPortAxis(o.port_axis, in.shape, err);
+    if (DesignFault bad = ReadRatio(o.ratio, in.shape)) return bad;
+    return ReadPortAxis(o.port_axis, in.shape);
 }
 
-bool CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in,
-                         std::ostream& err) {
+DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in) {
     if (o.use_side_file)
         for (const RatedOption& r : kRatedOptions)
             if ((o.*r.text).empty()) in.rated.*r.value = stored.rated.*r.value;
-    const auto refused = [&](AnalysisInput input, double v) {
+    const auto refused = [&](AnalysisInput input, double v) -> DesignFault {
         // A side file's value beyond the singles' range is as large as a single goes.
         const float single = std::abs(v) <= double(FLT_MAX) ? float(v) : std::copysign(INFINITY, float(v > 0 ? 1 : -1));
-        const auto why = Check(RuleOf(input), single, stored.record);
-        if (why) err << "tarvek: " << why->Message() << "\n";
-        return why.has_value();
+        if (const auto why = Check(RuleOf(input), single, stored.record)) return RefusedBy(*why);
+        return std::nullopt;
     };
     for (const RatedOption& r : kRatedOptions)
-        if (in.rated.*r.value && refused(r.input, *(in.rated.*r.value))) return false;
-    if (refused(AnalysisInput::WALL, in.shape.wall_mm) || refused(AnalysisInput::DRIVER_VOLUME, in.driver_volume))
-        return false;
+        if (in.rated.*r.value)
+            if (DesignFault why = refused(r.input, *(in.rated.*r.value))) return why;
+    if (DesignFault why = refused(AnalysisInput::WALL, in.shape.wall_mm)) return why;
+    if (DesignFault why = refused(AnalysisInput::DRIVER_VOLUME, in.driver_volume)) return why;
     for (double part : in.shape.ratio)
-        if (refused(AnalysisInput::RATIO, part)) return false;
-    return true;
+        if (DesignFault why = refused(AnalysisInput::RATIO, part)) return why;
+    return std::nullopt;
 }
 
 }  // namespace tvk::cli

@@ -6,8 +6,12 @@
 #include <ostream>
 #include <string>
 
+#include "archive/rated_data.h"
+#include "archive/whole_archive.h"
 #include "design/design_analyses.h"
+#include "design/refusal.h"
 #include "domain/driver.h"
+#include "service/service_error.h"
 
 namespace tvk::cli {
 
@@ -17,14 +21,66 @@ struct StoredDriver {
     RatedValues rated;   // the side file's entry for this driver, when current
 };
 
-// The used record `code` of the archive and its rated data; false with a
-// message.  A lock that another program holds is waited for `wait_ms`.  A
-// side-file entry written for another model, or a side file that cannot
-// be read, is told on `err` and its values are not used.
-bool ReadStoredDriver(const std::string& archive, int wait_ms, int code, StoredDriver& d, std::ostream& err);
+using service::ServiceError;
+using service::ServiceErrorKind;
+using service::ServiceResult;
 
-// A number option's value as a single; false with a message naming it.
-bool ReadOption(const char* option, const std::string& text, float& value, std::ostream& err);
+// The parts of a design the workbench asks for, each made in memory as
+// the command makes it for --json, --plot, --curves and --save.
+enum class DesignPart { Json, Plot, Curves, Saved };
+
+// A design's failure, or none.
+using DesignFault = std::optional<ServiceError>;
+
+// The used record `code` of the archive and its rated data; NoDriver for a
+// free code or no archive, Storage for an archive that cannot be read.  A
+// lock that another program holds is waited for `wait_ms`.  A side-file
+// entry written for another model, or a side file that cannot be read, is
+// told on `notices` and its values are not used.
+ServiceResult<StoredDriver> ReadStoredDriver(const std::string& archive, int wait_ms, int code,
+                                             std::ostream& notices);
+
+// The archive's bytes and its side file as read together under the
+// archive's shared lock.
+struct ArchiveSnapshot {
+    ArchiveImage image;
+    RatedDataLoad rated;
+};
+
+// The archive at `archive` read under its lock (waited for `wait_ms`);
+// Storage when it cannot be read.  No file there is an empty archive.
+ServiceResult<ArchiveSnapshot> ReadArchiveSnapshot(const std::string& archive, int wait_ms);
+
+// The used record `code` of a snapshot of the archive at `archive`, as
+// ReadStoredDriver gives it.
+ServiceResult<StoredDriver> StoredDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code,
+                                           std::ostream& notices);
+
+// Where a design's driver comes from when not from reading the archive
+// file for it alone: a server's copy of the archive kept in memory.
+class DriverSource {
+public:
+    virtual ~DriverSource() = default;
+    // As ReadStoredDriver of the source's archive.
+    virtual ServiceResult<StoredDriver> Read(int code, std::ostream& notices) const = 0;
+};
+
+// From `source` when there is one, else from the archive file.
+ServiceResult<StoredDriver> ReadStoredDriver(const DriverSource* source, const std::string& archive, int wait_ms,
+                                             int code, std::ostream& notices);
+
+// A number input's value as a single; BadInput naming it (its option's
+// name without dashes) when the text is none.
+DesignFault ReadNumber(std::string_view name, const std::string& text, float& value);
+
+// A procedure's refusal as the service tells it: Refused, the input by its
+// option's name without dashes.
+ServiceError RefusedBy(const Refusal& r);
+
+// A design's failure on the command's standard error, as the command has
+// always told it: bad inputs after "tarvek: ", refusals after "tarvek
+// closed: " (the command's name), a free code naming the archive.
+void TellFault(std::ostream& err, std::string_view command, const std::string& archive, const ServiceError& e);
 
 // The options of the analyses, as typed ("" when not given).
 struct AnalysisOptions {
@@ -41,14 +97,13 @@ struct AnalysisOptions {
     bool use_side_file = true;
 };
 
-// Reads the options that are numbers: false (bad usage) with a message
-// when one is not a number or the ratio is not H:W:D.
-bool ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in, std::ostream& err);
+// Reads the options that are numbers: BadInput when one is not a number
+// or the ratio is not H:W:D.
+DesignFault ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in);
 
 // The rated data of the design: the side file's, each value given as an
-// option in its place; then every value checked by its rule.  False
-// (refused) with a message naming the option.
-bool CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in,
-                         std::ostream& err);
+// option in its place; then every value checked by its rule.  Refused,
+// naming the option.
+DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in);
 
 }  // namespace tvk::cli

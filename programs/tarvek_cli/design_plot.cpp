@@ -61,34 +61,30 @@ bool WriteDesignPlot(const PlotRequest& plot, const std::string& file, std::ostr
     return true;
 }
 
-bool ReadFrequencyRange(const std::string& from, const std::string& to, PlotRange& range, std::ostream& err) {
+DesignFault ReadFrequencyRange(const std::string& from, const std::string& to, PlotRange& range) {
     const Result<float> low = ReadSingle(from), high = ReadSingle(to);
     if (low) range.from = *low;
     if (high) range.to = *high;
-    if (!low || !high || !(range.from >= 1) || !(range.from < range.to) || !(range.to <= 100000)) {
-        err << "tarvek: --from and --to: a frequency range from 1 Hz to 100 kHz, --from below --to\n";
-        return false;
-    }
-    return true;
+    if (!low || !high || !(range.from >= 1) || !(range.from < range.to) || !(range.to <= 100000))
+        return ServiceError{ServiceErrorKind::BadInput, "",
+                            "--from and --to: a frequency range from 1 Hz to 100 kHz, --from below --to"};
+    return std::nullopt;
 }
 
-bool ReadPlotRequest(const std::string& file, const std::string& from, const std::string& to, PlotRange& range,
-                     std::ostream& err) {
-    if (!PlotFormatFor(file)) {
-        err << "tarvek: --plot: " << Shown(file) << " must end in .svg, .pdf or .png\n";
-        return false;
-    }
-    return ReadFrequencyRange(from, to, range, err);
+DesignFault ReadPlotRequest(const std::string& file, const std::string& from, const std::string& to,
+                            PlotRange& range) {
+    if (!PlotFormatFor(file))
+        return ServiceError{ServiceErrorKind::BadInput, "plot", file + " must end in .svg, .pdf or .png"};
+    return ReadFrequencyRange(from, to, range);
 }
 
-bool ReadGraphKind(const std::string& name, GraphKind& kind, std::ostream& err) {
+DesignFault ReadGraphKind(const std::string& name, GraphKind& kind) {
     if (const std::optional<GraphKind> k = GraphKindNamed(name)) {
         kind = *k;
-        return true;
+        return std::nullopt;
     }
-    err << "tarvek: --graph: \"" << Shown(name)
-        << "\" is none of level, excursion, group-delay, impedance, port-speed, max-spl\n";
-    return false;
+    return ServiceError{ServiceErrorKind::BadInput, "graph",
+                        "\"" + name + "\" is none of " + GraphKindList()};
 }
 
 GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const ClosedBox& b,
@@ -131,6 +127,15 @@ GraphDesign ReflexGraphDesign(int code, const StoredDriver& stored, const Reflex
     const char* labels[2] = {"Reflex", "Closed box, same volume"};
     for (size_t i = 0; i < curves.size() && i < 2; ++i) d.curves.push_back(CurveOf(labels[i], curves[i]));
     return d;
+}
+
+ServiceResult<std::string> DesignGraphDocument(GraphKind kind, const std::vector<GraphDesign>& designs,
+                                               const PlotRange& range, PlotFormat format) {
+    const GraphOutcome graph = DesignGraph(kind, designs, range.from, range.to);
+    if (!graph.ok()) return ServiceError{ServiceErrorKind::Refused, "graph", std::string(GraphKindName(kind)) + ": " + graph.refusal};
+    Result<std::string> doc = PlotDocument(graph.plot, format);
+    if (!doc) return ServiceError{ServiceErrorKind::Refused, "graph", doc.why().text};
+    return std::move(doc).value();
 }
 
 bool WriteDesignGraph(GraphKind kind, const std::vector<GraphDesign>& designs, const PlotRange& range,

@@ -19,17 +19,17 @@ struct PlotRange {
     float from = 10, to = 1000;  // Hz
 };
 
-// The range of --from and --to: 1 Hz <= from < to <= 100 kHz; false with a
-// message (bad usage).
-bool ReadFrequencyRange(const std::string& from, const std::string& to, PlotRange& range, std::ostream& err);
+// The range of --from and --to: 1 Hz <= from < to <= 100 kHz; BadInput
+// otherwise.
+DesignFault ReadFrequencyRange(const std::string& from, const std::string& to, PlotRange& range);
 
-// The range, and a file that must end in .svg, .pdf or .png; false with a
-// message (bad usage).
-bool ReadPlotRequest(const std::string& file, const std::string& from, const std::string& to, PlotRange& range,
-                     std::ostream& err);
+// The range, and a file that must end in .svg, .pdf or .png; BadInput
+// otherwise.
+DesignFault ReadPlotRequest(const std::string& file, const std::string& from, const std::string& to,
+                            PlotRange& range);
 
-// The kind --graph names; false with a message (bad usage).
-bool ReadGraphKind(const std::string& name, GraphKind& kind, std::ostream& err);
+// The kind --graph names; BadInput otherwise.
+DesignFault ReadGraphKind(const std::string& name, GraphKind& kind);
 
 // TVKCLOSE's design as the graphs draw it: the boxes without and with
 // absorbent, F3_CURVE of the first, FLM marked.
@@ -43,6 +43,11 @@ GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const Closed
 GraphDesign ReflexGraphDesign(int code, const StoredDriver& stored, const ReflexInputs& in, const ReflexResult& r,
                               const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
                               const RatedValues& rated);
+
+// The graph of `kind` of one design or of several overlaid, as a document
+// of `format` in memory; Refused when the designs have no such graph.
+ServiceResult<std::string> DesignGraphDocument(GraphKind kind, const std::vector<GraphDesign>& designs,
+                                               const PlotRange& range, PlotFormat format);
 
 // Draws the graph of `kind` of one design or of several overlaid and
 // writes it; false with a message (a graph refused, a file not written).

@@ -1,6 +1,7 @@
 #include "programs/tarvek_cli/plot_command.h"
 
 #include <filesystem>
+#include <sstream>
 
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/design_plot.h"
@@ -66,33 +67,37 @@ bool OptionsOf(const SavedDesign& saved, const OptionField<Options> (&fields)[N]
     return true;
 }
 
-// The design a file keeps, made again; the exit status.
-int DesignOf(const PlotOptions& p, const std::string& file, std::vector<GraphDesign>& designs, std::ostream& err) {
-    SavedDesign saved;
-    if (!ReadSavedDesign(file, saved, err)) return 1;
-    int status = 0;
+// The design a saved design keeps, made again, named `stem` in the
+// legend and `file` in messages; the exit status.
+int DesignOf(const PlotOptions& p, const SavedDesign& saved, const std::string& file, const std::string& stem,
+             std::vector<GraphDesign>& designs, std::ostream& err) {
+    ServiceResult<std::vector<GraphDesign>> made = ServiceError{};
     if (saved.command == "closed") {
         ClosedOptions o;
         o.archive = p.archive;
         o.lock_wait_ms = p.lock_wait_ms;
+        o.source = p.source;
         if (!OptionsOf(saved, kClosedFields, file, o, err)) return 1;
-        status = ClosedGraphDesigns(o, designs, err);
+        made = ClosedGraphDesigns(o, err);
     } else {
         ReflexOptions o;
         o.archive = p.archive;
         o.lock_wait_ms = p.lock_wait_ms;
+        o.source = p.source;
         if (!OptionsOf(saved, kReflexFields, file, o, err)) return 1;
-        status = ReflexGraphDesigns(o, designs, err);
+        made = ReflexGraphDesigns(o, err);
     }
-    if (status != 0) {
+    if (!made) {
+        TellFault(err, saved.command, p.archive, made.why());
         err << "tarvek plot: " << Shown(file) << ": the design cannot be made again\n";
-        return status == 2 ? 1 : status;
+        return 1;
     }
+    designs.insert(designs.end(), made->begin(), made->end());
     GraphDesign& d = designs.back();
     if (!saved.model.empty() && d.title != std::to_string(saved.code) + "  " + saved.model)
         err << "tarvek plot: " << Shown(file) << ": driver " << saved.code << " is now " << Shown(d.title.substr(d.title.find("  ") + 2))
             << ", not " << Shown(saved.model) << " as when it was saved\n";
-    d.name = std::filesystem::path(file).stem().string() + ": " + d.name;
+    d.name = stem + ": " + d.name;
     return 0;
 }
 
@@ -105,11 +110,46 @@ int RunPlot(const PlotOptions& o, std::ostream&, std::ostream& err) {
     }
     PlotRange range;
     GraphKind kind = GraphKind::Level;
-    if (!ReadGraphKind(o.graph, kind, err) || !ReadPlotRequest(o.plot, o.from, o.to, range, err)) return 2;
+    DesignFault bad = ReadGraphKind(o.graph, kind);
+    if (!bad) bad = ReadPlotRequest(o.plot, o.from, o.to, range);
+    if (bad) {
+        TellFault(err, "plot", o.archive, *bad);
+        return 2;
+    }
     std::vector<GraphDesign> designs;
-    for (const std::string& file : o.designs)
-        if (const int status = DesignOf(o, file, designs, err)) return status;
+    for (const std::string& file : o.designs) {
+        SavedDesign saved;
+        if (!ReadSavedDesign(file, saved, err)) return 1;
+        if (const int status = DesignOf(o, saved, file, std::filesystem::path(file).stem().string(), designs, err))
+            return status;
+    }
     return WriteDesignGraph(kind, designs, range, o.plot, err) ? 0 : 1;
+}
+
+ServiceResult<std::string> OverlayAnswer(const PlotOptions& o, const std::vector<std::string>& texts,
+                                         std::ostream& notices) {
+    if (texts.size() > size_t(kMostOverlaid))
+        return ServiceError{ServiceErrorKind::BadInput, "",
+                            std::to_string(texts.size()) + " designs: at most " + std::to_string(kMostOverlaid) +
+                                " in one graph"};
+    PlotRange range;
+    GraphKind kind = GraphKind::Level;
+    if (DesignFault bad = ReadGraphKind(o.graph, kind)) return *bad;
+    if (DesignFault bad = ReadFrequencyRange(o.from, o.to, range)) return *bad;
+    std::vector<GraphDesign> designs;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // Each design named after its place in the legend ("1: ...").
+        const std::string stem = std::to_string(i + 1), name = "design " + stem;
+        std::ostringstream err;
+        SavedDesign saved;
+        if (!ReadSavedDesignText(name, texts[i], saved, err) || DesignOf(o, saved, name, stem, designs, err) != 0) {
+            std::string why = err.str();
+            while (!why.empty() && why.back() == '\n') why.pop_back();
+            return ServiceError{ServiceErrorKind::Refused, "", why};
+        }
+        notices << err.str();
+    }
+    return DesignGraphDocument(kind, designs, range, PlotFormat::Svg);
 }
 
 }  // namespace tvk::cli

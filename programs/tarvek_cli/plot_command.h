@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "programs/tarvek_cli/design_driver.h"
+#include "service/service_error.h"
+
 namespace tvk::cli {
 
 struct PlotOptions {
     std::string archive;
     int lock_wait_ms = 5000;
+    const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     std::vector<std::string> designs;  // files --save wrote
     std::string graph = "level";
     std::string plot;                  // a .svg, .pdf or .png file
@@ -19,5 +23,13 @@ struct PlotOptions {
 // Exit status 0 drawn, 1 a design refused or failed or the file not
 // written, 2 bad usage (more than 12 designs among them).
 int RunPlot(const PlotOptions& o, std::ostream& out, std::ostream& err);
+
+// The SVG of the designs `texts` (each a design as --save writes it, in
+// the legend's order, named "design 1", ... in messages) made again and
+// drawn over `o`'s graph and range, in memory; `o.designs` and `o.plot`
+// are not used.  A design made again for a driver changed since is drawn,
+// and told on `notices`.
+service::ServiceResult<std::string> OverlayAnswer(const PlotOptions& o, const std::vector<std::string>& texts,
+                                         std::ostream& notices);
 
 }  // namespace tvk::cli

@@ -72,65 +72,95 @@ struct ReflexRun {
     float pi = 0;
 };
 
-// The options read and checked: false with the message of bad usage.
-bool ReadOptions(const ReflexOptions& o, ReflexRun& run, std::ostream& err) {
+ServiceError BadUsage(const char* input, std::string reason) {
+    return {ServiceErrorKind::BadInput, input, std::move(reason)};
+}
+
+// What the command line's parser checks of the choice of box, for inputs
+// that come from elsewhere (a page's): the alignment, or a box by hand.
+DesignFault ReadBoxChoice(const ReflexOptions& o, ReflexInputs& in) {
+    if (o.align.empty()) {
+        if (o.vb.empty() || o.fb.empty() || o.ql.empty())
+            return BadUsage("align", "give --align QB3|B4|C4, or --vb, --fb and --ql for a box set by hand");
+        return std::nullopt;
+    }
+    std::string upper = o.align;
+    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    in.alignment = AlignmentNamed(upper);
+    if (!in.alignment) return BadUsage("align", "\"" + o.align + "\" is none of QB3, B4, C4");
+    if (!o.vb.empty() || !o.fb.empty()) return BadUsage("align", "a standard alignment sets --vb and --fb itself");
+    return std::nullopt;
+}
+
+// The options read and checked: BadInput for bad usage.
+DesignFault ReadOptions(const ReflexOptions& o, ReflexRun& run) {
     ReflexInputs& in = run.in;
-    if (!ReadOption("--pmax", o.pmax, in.PMAX, err) || !ReadOption("--flm", o.flm, in.FLM, err) ||
-        !ReadOption("--ra", o.ra, in.RA, err))
-        return false;
-    if (!o.align.empty()) {
-        in.alignment = AlignmentNamed(o.align);
-        if (!o.ql.empty() && !ReadOption("--ql", o.ql, in.QL, err)) return false;
-    } else if (!ReadOption("--ql", o.ql, in.QL, err) || !ReadOption("--vb", o.vb, in.VB, err) ||
-               !ReadOption("--fb", o.fb, in.FB, err)) {
-        return false;
+    if (DesignFault bad = ReadBoxChoice(o, in)) return bad;
+    if (DesignFault bad = ReadNumber("pmax", o.pmax, in.PMAX)) return bad;
+    if (DesignFault bad = ReadNumber("flm", o.flm, in.FLM)) return bad;
+    if (DesignFault bad = ReadNumber("ra", o.ra, in.RA)) return bad;
+    if (!o.ql.empty())
+        if (DesignFault bad = ReadNumber("ql", o.ql, in.QL)) return bad;
+    if (!in.alignment) {
+        if (DesignFault bad = ReadNumber("vb", o.vb, in.VB)) return bad;
+        if (DesignFault bad = ReadNumber("fb", o.fb, in.FB)) return bad;
     }
     if (!o.dt.empty()) {
         float dt = 0;
-        if (!ReadOption("--dt", o.dt, dt, err)) return false;
+        if (DesignFault bad = ReadNumber("dt", o.dt, dt)) return bad;
         in.DT = dt;
     }
-    if (!ReadAnalysisNumbers(o.analysis, run.analysis, err) || !ReadGraphKind(o.analysis.graph, run.graph, err))
-        return false;
-    if (!o.plot.empty() && !ReadPlotRequest(o.plot, o.from, o.to, run.plot_range, err)) return false;
-    if (!o.analysis.curves.empty() &&
-        (!CheckCurvesFile(o.analysis.curves, err) || !ReadFrequencyRange(o.from, o.to, run.curves_range, err)))
-        return false;
-    return o.analysis.save.empty() || CheckSaveFile(o.analysis.save, err);
+    if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
+    if (DesignFault bad = ReadGraphKind(o.analysis.graph, run.graph)) return bad;
+    if (!o.plot.empty())
+        if (DesignFault bad = ReadPlotRequest(o.plot, o.from, o.to, run.plot_range)) return bad;
+    if (!o.analysis.curves.empty()) {
+        if (DesignFault bad = CheckCurvesFile(o.analysis.curves)) return bad;
+        if (DesignFault bad = ReadFrequencyRange(o.from, o.to, run.curves_range)) return bad;
+    }
+    if (!o.analysis.save.empty()) return CheckSaveFile(o.analysis.save);
+    return std::nullopt;
 }
 
-// The options, then the driver and its rated data: 0, or the exit status.
-int Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& err) {
-    if (!ReadOptions(o, run, err)) return 2;
-    if (!ReadStoredDriver(o.archive, o.lock_wait_ms, o.code, run.stored, err)) return 1;
+// The options, then the driver and its rated data.
+DesignFault Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& notices) {
+    if (DesignFault bad = ReadOptions(o, run)) return bad;
+    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, notices);
+    if (!stored) return stored.why();
+    run.stored = std::move(stored).value();
     // The driver first, as the designer has it before any box value is
     // typed: a driver that lacks values is told as such, not as the first
     // input its missing values make impossible.
     run.pi = ComputePi();
     const Designed<Driver> driver =
         PrepareDriver(run.stored.record, Designer::ReflexBox, run.pi, run.in.alignment.has_value());
-    if (!driver.ok()) {
-        err << "tarvek reflex: " << driver.refusal().Message() << "\n";
-        return 1;
-    }
-    if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) {
-        err << "tarvek reflex: " << refused->Message() << "\n";
-        return 1;
-    }
-    if (!CheckAnalysisInputs(o.analysis, run.stored, run.analysis, err)) return 1;
+    if (!driver.ok()) return RefusedBy(driver.refusal());
+    if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) return RefusedBy(*refused);
+    if (DesignFault refused = CheckAnalysisInputs(o.analysis, run.stored, run.analysis)) return refused;
     run.driver = driver.design();
-    return 0;
+    return std::nullopt;
 }
 
-// The design, or the exit status with the refusal told.
-std::optional<ReflexResult> Design(const ReflexRun& run, std::ostream& err) {
+// The design, or its refusal; with a standard alignment not obtained, the
+// advice of which way to go follows the reason.
+ServiceResult<ReflexResult> Design(const ReflexRun& run) {
     const Designed<ReflexResult> designed = DesignReflexBox(*run.driver, run.in, run.pi);
     if (designed.ok()) return designed.design();
     const Refusal& why = designed.refusal();
-    err << "tarvek reflex: " << (why.failure ? "cannot be computed: " : "") << why.Message() << "\n";
-    // Which way to go, when a standard alignment is not obtained.
-    if (const auto advice = AlignmentAdvice(*run.driver, run.in)) err << "tarvek reflex: " << *advice << "\n";
-    return std::nullopt;
+    ServiceError e = RefusedBy(why);
+    if (why.failure) e.reason = "cannot be computed: " + e.reason;
+    if (const auto advice = AlignmentAdvice(*run.driver, run.in)) e.reason += "\n" + *advice;
+    return e;
+}
+
+// The refusal on the command's standard error: the advice on a line of
+// its own, as the command has always told it.
+void TellReflexFault(std::ostream& err, const std::string& archive, const ServiceError& e) {
+    ServiceError first = e;
+    const size_t line = e.reason.find('\n');
+    if (line != std::string::npos) first.reason.resize(line);
+    TellFault(err, "reflex", archive, first);
+    if (line != std::string::npos) err << "tarvek reflex: " << e.reason.substr(line + 1) << "\n";
 }
 
 SavedDesign SavedOf(const ReflexOptions& o, const ReflexRun& run) {
@@ -154,74 +184,134 @@ GraphDesign GraphOf(const ReflexOptions& o, const ReflexRun& run, const ReflexRe
                              AnalyseReflexDesign(r, *run.driver, run.in, run.analysis), rated);
 }
 
+// One design's report: the panel's values and the analyses beyond them.
+struct ReflexReport {
+    ReflexResult r;
+    ResultSet results, beyond;
+};
+
+ServiceResult<ReflexReport> DesignOne(const ReflexRun& run) {
+    ServiceResult<ReflexResult> designed = Design(run);
+    if (!designed) return designed.why();
+    ReflexReport report{*designed, Results(run.in, *designed), {}};
+    const DesignAnalyses analyses = AnalyseReflexDesign(report.r, *run.driver, run.in, run.analysis);
+    report.beyond.values =
+        AnalysisValues(&analyses, {false, run.analysis.rated.XLIN.has_value(), run.analysis.rated.LE.has_value()});
+    return report;
+}
+
+// The one encoder of a design's JSON, --json's and the workbench's.
+std::string ReportJson(const ReflexOptions& o, const ReflexRun& run, const ReflexReport& report) {
+    ResultSet all = report.results;
+    all.values.insert(all.values.end(), report.beyond.values.begin(), report.beyond.values.end());
+    return JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}}, all) + "\n";
+}
+
+ServiceResult<std::string> CurvesOf(const ReflexRun& run, const ReflexResult& r, const std::string& file) {
+    std::optional<std::vector<CurveSample>> rows;
+    try {
+        const auto curves = ReflexDesignCurves(r, *run.driver, run.in, run.analysis.rated, run.pi);
+        rows = DesignCurveSamples(curves.front(), run.curves_range.from, run.curves_range.to);
+    } catch (const Failure&) {
+    }
+    if (!rows) return ServiceError{ServiceErrorKind::Refused, "curves", "the curves of this box cannot be computed"};
+    return CurvesText(file, *rows);
+}
+
+ServiceResult<GraphDesign> GraphDesignOf(const ReflexOptions& o, const ReflexRun& run, const ReflexResult& r) {
+    try {
+        return GraphOf(o, run, r);
+    } catch (const Failure& f) {
+        return ServiceError{ServiceErrorKind::Refused, "", "the curves cannot be computed: " + FailureReason(f.number)};
+    }
+}
+
+ReflexOptions ForPart(ReflexOptions o, DesignPart part) {
+    o.json = part == DesignPart::Json;
+    if (part == DesignPart::Plot) o.plot = "plot.svg";
+    if (part == DesignPart::Curves) o.analysis.curves = "curves.json";
+    if (part == DesignPart::Saved) o.analysis.save = "design.json";
+    return o;
+}
+
 }  // namespace
 
 int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
     ReflexRun run;
-    if (const int status = Prepare(o, run, err)) return status;
-    const std::optional<ReflexResult> designed = Design(run, err);
-    if (!designed) return 1;
-    const ReflexResult& r = *designed;
-    const Driver& d = *run.driver;
-
-    const ResultSet results = Results(run.in, r);
-    const DesignAnalyses analyses = AnalyseReflexDesign(r, d, run.in, run.analysis);
-    ResultSet beyond;
-    beyond.values = AnalysisValues(&analyses, {false, run.analysis.rated.XLIN.has_value(), run.analysis.rated.LE.has_value()});
+    if (DesignFault bad = Prepare(o, run, err)) {
+        TellReflexFault(err, o.archive, *bad);
+        return AnswerFor(bad->kind).exit_status;
+    }
+    const ServiceResult<ReflexReport> report = DesignOne(run);
+    if (!report) {
+        TellReflexFault(err, o.archive, report.why());
+        return 1;
+    }
+    const ReflexResult& r = report->r;
     if (o.json) {
-        ResultSet all = results;
-        all.values.insert(all.values.end(), beyond.values.begin(), beyond.values.end());
-        out << JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}}, all) << "\n";
+        out << ReportJson(o, run, *report);
     } else {
         out << "reflex box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
         // The flag and the closed box are told in words.
         ResultSet listed;
-        for (const NamedValue& v : results.values)
+        for (const NamedValue& v : report->results.values)
             if (v.name != "IRR" && v.name != "closed") listed.values.push_back(v);
         out << Listing(listed);
         out << "closed box of the same volume: FC " << Number(r.closed.FC) << " Hz, QTC " << Number(r.closed.QTC)
             << "\n";
-        out << WideListing(beyond);
+        out << WideListing(report->beyond);
     }
     if (!o.analysis.curves.empty()) {
-        std::optional<std::vector<CurveSample>> rows;
-        try {
-            const auto curves = ReflexDesignCurves(r, d, run.in, run.analysis.rated, run.pi);
-            rows = DesignCurveSamples(curves.front(), run.curves_range.from, run.curves_range.to);
-        } catch (const Failure&) {
-        }
-        if (!rows) {
-            err << "tarvek reflex: --curves: the curves of this box cannot be computed\n";
+        const ServiceResult<std::string> curves = CurvesOf(run, r, o.analysis.curves);
+        if (!curves) {
+            TellReflexFault(err, o.archive, curves.why());
             return 1;
         }
-        if (!WriteCurvesFile(o.analysis.curves, *rows, err)) return 1;
+        if (!WriteCurvesText(o.analysis.curves, *curves, err)) return 1;
     }
     if (!o.analysis.save.empty() && !WriteSavedDesign(o.analysis.save, SavedOf(o, run), err)) return 1;
     if (!o.plot.empty()) {
-        std::vector<GraphDesign> designs;
-        try {
-            designs.push_back(GraphOf(o, run, r));
-        } catch (const Failure& f) {
-            err << "tarvek reflex: --plot: the curves cannot be computed: " << FailureReason(f.number) << "\n";
+        ServiceResult<GraphDesign> graph = GraphDesignOf(o, run, r);
+        if (!graph) {
+            err << "tarvek reflex: --plot: " << graph.why().reason << "\n";
             return 1;
         }
-        if (!WriteDesignGraph(run.graph, designs, run.plot_range, o.plot, err)) return 1;
+        if (!WriteDesignGraph(run.graph, {*graph}, run.plot_range, o.plot, err)) return 1;
     }
     return 0;
 }
 
-int ReflexGraphDesigns(const ReflexOptions& o, std::vector<GraphDesign>& designs, std::ostream& err) {
+ServiceResult<std::string> ReflexAnswer(const ReflexOptions& given, DesignPart part, std::ostream& notices) {
+    const ReflexOptions o = ForPart(given, part);
     ReflexRun run;
-    if (const int status = Prepare(o, run, err)) return status;
-    const std::optional<ReflexResult> r = Design(run, err);
-    if (!r) return 1;
-    try {
-        designs.push_back(GraphOf(o, run, *r));
-    } catch (const Failure& f) {
-        err << "tarvek reflex: the curves cannot be computed: " << FailureReason(f.number) << "\n";
-        return 1;
+    if (DesignFault bad = Prepare(o, run, notices)) return *bad;
+    if (part == DesignPart::Plot) {
+        // The graph's design alone: its analyses are the graph's own.
+        const ServiceResult<ReflexResult> designed = Design(run);
+        if (!designed) return designed.why();
+        ServiceResult<GraphDesign> graph = GraphDesignOf(o, run, *designed);
+        if (!graph) return graph.why();
+        return DesignGraphDocument(run.graph, {*graph}, run.plot_range, PlotFormat::Svg);
     }
-    return 0;
+    const ServiceResult<ReflexReport> report = DesignOne(run);
+    if (!report) return report.why();
+    switch (part) {
+    case DesignPart::Json: return ReportJson(o, run, *report);
+    case DesignPart::Curves: return CurvesOf(run, report->r, o.analysis.curves);
+    case DesignPart::Saved: return SavedDesignText(SavedOf(o, run));
+    case DesignPart::Plot: break;
+    }
+    return ServiceError{ServiceErrorKind::Storage, "", "no such part of a design"};
+}
+
+ServiceResult<std::vector<GraphDesign>> ReflexGraphDesigns(const ReflexOptions& o, std::ostream& notices) {
+    ReflexRun run;
+    if (DesignFault bad = Prepare(o, run, notices)) return *bad;
+    const ServiceResult<ReflexResult> designed = Design(run);
+    if (!designed) return designed.why();
+    ServiceResult<GraphDesign> graph = GraphDesignOf(o, run, *designed);
+    if (!graph) return graph.why();
+    return std::vector<GraphDesign>{*graph};
 }
 
 }  // namespace tvk::cli

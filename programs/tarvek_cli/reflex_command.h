@@ -13,6 +13,7 @@ namespace tvk::cli {
 struct ReflexOptions {
     std::string archive;
     int lock_wait_ms = 5000;
+    const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     int code = 0;
     std::string pmax, flm, ra = "0";
     std::string align;           // QB3, B4 or C4; "" for a box set by hand
@@ -27,7 +28,12 @@ struct ReflexOptions {
 // included) or failed, 2 an option that is not a number.
 int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err);
 
-// The design of the options as the graphs draw it; the exit status.
-int ReflexGraphDesigns(const ReflexOptions& o, std::vector<GraphDesign>& designs, std::ostream& err);
+// The part of the design of `o` made in memory, the bytes the command
+// writes for --json, --plot FILE.svg, --curves FILE.json or --save
+// FILE.json; what is only told goes on `notices`.
+ServiceResult<std::string> ReflexAnswer(const ReflexOptions& o, DesignPart part, std::ostream& notices);
+
+// The design of the options as the graphs draw it.
+ServiceResult<std::vector<GraphDesign>> ReflexGraphDesigns(const ReflexOptions& o, std::ostream& notices);
 
 }  // namespace tvk::cli

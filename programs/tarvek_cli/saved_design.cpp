@@ -28,12 +28,11 @@ bool Fail(const std::string& path, const std::string& why, std::ostream& err) {
 
 }  // namespace
 
-bool CheckSaveFile(const std::string& path, std::ostream& err) {
+std::optional<service::ServiceError> CheckSaveFile(const std::string& path) {
     std::string lower = path;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.size() > 5 && lower.ends_with(".json")) return true;
-    err << "tarvek: --save: " << Shown(path) << " must end in .json\n";
-    return false;
+    if (lower.size() > 5 && lower.ends_with(".json")) return std::nullopt;
+    return service::ServiceError{service::ServiceErrorKind::BadInput, "save", path + " must end in .json"};
 }
 
 std::string SavedDesignText(const SavedDesign& d) {
@@ -57,6 +56,10 @@ bool WriteSavedDesign(const std::string& path, const SavedDesign& d, std::ostrea
 bool ReadSavedDesign(const std::string& path, SavedDesign& d, std::ostream& err) {
     std::string bytes;
     if (!ReadInputFile(path, kSavedDesignLimit, bytes, err)) return false;
+    return ReadSavedDesignText(path, bytes, d, err);
+}
+
+bool ReadSavedDesignText(const std::string& path, const std::string& bytes, SavedDesign& d, std::ostream& err) {
     bool too_deep = false;
     const nlohmann::json j = ParseBoundedJson(bytes, too_deep);
     if (too_deep) return Fail(path, TooDeepJson() + ", not a design that --save wrote", err);

@@ -9,12 +9,14 @@
 // (the side file's, or the options'), so that the file makes the same
 // design whatever the side file says later.
 #pragma once
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "domain/box_response.h"
+#include "service/service_error.h"
 
 namespace tvk::cli {
 
@@ -31,10 +33,14 @@ std::string SavedDesignText(const SavedDesign& d);
 // Writes the file whole; false with a message naming it.
 bool WriteSavedDesign(const std::string& path, const SavedDesign& d, std::ostream& err);
 
+// Reads a design as --save writes it from `bytes`; false with a message
+// naming it `name`.
+bool ReadSavedDesignText(const std::string& name, const std::string& bytes, SavedDesign& d, std::ostream& err);
+
 // Reads a file that --save wrote; false with a message naming it.
 bool ReadSavedDesign(const std::string& path, SavedDesign& d, std::ostream& err);
 
-// Whether a file's name ends in .json; false with a message (bad usage).
-bool CheckSaveFile(const std::string& path, std::ostream& err);
+// Whether a file's name ends in .json; BadInput otherwise.
+std::optional<service::ServiceError> CheckSaveFile(const std::string& path);
 
 }  // namespace tvk::cli

@@ -130,7 +130,7 @@ TEST_F(DesignFiles, RefusalsOfTheNewRoutesCarryTheCommandsReasons) {
         {"designs not in an array", "/plot/compare.svg", kept, 400, "a JSON array"},
         {"a design that is no object", "/plot/compare.svg", "[3]", 400, "a JSON object"},
         {"an unknown graph", "/plot/compare.svg?graph=noise", "[" + kept + "]", 400,
-         "--graph: \"noise\" is none of level"},
+         "\"noise\" is none of level"},
         {"a plot naming another archive", "/plot/compare.svg?archive=/etc/passwd", "[" + kept + "]", 400,
          "unknown input \"archive\""},
         {"a kept design the command cannot make", "/plot/compare.svg",
@@ -143,7 +143,7 @@ TEST_F(DesignFiles, RefusalsOfTheNewRoutesCarryTheCommandsReasons) {
         {"curves to a file of the page's choosing", "/api/closed/curves",
          R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40, "curves": "/tmp/x.json"})", 400, "unknown input \"curves\""},
         {"a bad wall", "/api/closed/saved", R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40, "wall": "thick"})", 400,
-         "--wall"},
+         "\"thick\" is not a number"},
         {"curves of a range of boxes", "/api/closed/curves", R"({"code": 3, "pmax": 100, "flm": 30, "vb": "20:30:5"})",
          400, "--curves"},
     };

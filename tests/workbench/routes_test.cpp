@@ -145,9 +145,10 @@ TEST_F(Workbench, RefusalsCarryTheCommandsReasonAndTheirStatus) {
         {"a code that is no number", "/api/closed", R"({"code": "--help", "pmax": 1, "flm": 1, "vb": 1})", 400,
          "not a driver code"},
         {"a number that is none", "/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": "x"})", 400,
-         "--vb: \"x\" is not a number"},
+         "\"x\" is not a number"},
         {"both sizings", "/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40, "fc": 50})", 400, "--fc"},
-        {"no driver there", "/api/closed", R"({"code": 9, "pmax": 100, "flm": 30, "vb": 40})", 422, "9"},
+        {"no driver there", "/api/closed", R"({"code": 9, "pmax": 100, "flm": 30, "vb": 40})", 404,
+         "no driver with code 9"},
         {"a box by hand half given", "/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40})", 400,
          "give --align"},
     };

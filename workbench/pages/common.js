@@ -89,15 +89,17 @@ const Workbench = (() => {
   // so that a page opened before the server was started again goes on
   // once another tab has opened the new address.  Without a token the
   // answer is a refusal made here, and nothing is sent.
+  let tokenRefused = false;  // the token was dropped because the server refused it
   async function request(method, url, options = {}) {
     if (!(await session)) return refusal(refusals.keyUsed);
     const token = localStorage.getItem(tokenKey);
-    if (!token) return refusal(refusals.noToken);
+    if (!token) return refusal(tokenRefused ? refusals.tokenRefused : refusals.noToken);
     const res = await fetch(url, {
       method, credentials: "omit", cache: "no-store", signal: options.signal, body: options.body,
       headers: { ...(options.headers || {}), Authorization: "Bearer " + token },
     });
     if (res.status === 401) {
+      tokenRefused = true;
       if (localStorage.getItem(tokenKey) === token) localStorage.removeItem(tokenKey);
       notice(refusals.tokenRefused);
     }
@@ -137,8 +139,10 @@ const Workbench = (() => {
     target.className = "message " + (good ? "good" : "bad");
   }
 
+  // The server's reason, after the input it concerns when it names one.
   function errorOf(answer) {
-    if (answer.data && typeof answer.data === "object" && "error" in answer.data) return answer.data.error;
+    const data = answer.data;
+    if (data && typeof data === "object" && "error" in data) return (data.input ? data.input + ": " : "") + data.error;
     return "the server answered " + answer.status;
   }
 
@@ -269,16 +273,29 @@ const Workbench = (() => {
     return true;
   }
 
-  // The graphs a design can be drawn as: the command's --graph names, and
-  // whether a closed box has it.
-  const graphKinds = [
-    ["level", "level", true],
-    ["excursion", "cone excursion", true],
-    ["group-delay", "group delay", true],
-    ["impedance", "impedance", true],
-    ["port-speed", "port air speed", false],
-    ["max-spl", "maximum SPL (needs XLIN)", true],
-  ];
+  // The inputs of each design and the graphs a design can be drawn as,
+  // from the server's one table of them: asked for once a page.
+  let optionTable = null;
+  function designOptions() {
+    if (!optionTable) optionTable = api("GET", "/api/options").then((a) => (a.ok ? a.data : null));
+    return optionTable;
+  }
+
+  // The graph kinds as [name, label, whether a closed box has it].
+  async function graphKinds() {
+    const table = await designOptions();
+    return table ? table.graphs.map((g) => [g.name, g.label, g.closed]) : [["level", "level", true]];
+  }
+
+  // The fields of a form given their defaults as placeholders, as the
+  // command takes them when a field is left empty.
+  async function showDefaults(form, kind) {
+    const table = await designOptions();
+    if (!table) return;
+    for (const o of [...table[kind], ...table.graph])
+      if (o.default && form.elements[o.name] && form.elements[o.name].placeholder !== undefined)
+        form.elements[o.name].placeholder = o.default;
+  }
 
   // The designs kept for comparing, in this browser.
   const keptKey = "tarvek-kept-designs";
@@ -291,5 +308,5 @@ const Workbench = (() => {
   }
   document.addEventListener("DOMContentLoaded", markNavigation);
 
-  return { el, api, request, download, say, errorOf, values, derived, rated, shown, resultRows, placeGraph, keptKey, graphKinds };
+  return { el, api, request, download, say, errorOf, values, derived, rated, shown, resultRows, placeGraph, keptKey, graphKinds, showDefaults };
 })();

@@ -3,14 +3,14 @@
 // again from its inputs by the command's plot of saved designs.
 "use strict";
 
-document.addEventListener("DOMContentLoaded", () => {
+document.addEventListener("DOMContentLoaded", async () => {
   const { el, api, request, say, errorOf, placeGraph, keptKey, graphKinds } = Workbench;
   const tbody = document.querySelector("#designs tbody");
   const message = document.getElementById("message");
   const graph = document.getElementById("graph");
   const graphMessage = document.getElementById("graph-message");
   const graphKind = document.getElementById("graph-kind");
-  graphKind.replaceChildren(...graphKinds.map(([name, label]) => el("option", { value: name }, label)));
+  graphKind.replaceChildren(...(await graphKinds()).map(([name, label]) => el("option", { value: name }, label)));
   graphKind.value = new URLSearchParams(location.search).get("graph") || "level";
   if (!graphKind.value) graphKind.value = "level";
 

@@ -5,7 +5,7 @@
 "use strict";
 
 const Designer = (() => {
-  const { el, api, request, say, errorOf, resultRows, placeGraph, keptKey, graphKinds } = Workbench;
+  const { el, api, request, say, errorOf, resultRows, placeGraph, keptKey, graphKinds, showDefaults } = Workbench;
 
   // The analyses' inputs, which both designers take.
   const analysisInputs = ["xlin", "pe", "le", "wall", "ratio", "driver-volume"];
@@ -31,8 +31,8 @@ const Designer = (() => {
   function queryOf(inputs) { return new URLSearchParams(inputs).toString(); }
 
   // The graph kinds this designer draws, as choices.
-  function graphChoices(select, kind) {
-    select.replaceChildren(...graphKinds.filter(([, , closed]) => kind === "reflex" || closed)
+  async function graphChoices(select, kind) {
+    select.replaceChildren(...(await graphKinds()).filter(([, , closed]) => kind === "reflex" || closed)
       .map(([name, label]) => el("option", { value: name }, label)));
   }
 
@@ -46,7 +46,7 @@ const Designer = (() => {
     const graphKind = document.getElementById("graph-kind");
     const graphMessage = document.getElementById("graph-message");
     const link = document.getElementById("link");
-    graphChoices(graphKind, kind);
+    await Promise.all([graphChoices(graphKind, kind), showDefaults(form, kind)]);
 
     const drivers = await api("GET", "/api/drivers");
     const select = form.elements.code;
@@ -94,7 +94,7 @@ const Designer = (() => {
         throw e;
       }
       const svgText = plot.ok ? await plot.text() : null;
-      const plotError = plot.ok ? "" : await plot.json().then((j) => j.error, () => "the graph cannot be drawn");
+      const plotError = plot.ok ? "" : await plot.json().then((j) => (j.input ? j.input + ": " : "") + j.error, () => "the graph cannot be drawn");
       if (mine !== asked) return;
       if (!design.ok) {
         say(message, errorOf(design));

@@ -1,0 +1,110 @@
+#include "service/design_options.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "plot_file/design_graph.h"
+
+namespace tvk::service {
+
+namespace {
+
+using enum OptionType;
+
+// The lowest and highest frequency a graph or a table spans by default.
+constexpr std::string_view kFromHz = "10", kToHz = "1000";
+
+#define TVK_ANALYSIS_OPTIONS                                                                                     \
+    {"xlin", Number, &RuleOf(AnalysisInput::XLIN), "", "mm",                                                     \
+     "rated one-way linear excursion, mm (wins over the side file)", "MM", kPage | kSaved},                     \
+        {"pe", Number, &RuleOf(AnalysisInput::PE), "", "W",                                                      \
+         "rated thermal power, W into the driver's nominal impedance (wins over the side file)", "W",           \
+         kPage | kSaved},                                                                                        \
+        {"le", Number, &RuleOf(AnalysisInput::LE), "", "mH", "voice-coil inductance, mH (wins over the side file)", \
+         "MH", kPage | kSaved},                                                                                  \
+        {"wall", Number, &RuleOf(AnalysisInput::WALL), RuleOf(AnalysisInput::WALL).default_text, "mm",           \
+         "wall thickness of the box, mm", "MM", kPage | kSaved},                                                 \
+        {"ratio", Proportion, &RuleOf(AnalysisInput::RATIO), RuleOf(AnalysisInput::RATIO).default_text, "",      \
+         "proportion of the box's height, width and depth", "H:W:D", kPage | kSaved},                            \
+        {"driver-volume", Number, &RuleOf(AnalysisInput::DRIVER_VOLUME), "", "dmc",                              \
+         "room the driver takes inside the box, dmc (litres)", "L", kPage | kSaved}
+
+const DesignOption kGraphOptions[] = {
+    {"graph", Choice, nullptr, "level", "",
+     "what --plot draws: level, excursion, group-delay, impedance, port-speed or max-spl", "KIND", kGraph},
+    {"from", Number, nullptr, kFromHz, "Hz", "the lowest frequency drawn or tabulated, Hz", "HZ", kPage | kGraph},
+    {"to", Number, nullptr, kToHz, "Hz", "the highest frequency drawn or tabulated, Hz", "HZ", kPage | kGraph},
+};
+
+}  // namespace
+
+std::span<const DesignOption> ClosedDesignOptions() {
+    static const DesignOption kOptions[] = {
+        {"pmax", Number, &RuleOf(ClosedInput::PMAX), "", "W", "installed amplifier power, W into 8 ohm", "W",
+         kPage | kSaved},
+        {"flm", Number, &RuleOf(ClosedInput::FLM), "", "Hz", "lowest frequency of the music, Hz", "HZ", kPage | kSaved},
+        {"fc", NumberOrRange, &RuleOf(ClosedInput::FC), "", "Hz", "box resonance, Hz, or a range FROM:TO:STEP",
+         "HZ|RANGE", kPage | kSaved},
+        {"vb", NumberOrRange, &RuleOf(ClosedInput::VB), "", "dmc",
+         "box volume, dmc (litres), or a range FROM:TO:STEP", "L|RANGE", kPage | kSaved},
+        {"ra", Number, &RuleOf(ClosedInput::RA), RuleOf(ClosedInput::RA).default_text, "ohm",
+         "resistance added in series, ohm", "OHM", kPage | kSaved},
+        TVK_ANALYSIS_OPTIONS,
+    };
+    return kOptions;
+}
+
+std::span<const DesignOption> ReflexDesignOptions() {
+    static const DesignOption kOptions[] = {
+        {"pmax", Number, &RuleOf(ReflexInput::PMAX), "", "W", "installed amplifier power, W into 8 ohm", "W",
+         kPage | kSaved},
+        {"flm", Number, &RuleOf(ReflexInput::FLM), "", "Hz", "lowest frequency of the music, Hz", "HZ", kPage | kSaved},
+        {"ra", Number, &RuleOf(ReflexInput::RA), RuleOf(ReflexInput::RA).default_text, "ohm",
+         "resistance added in series, ohm", "OHM", kPage | kSaved},
+        {"align", Choice, nullptr, "", "", "QB3, B4 or C4", "TYPE", kPage | kSaved},
+        {"ql", Number, &RuleOf(ReflexInput::QL), "", "",
+         "box losses QL (with --align: default 5, as TVKREFLX starts)", "QL", kPage | kSaved},
+        {"vb", Number, &RuleOf(ReflexInput::VB), "", "dmc", "box volume, dmc (litres), for a box set by hand", "L",
+         kPage | kSaved},
+        {"fb", Number, &RuleOf(ReflexInput::FB), "", "Hz", "tuning frequency, Hz, for a box set by hand", "HZ",
+         kPage | kSaved},
+        {"dt", Number, &RuleOf(ReflexInput::DT), "", "mm", "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)", "MM",
+         kPage | kSaved},
+        TVK_ANALYSIS_OPTIONS,
+    };
+    return kOptions;
+}
+#undef TVK_ANALYSIS_OPTIONS
+
+std::span<const DesignOption> GraphOptions() { return kGraphOptions; }
+
+const DesignOption* OptionNamed(std::span<const DesignOption> table, std::string_view name) {
+    const auto at = std::find_if(table.begin(), table.end(), [&](const DesignOption& o) { return o.name == name; });
+    return at == table.end() ? nullptr : &*at;
+}
+
+std::string DesignOptionsJson() {
+    using Json = nlohmann::json;
+    constexpr const char* kTypes[] = {"number", "number-or-range", "choice", "proportion"};
+    const auto table = [&](std::span<const DesignOption> options) {
+        Json list = Json::array();
+        for (const DesignOption& o : options)
+            list.push_back({{"name", o.name},
+                            {"type", kTypes[int(o.type)]},
+                            {"default", o.default_text},
+                            {"unit", o.unit},
+                            {"help", o.help},
+                            {"range", o.rule ? o.rule->range : ""}});
+        return list;
+    };
+    Json graphs = Json::array();
+    for (const GraphKindChoice& k : GraphKindChoices())
+        graphs.push_back({{"name", k.name}, {"label", k.label}, {"closed", k.closed_box}});
+    const Json all{{"closed", table(ClosedDesignOptions())},
+                   {"reflex", table(ReflexDesignOptions())},
+                   {"graph", table(GraphOptions())},
+                   {"graphs", graphs}};
+    return all.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace tvk::service

@@ -1,0 +1,54 @@
+// The inputs of each design request, one table a request: the name (the
+// command's option without its dashes, a page's field, a saved design's
+// key), what kind of text it takes, the rule that bounds it, its default,
+// its unit and its help.  The command registers its options from it, the
+// workbench reads its bodies and addresses by it and serves it to the
+// pages for their hints, and a saved design keeps the inputs it marks.
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "design/input_rules.h"
+
+namespace tvk::service {
+
+enum class OptionType {
+    Number,         // a number as the archive reads one
+    NumberOrRange,  // a number, or FROM:TO:STEP (one design a step)
+    Choice,         // one of a few words
+    Proportion,     // H:W:D
+};
+
+// Where an input is taken, beyond the command itself.
+enum OptionUse : unsigned {
+    kPage = 1,   // a page's design (a body or an address)
+    kSaved = 2,  // kept by --save and made again by tarvek plot
+    kGraph = 4,  // the graph's, not the design's (a plot's address)
+};
+
+struct DesignOption {
+    std::string_view name;          // "pmax"
+    OptionType type;
+    const InputRule* rule;          // the bounds it is checked by, or none
+    std::string_view default_text;  // "" for none
+    std::string_view unit;          // "W", "Hz", "" for none
+    std::string_view help;          // the command's help, which the page's hint shortens
+    std::string_view type_name;     // the command's placeholder: "W", "HZ|RANGE"
+    unsigned uses;
+};
+
+std::span<const DesignOption> ClosedDesignOptions();
+std::span<const DesignOption> ReflexDesignOptions();
+// The graph and its frequency range, which every plot takes.
+std::span<const DesignOption> GraphOptions();
+
+// The option of the table by its name, or none.
+const DesignOption* OptionNamed(std::span<const DesignOption> table, std::string_view name);
+
+// The tables and the graph kinds as the pages read them:
+// {"closed": [{"name", "type", "default", "unit", "help", "range"}, ...],
+//  "reflex": [...], "graph": [...], "graphs": [{"name", "label", "closed"}]}.
+std::string DesignOptionsJson();
+
+}  // namespace tvk::service

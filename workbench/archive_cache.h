@@ -1,0 +1,38 @@
+// The archive and its side file kept in memory for the designs a server
+// makes, read again only after a change: watches on the two files and on
+// their folder tell of every write, rename or removal of either, and the
+// copy is then read anew under the archive's lock, as every read is.  So a design
+// or a plot asked for again and again touches no file, and a driver saved
+// by another program is designed from at the next request.
+#pragma once
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/files/file_descriptor.h"
+#include "programs/tarvek_cli/design_driver.h"
+
+namespace tvk::workbench {
+
+class ArchiveCache : public cli::DriverSource {
+public:
+    ArchiveCache(std::string archive, int lock_wait_ms);
+
+    service::ServiceResult<cli::StoredDriver> Read(int code, std::ostream& notices) const override;
+
+private:
+    // Whether the watch told of a change to the archive or its side file
+    // since it was last asked (always, without a watch).
+    bool Changed() const;
+    // Watches the archive and its side file now at their paths.
+    void WatchFiles() const;
+
+    std::string archive_, archive_name_, side_name_;
+    int lock_wait_ms_;
+    FileDescriptor watch_;
+    int folder_watch_ = -1;
+    mutable std::mutex mutex_;
+    mutable std::optional<cli::ArchiveSnapshot> snapshot_;
+};
+
+}  // namespace tvk::workbench

@@ -1,0 +1,100 @@
+// The design routes of the API: each body the tarvek command's output for
+// the same inputs, made in memory; a failure's status chosen by its kind.
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "service/design_options.h"
+#include "workbench/address_text.h"
+#include "workbench/design_request.h"
+#include "workbench/routes.h"
+
+namespace tvk::workbench {
+
+namespace {
+
+constexpr const char* kJson = "application/json";
+constexpr const char* kSvg = "image/svg+xml";
+
+void SendResult(httplib::Response& res, const service::ServiceResult<std::string>& answer, const char* content_type) {
+    if (!answer) return SendServiceError(res, answer.why());
+    res.status = 200;
+    res.set_content(*answer, content_type);
+}
+
+// A design's part for the inputs of the request's JSON body.
+void SendDesign(const DesignDesk& desk, cli::DesignPart part, DesignKind kind, const httplib::Request& req,
+                httplib::Response& res) {
+    DesignInputs inputs;
+    std::string reason;
+    if (!PlainAddress(req, res)) return;
+    if (!ReadDesignInputs(req.body, inputs, reason)) return SendError(res, 400, reason);
+    SendResult(res, desk.Design(kind, inputs, part), kJson);
+}
+
+void SendPlot(const DesignDesk& desk, DesignKind kind, const httplib::Request& req, httplib::Response& res) {
+    DesignInputs inputs;
+    if (AddressInputs(req, res, inputs)) SendResult(res, desk.Design(kind, inputs, cli::DesignPart::Plot), kSvg);
+}
+
+// The kept designs drawn in one graph: the body a JSON array of designs
+// as --save writes them, the graph's kind and range in the address.  A
+// design made again for a driver changed since is drawn, and told in a
+// header (its text percent-encoded, as an address is).
+void SendOverlay(const DesignDesk& desk, const httplib::Request& req, httplib::Response& res) {
+    std::vector<std::string> designs;
+    std::string reason;
+    DesignInputs plot_inputs;
+    if (!AddressInputs(req, res, plot_inputs)) return;
+    if (!ReadSavedDesigns(req.body, designs, reason)) return SendError(res, 400, reason);
+    std::ostringstream notices;
+    const service::ServiceResult<std::string> svg = desk.Overlay(designs, plot_inputs, notices);
+    SendResult(res, svg, kSvg);
+    if (svg && !notices.str().empty()) res.set_header("X-Tarvek-Notice", PercentEncoded(notices.str()));
+}
+
+}  // namespace
+
+void SendServiceError(httplib::Response& res, const service::ServiceError& e) {
+    nlohmann::json body{{"error", e.reason}};
+    if (!e.input.empty()) body["input"] = e.input;
+    res.status = service::AnswerFor(e.kind).http_status;
+    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", kJson);
+}
+
+void AddDesignRoutes(httplib::Server& server, const DesignDesk& desk) {
+    // The inputs of the designs, their defaults and units, and the graph
+    // kinds, for the pages' fields and choices.
+    static const std::string options = service::DesignOptionsJson();
+    server.Get("/api/options", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 200;
+        res.set_content(options, kJson);
+    });
+    struct DesignRoute {
+        const char* path;
+        cli::DesignPart part;
+        DesignKind kind;
+    };
+    static constexpr DesignRoute kDesignRoutes[] = {
+        {"/api/closed", cli::DesignPart::Json, DesignKind::Closed},
+        {"/api/reflex", cli::DesignPart::Json, DesignKind::Reflex},
+        {"/api/closed/curves", cli::DesignPart::Curves, DesignKind::Closed},
+        {"/api/reflex/curves", cli::DesignPart::Curves, DesignKind::Reflex},
+        {"/api/closed/saved", cli::DesignPart::Saved, DesignKind::Closed},
+        {"/api/reflex/saved", cli::DesignPart::Saved, DesignKind::Reflex},
+    };
+    for (const DesignRoute& r : kDesignRoutes)
+        server.Post(r.path, [&desk, r](const httplib::Request& req, httplib::Response& res) {
+            SendDesign(desk, r.part, r.kind, req, res);
+        });
+    server.Post("/plot/compare.svg", [&](const httplib::Request& req, httplib::Response& res) {
+        SendOverlay(desk, req, res);
+    });
+    server.Get("/plot/closed.svg", [&](const httplib::Request& req, httplib::Response& res) {
+        SendPlot(desk, DesignKind::Closed, req, res);
+    });
+    server.Get("/plot/reflex.svg", [&](const httplib::Request& req, httplib::Response& res) {
+        SendPlot(desk, DesignKind::Reflex, req, res);
+    });
+}
+
+}  // namespace tvk::workbench
