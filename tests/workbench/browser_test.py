@@ -422,6 +422,9 @@ class BrowserTest(unittest.TestCase):
         # As after the server was started again: the page's token is unknown.
         b = self.browser
         b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&vb=40")
+        # The page's own requests are over before its token is changed
+        # (one still on its way would read the unknown token and drop it).
+        self.wait(lambda: self.curves() != [])
         b.execute_script("localStorage.setItem('tarvek-token', '%s')" % ("f" * 64))
         b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&vb=40")
         self.wait(lambda: "open the new address" in b.find_element(By.ID, "session").text)

@@ -1,6 +1,7 @@
 // The design routes on the typed answers of the designs: each kind of
 // failure its status, the input concerned named apart from the reason; a
 // range answered only up to a bound; a plot made without touching a file.
+#include <chrono>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -49,7 +50,10 @@ TEST_F(Workbench, EachKindOfADesignsFailureHasItsStatusAndNamesItsInput) {
 }
 
 TEST_F(Workbench, ARangeWithinTheBoundIsAnsweredWhole) {
-    const auto res = Client().Post("/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": "10:2009:1"})",
+    // Two thousand designs take long in a checker's build: the client waits.
+    auto client = Client();
+    client.set_read_timeout(std::chrono::minutes(5));
+    const auto res = client.Post("/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": "10:2009:1"})",
                                    "application/json");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200) << res->body.substr(0, 200);
