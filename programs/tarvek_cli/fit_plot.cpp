@@ -32,10 +32,7 @@ std::string Brief(double v, const char* format) {
     return text;
 }
 
-}  // namespace
-
-bool WriteFitPlot(const ImpedanceCurve& measured, const ImpedanceFit& fit, const std::string& title,
-                  const std::string& file, std::ostream& err) {
+PlotRequest FitPlot(const ImpedanceCurve& measured, const ImpedanceFit& fit, const std::string& title) {
     const auto model = [&fit](float f) { return DriverImpedance(fit.value, fit.coil, double(f)); };
     const auto magnitude = [](const MeasuredImpedance& p) { return p.ohm; };
     const auto phase = [](const MeasuredImpedance& p) { return p.deg; };
@@ -61,7 +58,21 @@ bool WriteFitPlot(const ImpedanceCurve& measured, const ImpedanceFit& fit, const
     plot.level_title = "Magnitude (ohm), phase (degrees), error (%)";
     plot.from_hz = float(fit.band.from_hz);
     plot.to_hz = float(fit.band.to_hz);
-    return WriteDesignPlot(plot, file, err);
+    return plot;
+}
+
+}  // namespace
+
+service::ServiceResult<std::string> FitPlotDocument(const ImpedanceCurve& measured, const ImpedanceFit& fit,
+                                                    const std::string& title, PlotFormat format) {
+    Result<std::string> doc = PlotDocument(FitPlot(measured, fit, title), format);
+    if (!doc) return service::ServiceError{service::ServiceErrorKind::Storage, "", doc.why().text};
+    return std::move(doc).value();
+}
+
+bool WriteFitPlot(const ImpedanceCurve& measured, const ImpedanceFit& fit, const std::string& title,
+                  const std::string& file, std::ostream& err) {
+    return WriteDesignPlot(FitPlot(measured, fit, title), file, err);
 }
 
 }  // namespace tvk::cli
