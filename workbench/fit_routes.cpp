@@ -1,5 +1,6 @@
 #include "workbench/fit_routes.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "programs/tarvek_cli/fit_plot.h"
@@ -21,7 +22,12 @@ bool Fitted(const httplib::Request& req, httplib::Response& res, FitRequest& req
     if (!read) return SendServiceError(res, read.why()), false;
     request = std::move(*read);
     service::ServiceResult<cli::FitInputs> in = cli::ReadFitInputs(request.options);
-    if (!in) return SendServiceError(res, in.why()), false;
+    if (!in) {
+        // The input named as the body names it: added_mass for --added-mass.
+        service::ServiceError e = in.why();
+        std::replace(e.input.begin(), e.input.end(), '-', '_');
+        return SendServiceError(res, e), false;
+    }
     inputs = std::move(*in);
     service::ServiceResult<cli::FitOutcome> fit = cli::FitCurves(inputs, request.free, request.second);
     if (!fit) return SendServiceError(res, fit.why()), false;

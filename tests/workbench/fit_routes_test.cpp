@@ -91,6 +91,8 @@ TEST_F(FitRoutes, RefusalsNameTheLineOrTheInputWithTheStatusOfTheirKind) {
         {"no free-air curve", "{}", 400, "free", "needed"},
         {"a second curve without its amount", Json{{"free", free_text}, {"second", added_text}}.dump(), 400,
          "second", "added mass"},
+        {"an added mass without the piston area",
+         Json{{"free", free_text}, {"second", added_text}, {"added_mass", 10}}.dump(), 400, "added_mass", "piston area"},
         {"an unknown coil", Body({{"coil", "lr3"}}), 400, "coil", "le or lr2"},
         {"a band out of order", Body({{"band", "300:12"}}), 400, "band", "FROM must lie below TO"},
         {"an unknown input", Body({{"vb", 3}}), 400, "vb", "no such input"},

@@ -30,10 +30,13 @@ document.addEventListener("DOMContentLoaded", () => {
     return body;
   }
 
+  // A standard error the fit cannot tell (a curve fitted exactly, with no
+  // spread to estimate it from) is left empty.
   function showValues(fit) {
+    const se = (name) => fit[name + "_SE"];
     const rows = units.filter(([name]) => name in fit).map(([name, unit]) =>
       el("tr", {}, el("td", {}, name), el("td", {}, String(fit[name])), el("td", {}, unit),
-        el("td", {}, name + "_SE" in fit ? "± " + fit[name + "_SE"] : "")));
+        el("td", {}, se(name) !== undefined && se(name) !== null ? "± " + se(name) : "")));
     rows.push(el("tr", {}, el("td", {}, "residual"), el("td", {}, String(fit.RESIDUAL_PCT)), el("td", {}, "%"), el("td", {})));
     values.replaceChildren(...rows);
   }
