@@ -44,7 +44,7 @@ constexpr PageRoute kPages[] = {
     {"/", "drivers.html"},         {R"(/drivers/[1-9][0-9]{0,2})", "driver.html"},
     {"/import", "import.html"},    {"/closed", "closed.html"},
     {"/reflex", "reflex.html"},    {"/compare", "compare.html"},
-    {"/glossary", "glossary.html"},
+    {"/fit", "fit.html"},          {"/glossary", "glossary.html"},
 };
 
 }  // namespace

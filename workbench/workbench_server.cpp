@@ -12,6 +12,7 @@
 #include "workbench/access_token.h"
 #include "workbench/design_desk.h"
 #include "workbench/connection_limit.h"
+#include "workbench/fit_routes.h"
 #include "workbench/gate.h"
 #include "workbench/request_guard.h"
 #include "workbench/request_log.h"
@@ -124,6 +125,7 @@ struct WorkbenchServer::Impl {
         });
         AddDriverRoutes(server, {settings.archive, settings.lock_wait_ms});
         AddDesignRoutes(server, desk);
+        AddFitRoutes(server, {settings.archive, settings.lock_wait_ms});
         AddSessionRoute(server, *key);
         AddPageRoutes(server);
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

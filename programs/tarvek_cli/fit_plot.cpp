@@ -32,14 +32,13 @@ std::string Brief(double v, const char* format) {
     return text;
 }
 
-}  // namespace
-
-bool WriteFitPlot(const ImpedanceCurve& measured, const ImpedanceFit& fit, const std::string& title,
-                  const std::string& file, std::ostream& err) {
+// The curves hold the measured curve and the fit by reference: the
+// request is drawn while both are in the caller's hands.
+PlotRequest FitPlot(const ImpedanceCurve& measured, const ImpedanceFit& fit, const std::string& title) {
     const auto model = [&fit](float f) { return DriverImpedance(fit.value, fit.coil, double(f)); };
     const auto magnitude = [](const MeasuredImpedance& p) { return p.ohm; };
     const auto phase = [](const MeasuredImpedance& p) { return p.deg; };
-    const auto error = [&](const MeasuredImpedance& p) { return 100 * std::abs(model(float(p.hz)) - p.Z()) / p.ohm; };
+    const auto error = [model](const MeasuredImpedance& p) { return 100 * std::abs(model(float(p.hz)) - p.Z()) / p.ohm; };
     PlotRequest plot;
     plot.title = title;
     plot.subtitle = "FS " + Brief(At(fit.value, ImpedanceParameter::FS), "%.2f") + " Hz   QTS " +
@@ -48,11 +47,11 @@ bool WriteFitPlot(const ImpedanceCurve& measured, const ImpedanceFit& fit, const
     const auto add = [&plot](const char* label, int style, std::function<float(float)> value) {
         plot.curves.push_back({label, PlotAxis::Level, OverlayStyleFor(style), std::move(value)});
     };
-    add("Measured |Z| (ohm)", 0, [&](float f) { return Between(measured, double(f), magnitude); });
-    add("Fitted |Z| (ohm)", 1, [&](float f) { return float(std::abs(model(f))); });
-    add("Measured phase (deg)", 2, [&](float f) { return Between(measured, double(f), phase); });
-    add("Fitted phase (deg)", 3, [&](float f) { return float(std::arg(model(f)) * 180 / std::numbers::pi); });
-    add("Error of the points (%)", 4, [&](float f) { return Between(measured, double(f), error); });
+    add("Measured |Z| (ohm)", 0, [&measured, magnitude](float f) { return Between(measured, double(f), magnitude); });
+    add("Fitted |Z| (ohm)", 1, [model](float f) { return float(std::abs(model(f))); });
+    add("Measured phase (deg)", 2, [&measured, phase](float f) { return Between(measured, double(f), phase); });
+    add("Fitted phase (deg)", 3, [model](float f) { return float(std::arg(model(f)) * 180 / std::numbers::pi); });
+    add("Error of the points (%)", 4, [&measured, error](float f) { return Between(measured, double(f), error); });
     double highest = 0;
     for (const MeasuredImpedance& p : measured)
         if (p.hz >= fit.band.from_hz && p.hz <= fit.band.to_hz) highest = std::max(highest, p.ohm);
@@ -61,7 +60,21 @@ bool WriteFitPlot(const ImpedanceCurve& measured, const ImpedanceFit& fit, const
     plot.level_title = "Magnitude (ohm), phase (degrees), error (%)";
     plot.from_hz = float(fit.band.from_hz);
     plot.to_hz = float(fit.band.to_hz);
-    return WriteDesignPlot(plot, file, err);
+    return plot;
+}
+
+}  // namespace
+
+service::ServiceResult<std::string> FitPlotDocument(const ImpedanceCurve& measured, const ImpedanceFit& fit,
+                                                    const std::string& title, PlotFormat format) {
+    Result<std::string> doc = PlotDocument(FitPlot(measured, fit, title), format);
+    if (!doc) return service::ServiceError{service::ServiceErrorKind::Storage, "", doc.why().text};
+    return std::move(doc).value();
+}
+
+bool WriteFitPlot(const ImpedanceCurve& measured, const ImpedanceFit& fit, const std::string& title,
+                  const std::string& file, std::ostream& err) {
+    return WriteDesignPlot(FitPlot(measured, fit, title), file, err);
 }
 
 }  // namespace tvk::cli

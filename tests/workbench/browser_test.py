@@ -4,7 +4,8 @@ address opened (its key traded for the token and gone from the history),
 the drivers page searched and exported, a driver changed and saved, a
 reflex design opened from its address, its QL changed and its graph kind
 switched, the graph following; two designs kept and overlaid on the
-compare page; a driver's XLIN given and the maximum-SPL graph appearing.
+compare page; a driver's XLIN given and the maximum-SPL graph appearing;
+two measured impedance curves uploaded, fitted and the driver saved.
 And what the browser must not give away: the printed address opens
 nothing a second time, a page of another port of the same host gets no
 secret, a page whose token the server no longer knows says so.
@@ -12,7 +13,9 @@ Screenshots land in the folder given.
 
 Usage: browser_test.py TARVEK SAMPLE_ARCHIVE_TOOL SCREENSHOT_FOLDER
 """
+import cmath
 import http.server
+import math
 import json
 import os
 import threading
@@ -39,6 +42,18 @@ WAIT = 20  # seconds any one step may take
 # must show it as text.
 HOSTILE_MODEL = "<svg/onload=alert(1)"
 HOSTILE = "code,model,DE,FS,QTS,RE,VAS\n9,%s,100,50,0.4,6,10\n" % HOSTILE_MODEL
+
+
+def impedance_curve(RE, FS, QMS, QES, LE=0.35e-3):
+    """A driver's impedance as a measurement program saves it: a 1/48-octave
+    sweep from 10 Hz to 2 kHz, frequency, magnitude and phase a line."""
+    lines = ["* synthetic sweep", '"Freq"\t"Ohm"\t"Deg"']
+    f = 10.0
+    while f <= 2000:
+        z = RE + 2j * math.pi * f * LE + RE * QMS / QES / (1 + 1j * QMS * (f / FS - FS / f))
+        lines.append("%.4f\t%.5f\t%.4f" % (f, abs(z), math.degrees(cmath.phase(z))))
+        f *= 2 ** (1 / 48)
+    return "\n".join(lines) + "\n"
 
 
 class Workbench:
@@ -385,6 +400,37 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(message(), "")
         self.assertIn("P_XLIN", self.results())
         self.shot_whole("workbench-reflex.png")
+
+    def test_8b_a_driver_fitted_from_two_uploaded_curves_is_saved(self):
+        b = self.browser
+        free = os.path.join(self.folder.name, "free.zma")
+        added = os.path.join(self.folder.name, "added.zma")
+        # A driver of FS 38 Hz, and the same with 10 g on its 25 g cone.
+        with open(free, "w") as f:
+            f.write(impedance_curve(6.2, 38, 4.1, 0.42))
+        q = math.sqrt(25 / 35) * 35 / 25
+        with open(added, "w") as f:
+            f.write(impedance_curve(6.2, 38 * math.sqrt(25 / 35), 4.1 * q, 0.42 * q))
+        b.get(self.server.base + "/fit")
+        b.find_element(By.ID, "free-file").send_keys(free)
+        fitted = lambda: {r.find_elements(By.TAG_NAME, "td")[0].text: r.find_elements(By.TAG_NAME, "td")[1].text
+                          for r in b.find_elements(By.CSS_SELECTOR, "#values tbody tr")}
+        self.wait(lambda: "FS" in fitted() and len(self.curves()) > 0)
+        self.assertAlmostEqual(float(fitted()["FS"]), 38, delta=0.4)
+        self.assertNotIn("MS", fitted())  # the free-air curve alone gives no moving mass
+        b.find_element(By.ID, "second-file").send_keys(added)
+        b.find_element(By.NAME, "second_value").send_keys("10")
+        b.find_element(By.NAME, "de").send_keys("200")
+        self.wait(lambda: "MS" in fitted())
+        self.assertAlmostEqual(float(fitted()["MS"]), 25, delta=0.75)
+        b.find_element(By.NAME, "code").send_keys("61")
+        b.find_element(By.NAME, "model").send_keys("FITTED WOOFER")
+        b.find_element(By.ID, "save").click()
+        self.wait(lambda: b.find_element(By.ID, "message").text == "saved")
+        self.assertIn("1 driver imported", b.find_element(By.ID, "report").text)
+        self.shot_whole("workbench-fit.png")
+        b.get(self.server.base + "/")
+        self.wait(lambda: "FITTED WOOFER" in [r.find_elements(By.TAG_NAME, "td")[1].text for r in self.rows()])
 
     def test_6_a_page_of_another_port_gets_no_secret(self):
         # The browser holds the token (the pages before); a page of another
