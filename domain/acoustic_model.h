@@ -120,6 +120,8 @@ class AcousticModel {
 public:
     explicit AcousticModel(const AcousticSystem& s);
     [[nodiscard]] ModelPoint At(double f) const;
+    // The same without the group delay (left 0), at about half the cost.
+    [[nodiscard]] ModelPoint AtWithoutPhase(double f) const;
     // The level, dB relative to the pass band, the room's gain included.
     [[nodiscard]] double LevelDb(double f) const;
     [[nodiscard]] const AcousticSystem& system() const { return sys_; }
@@ -142,6 +144,9 @@ public:
     };
 
 private:
+    template <bool WithPhase>
+    [[nodiscard]] ModelPoint Evaluate(double f) const;
+
     AcousticSystem sys_;
     std::array<Chamber, 2> chamber_;
     double ws_ = 0;        // 2 pi FS

@@ -1,0 +1,163 @@
+// The searches of domain/curve_search.h on a coarse scan: the curve's
+// values at a few points a decade bracket each extreme and each crossing,
+// and the bracket is then narrowed by Brent's parabolic search (an
+// extreme) or by the Illinois form of false position (a crossing), which
+// reach the dense scan's digits in a dozen values where bisection and the
+// golden section take sixty.  The curve is any callable, inlined: no
+// allocation and no call through a pointer per point.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "domain/curve_search.h"
+
+namespace tvk {
+
+// A band's coarse scan: its ends and the grid's points strictly inside,
+// with the curve's values there.
+struct CoarseScan {
+    static constexpr int kCapacity = 64;
+    std::array<double, kCapacity> f{};
+    std::array<double, kCapacity> v{};
+    int n = 0;
+    void Add(double at, double value) {
+        if (n < kCapacity) f[size_t(n)] = at, v[size_t(n)] = value, ++n;
+    }
+};
+
+namespace bracket {
+
+// Brent's search for the extreme of g (sign +1 highest, -1 lowest) in
+// [a, b] on the logarithmic axis, to 1e-10 of the frequency.
+template <class G>
+CurvePoint NarrowExtreme(const G& g, double a, double b, double sign) {
+    constexpr double kGolden = 0.3819660112501051;
+    constexpr double kTol = 1e-10;
+    const auto at = [&](double t) { return -sign * g(std::exp(t)); };  // minimised
+    double lo = std::log(a), hi = std::log(b);
+    double x = lo + kGolden * (hi - lo), w = x, v = x;
+    double fx = at(x), fw = fx, fv = fx;
+    double d = 0, e = 0;
+    for (int k = 0; k < 100; ++k) {
+        const double m = (lo + hi) / 2, tol2 = 2 * kTol;
+        if (std::abs(x - m) <= tol2 - (hi - lo) / 2) break;
+        bool golden = true;
+        if (std::abs(e) > kTol) {
+            double r = (x - w) * (fx - fv), q = (x - v) * (fx - fw), p = (x - v) * q - (x - w) * r;
+            q = 2 * (q - r);
+            if (q > 0) p = -p;
+            else q = -q;
+            const double last = e;
+            e = d;
+            if (std::abs(p) < std::abs(0.5 * q * last) && p > q * (lo - x) && p < q * (hi - x)) {
+                d = p / q;
+                const double u = x + d;
+                if (u - lo < tol2 || hi - u < tol2) d = x < m ? kTol : -kTol;
+                golden = false;
+            }
+        }
+        if (golden) {
+            e = (x < m ? hi : lo) - x;
+            d = kGolden * e;
+        }
+        const double u = x + (std::abs(d) >= kTol ? d : (d > 0 ? kTol : -kTol));
+        const double fu = at(u);
+        if (fu <= fx) {
+            (u < x ? hi : lo) = x;
+            v = w, fv = fw, w = x, fw = fx, x = u, fx = fu;
+        } else {
+            (u < x ? lo : hi) = u;
+            if (fu <= fw || w == x) {
+                v = w, fv = fw, w = u, fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u, fv = fu;
+            }
+        }
+    }
+    return {std::exp(x), -sign * fx};
+}
+
+// The frequency at which g passes `level` between a (its value ga) and b
+// (gb) on the other side: the point on b's side within 1e-13 of the
+// crossing on the logarithmic axis.
+template <class G>
+double NarrowCrossing(const G& g, double level, double a, double ga, double b, double gb) {
+    const bool after = gb >= level;
+    double ta = std::log(a), tb = std::log(b);
+    double ha = ga - level, hb = gb - level;
+    int kept = 0;  // which end stayed last time: -1 a, +1 b
+    for (int k = 0; k < 100 && std::abs(tb - ta) > 1e-13; ++k) {
+        double t = (ta * hb - tb * ha) / (hb - ha);
+        const double lo = std::min(ta, tb), hi = std::max(ta, tb);
+        if (!(t > lo && t < hi)) t = (ta + tb) / 2;
+        const double gt = g(std::exp(t));
+        if ((gt >= level) == after) {
+            tb = t, hb = gt - level;
+            if (kept == -1) ha /= 2;  // Illinois: the stale end's weight halved
+            kept = -1;
+        } else {
+            ta = t, ha = gt - level;
+            if (kept == +1) hb /= 2;
+            kept = +1;
+        }
+    }
+    return std::exp(tb);
+}
+
+}  // namespace bracket
+
+// The highest (sign +1) or lowest (-1) point of the scanned band, narrowed
+// between the scan's neighbours; an extreme at an end of the band stays
+// there when narrowing cannot beat it.
+template <class G>
+CurvePoint ScanExtreme(const CoarseScan& s, const G& g, double sign) {
+    int best = 0;
+    for (int i = 1; i < s.n; ++i)
+        if (sign * s.v[size_t(i)] > sign * s.v[size_t(best)]) best = i;
+    const CurvePoint p{s.f[size_t(best)], s.v[size_t(best)]};
+    const CurvePoint narrowed =
+        bracket::NarrowExtreme(g, s.f[size_t(std::max(best - 1, 0))], s.f[size_t(std::min(best + 1, s.n - 1))], sign);
+    return sign * narrowed.value > sign * p.value ? narrowed : p;
+}
+
+// Local peaks as LocalPeaks finds them, on the scan.
+template <class G>
+std::vector<CurvePoint> ScanPeaks(const CoarseScan& s, const G& g) {
+    constexpr double kLeastProminence = 1e-3;
+    const auto& v = s.v;
+    const auto lowest_towards = [&](int i, int step) {
+        double low = v[size_t(i)];
+        for (int j = i + step; j >= 0 && j < s.n && v[size_t(j)] <= v[size_t(i)]; j += step)
+            low = std::min(low, v[size_t(j)]);
+        return low;
+    };
+    std::vector<CurvePoint> peaks;
+    for (int i = 1; i + 1 < s.n; ++i) {
+        const double here = v[size_t(i)];
+        if (!(here > v[size_t(i - 1)] && here >= v[size_t(i + 1)])) continue;
+        const double prominence = here - std::max(lowest_towards(i, -1), lowest_towards(i, +1));
+        if (prominence > kLeastProminence * std::abs(here))
+            peaks.push_back(bracket::NarrowExtreme(g, s.f[size_t(i - 1)], s.f[size_t(i + 1)], +1));
+    }
+    return peaks;
+}
+
+// Every crossing of `level` along the scan, as Crossings finds them.
+template <class G>
+std::vector<LevelCrossing> ScanCrossings(const CoarseScan& s, const G& g, double level) {
+    std::vector<LevelCrossing> found;
+    if (s.n == 0) return found;
+    bool above = s.v[0] >= level;
+    for (int i = 1; i < s.n; ++i) {
+        if ((s.v[size_t(i)] >= level) == above) continue;
+        above = !above;
+        found.push_back({bracket::NarrowCrossing(g, level, s.f[size_t(i - 1)], s.v[size_t(i - 1)], s.f[size_t(i)],
+                                                 s.v[size_t(i)]),
+                         above});
+    }
+    return found;
+}
+
+}  // namespace tvk
