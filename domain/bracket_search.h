@@ -108,18 +108,26 @@ double NarrowCrossing(const G& g, double level, double a, double ga, double b, d
 
 }  // namespace bracket
 
-// The highest (sign +1) or lowest (-1) point of the scanned band, narrowed
-// between the scan's neighbours; an extreme at an end of the band stays
-// there when narrowing cannot beat it.
+// The highest (sign +1) or lowest (-1) point of the scanned band: every
+// local extreme of the scan is narrowed between its neighbours, since two
+// peaks of nearly the same height may trade places between the coarse
+// points and the fine ones; an extreme at an end of the band stays there
+// when narrowing cannot beat it.
 template <class G>
 CurvePoint ScanExtreme(const CoarseScan& s, const G& g, double sign) {
+    const auto value = [&](int i) { return sign * s.v[size_t(i)]; };
     int best = 0;
     for (int i = 1; i < s.n; ++i)
-        if (sign * s.v[size_t(i)] > sign * s.v[size_t(best)]) best = i;
-    const CurvePoint p{s.f[size_t(best)], s.v[size_t(best)]};
-    const CurvePoint narrowed =
-        bracket::NarrowExtreme(g, s.f[size_t(std::max(best - 1, 0))], s.f[size_t(std::min(best + 1, s.n - 1))], sign);
-    return sign * narrowed.value > sign * p.value ? narrowed : p;
+        if (value(i) > value(best)) best = i;
+    CurvePoint p{s.f[size_t(best)], s.v[size_t(best)]};
+    for (int i = 0; i < s.n; ++i) {
+        const bool local = (i == 0 || value(i) >= value(i - 1)) && (i + 1 == s.n || value(i) >= value(i + 1));
+        if (!local) continue;
+        const CurvePoint narrowed =
+            bracket::NarrowExtreme(g, s.f[size_t(std::max(i - 1, 0))], s.f[size_t(std::min(i + 1, s.n - 1))], sign);
+        if (sign * narrowed.value > sign * p.value) p = narrowed;
+    }
+    return p;
 }
 
 // Local peaks as LocalPeaks finds them, on the scan.
