@@ -29,20 +29,34 @@ struct CoarseScan {
 
 namespace bracket {
 
+// What the coarse scan already knows of a bracket: its ends and a point
+// between them at least as extreme as both, with their values.
+struct Bracket {
+    double a = 0, ga = 0, m = 0, gm = 0, b = 0, gb = 0;
+};
+
 // Brent's search for the extreme of g (sign +1 highest, -1 lowest) in
-// [a, b] on the logarithmic axis, to 1e-10 of the frequency.
+// [a, b] on the logarithmic axis, to 1e-9 of the frequency (the value is
+// then exact to about 1e-18: far below any digit shown).  With a known
+// point inside, the first step is the parabola through the three.
 template <class G>
-CurvePoint NarrowExtreme(const G& g, double a, double b, double sign) {
+CurvePoint NarrowExtreme(const G& g, const Bracket& k, bool seeded, double sign) {
     constexpr double kGolden = 0.3819660112501051;
-    constexpr double kTol = 1e-10;
+    constexpr double kTol = 1e-9;
     const auto at = [&](double t) { return -sign * g(std::exp(t)); };  // minimised
-    double lo = std::log(a), hi = std::log(b);
-    double x = lo + kGolden * (hi - lo), w = x, v = x;
-    double fx = at(x), fw = fx, fv = fx;
-    double d = 0, e = 0;
-    for (int k = 0; k < 100; ++k) {
-        const double m = (lo + hi) / 2, tol2 = 2 * kTol;
-        if (std::abs(x - m) <= tol2 - (hi - lo) / 2) break;
+    double lo = std::log(k.a), hi = std::log(k.b);
+    double x, w, v, fx, fw, fv, d = 0, e = 0;
+    if (seeded) {
+        x = std::log(k.m), w = lo, v = hi;
+        fx = -sign * k.gm, fw = -sign * k.ga, fv = -sign * k.gb;
+        e = hi - lo;  // lets the first step be parabolic
+    } else {
+        x = w = v = lo + kGolden * (hi - lo);
+        fx = fw = fv = at(x);
+    }
+    for (int k_ = 0; k_ < 100; ++k_) {
+        const double mid = (lo + hi) / 2, tol2 = 2 * kTol;
+        if (std::abs(x - mid) <= tol2 - (hi - lo) / 2) break;
         bool golden = true;
         if (std::abs(e) > kTol) {
             double r = (x - w) * (fx - fv), q = (x - v) * (fx - fw), p = (x - v) * q - (x - w) * r;
@@ -54,12 +68,12 @@ CurvePoint NarrowExtreme(const G& g, double a, double b, double sign) {
             if (std::abs(p) < std::abs(0.5 * q * last) && p > q * (lo - x) && p < q * (hi - x)) {
                 d = p / q;
                 const double u = x + d;
-                if (u - lo < tol2 || hi - u < tol2) d = x < m ? kTol : -kTol;
+                if (u - lo < tol2 || hi - u < tol2) d = x < mid ? kTol : -kTol;
                 golden = false;
             }
         }
         if (golden) {
-            e = (x < m ? hi : lo) - x;
+            e = (x < mid ? hi : lo) - x;
             d = kGolden * e;
         }
         const double u = x + (std::abs(d) >= kTol ? d : (d > 0 ? kTol : -kTol));
@@ -111,8 +125,10 @@ double NarrowCrossing(const G& g, double level, double a, double ga, double b, d
 // The highest (sign +1) or lowest (-1) point of the scanned band: every
 // local extreme of the scan is narrowed between its neighbours, since two
 // peaks of nearly the same height may trade places between the coarse
-// points and the fine ones; an extreme at an end of the band stays there
-// when narrowing cannot beat it.
+// points and the fine ones (one far below the best, by a fifth of the
+// best's size, cannot rise above it between two points 10 a decade apart
+// on a curve of a lumped system); an extreme at an end of the band stays
+// there when narrowing cannot beat it.
 template <class G>
 CurvePoint ScanExtreme(const CoarseScan& s, const G& g, double sign) {
     const auto value = [&](int i) { return sign * s.v[size_t(i)]; };
@@ -122,9 +138,12 @@ CurvePoint ScanExtreme(const CoarseScan& s, const G& g, double sign) {
     CurvePoint p{s.f[size_t(best)], s.v[size_t(best)]};
     for (int i = 0; i < s.n; ++i) {
         const bool local = (i == 0 || value(i) >= value(i - 1)) && (i + 1 == s.n || value(i) >= value(i + 1));
-        if (!local) continue;
-        const CurvePoint narrowed =
-            bracket::NarrowExtreme(g, s.f[size_t(std::max(i - 1, 0))], s.f[size_t(std::min(i + 1, s.n - 1))], sign);
+        if (!local || value(i) < value(best) - 0.2 * std::abs(s.v[size_t(best)])) continue;
+        const int a = std::max(i - 1, 0), b = std::min(i + 1, s.n - 1);
+        const bool inside = a < i && i < b;
+        const CurvePoint narrowed = bracket::NarrowExtreme(
+            g, {s.f[size_t(a)], s.v[size_t(a)], s.f[size_t(i)], s.v[size_t(i)], s.f[size_t(b)], s.v[size_t(b)]}, inside,
+            sign);
         if (sign * narrowed.value > sign * p.value) p = narrowed;
     }
     return p;
@@ -147,7 +166,10 @@ std::vector<CurvePoint> ScanPeaks(const CoarseScan& s, const G& g) {
         if (!(here > v[size_t(i - 1)] && here >= v[size_t(i + 1)])) continue;
         const double prominence = here - std::max(lowest_towards(i, -1), lowest_towards(i, +1));
         if (prominence > kLeastProminence * std::abs(here))
-            peaks.push_back(bracket::NarrowExtreme(g, s.f[size_t(i - 1)], s.f[size_t(i + 1)], +1));
+            peaks.push_back(bracket::NarrowExtreme(g,
+                                                   {s.f[size_t(i - 1)], v[size_t(i - 1)], s.f[size_t(i)], here,
+                                                    s.f[size_t(i + 1)], v[size_t(i + 1)]},
+                                                   true, +1));
     }
     return peaks;
 }
