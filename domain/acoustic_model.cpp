@@ -175,22 +175,24 @@ AcousticModel::AcousticModel(const AcousticSystem& s) : sys_(s) {
     drive_ = std::sqrt(2.0) * d.BL * std::sqrt(double(kRatingLoadOhms) * sys_.PMAX) / rtot / d.MMS;
 }
 
-ModelPoint AcousticModel::At(double f) const { return Evaluate<true>(f); }
-ModelPoint AcousticModel::AtWithoutPhase(double f) const { return Evaluate<false>(f); }
+ModelPoint AcousticModel::At(double f) const { return Evaluate<true>(f, kEverything); }
+ModelPoint AcousticModel::AtWithoutPhase(double f, unsigned need) const { return Evaluate<false>(f, need); }
 
 template <bool D>
-ModelPoint AcousticModel::Evaluate(double f) const {
+ModelPoint AcousticModel::Evaluate(double f, unsigned need) const {
     using Jet = JetT<D>;
     const ModelDriver& d = sys_.driver;
     const double w = 2 * kPi * f;
     const Jet s{C{0, w}, 1.0};
     const Jet one{1.0, 0.0}, zero{};
     const double ws2 = ws_ * ws_;
+    const bool level = need & kLevel, cone = need & (kLevel | kExcursion | kPorts);
 
     // Each side: its admittance, and the parts of the cone's volume
     // velocity that leave through the outlets (radiating) and that stay
     // (inner), both as fractions of it.
     std::array<Admittance<D>, 2> y{};
+    std::array<Jet, 2> total{};
     Jet load = zero;
     // Radiated volume velocity over the cone's, in two forms that are
     // equal: the outlets' sum, and what the chambers keep; the one with
@@ -202,48 +204,52 @@ ModelPoint AcousticModel::Evaluate(double f) const {
     for (int side : {kRear, kFront}) {
         if (!chamber_[side].present) continue;
         y[side] = AdmittanceAt(chamber_[side], s);
-        const Jet total = y[side].total();
-        load = load + ws2 * Inverse(total);
+        const Jet inverse = Inverse(y[side].total());
+        total[side] = y[side].total();
+        load = load + ws2 * inverse;
+        if (!level) continue;
         Jet& radiated = side == kRear ? radiated_rear : radiated_front;
         Jet& kept = side == kRear ? kept_rear : kept_front;
-        radiated = y[side].outlet / total;
-        kept = y[side].inner / total;
+        radiated = y[side].outlet * inverse;
+        kept = y[side].inner * inverse;
     }
-    const double by_outlets = std::max(Magnitude(radiated_front), Magnitude(radiated_rear));
-    const double by_kept = std::max(Magnitude(kept_front), Magnitude(kept_rear));
-    const Jet out = by_kept < by_outlets ? kept_rear - kept_front : radiated_front - radiated_rear;
 
-    const Jet motion = s + ws_ / d.QT + ws2 * Inverse(s) + load;        // voltage drive, LE aside
-    const Jet held = s + ws_ / d.QMS + ws2 * Inverse(s) + load;         // current drive
+    ModelPoint p;
+    const Jet held = s + ws_ / d.QMS + ws2 * Inverse(s) + load;  // current drive
     const Jet zmot = (d.RES * ws_ / d.QMS) * Inverse(held);
+    p.impedance = C{d.RE + zmot.v.real(), w * d.LE + zmot.v.imag()};
+    if (!cone) return p;
+
+    const Jet motion = s + ws_ / d.QT + ws2 * Inverse(s) + load;  // voltage drive, LE aside
     const double rtot = d.RE + d.RA;
     Jet drive = CascadeJet(sys_.cascade, s);
     if (d.LE > 0) drive = drive * (zmot + rtot) / (zmot + rtot + d.LE * s);
-
     const Jet velocity = drive / motion;  // the cone's velocity over the drive's acceleration
-    const Jet h = s * velocity * out;
-
-    ModelPoint p;
-    p.transfer = h.v;
-    if constexpr (D) p.group_delay_s = -Div(h.d, h.v).real();
+    if (level) {
+        const double by_outlets = std::max(Magnitude(radiated_front), Magnitude(radiated_rear));
+        const double by_kept = std::max(Magnitude(kept_front), Magnitude(kept_rear));
+        const Jet out = by_kept < by_outlets ? kept_rear - kept_front : radiated_front - radiated_rear;
+        const Jet h = s * velocity * out;
+        p.transfer = h.v;
+        if constexpr (D) p.group_delay_s = -Div(h.d, h.v).real();
+    }
     const double speed = drive_ * Abs(velocity.v);  // m/s
     p.excursion_mm = speed / w * 1000;
-    p.impedance = C{d.RE + zmot.v.real(), w * d.LE + zmot.v.imag()};
+    if (!(need & kPorts)) return p;
     const double flow = d.SD * speed;  // m^3/s
     for (int side : {kRear, kFront}) {
         const Chamber& ch = chamber_[side];
         if (!ch.present) continue;
-        const C total = y[side].total().v;
-        if (ch.vent_m > 0) p.port_speed[side] = flow * Abs(Div(y[side].vent.v, total)) / ch.vent_area;
+        const C inverse = Recip(total[side].v);
+        if (ch.vent_m > 0) p.port_speed[side] = flow * Abs(Mul(y[side].vent.v, inverse)) / ch.vent_area;
         if (ch.pr_m > 0)
-            p.radiator_excursion_mm[side] = flow * Abs(Div(y[side].radiator.v, total)) /
-                                            ch.pr_area / w * 1000;
+            p.radiator_excursion_mm[side] = flow * Abs(Mul(y[side].radiator.v, inverse)) / ch.pr_area / w * 1000;
     }
     return p;
 }
 
 double AcousticModel::LevelDb(double f) const {
-    return 20 * std::log10(std::abs(AtWithoutPhase(f).transfer)) + sys_.room_gain_db;
+    return 20 * std::log10(std::abs(AtWithoutPhase(f, kLevel).transfer)) + sys_.room_gain_db;
 }
 
 }  // namespace tvk

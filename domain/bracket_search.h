@@ -67,6 +67,10 @@ CurvePoint NarrowExtreme(const G& g, const Bracket& k, bool seeded, double sign)
             e = d;
             if (std::abs(p) < std::abs(0.5 * q * last) && p > q * (lo - x) && p < q * (hi - x)) {
                 d = p / q;
+                // The parabola through the three best points puts the
+                // extreme within the tolerance of x: a smooth curve's
+                // extreme is there.
+                if (std::abs(d) < kTol) break;
                 const double u = x + d;
                 if (u - lo < tol2 || hi - u < tol2) d = x < mid ? kTol : -kTol;
                 golden = false;

@@ -54,7 +54,7 @@ ModelSearch::ModelSearch(const AcousticModel& m) : m_(m) {
 }
 
 std::optional<PassBandEdge> ModelSearch::Edge() const {
-    const auto level = [&](double f) { return Db(m_.AtWithoutPhase(f).transfer); };
+    const auto level = [&](double f) { return Db(m_.AtWithoutPhase(f, AcousticModel::kLevel).transfer); };
     const CoarseScan s = Band(rows_, kImpedanceFrom, kImpedanceTo, [](const Row& r) { return r.level_db; }, level);
     const std::vector<LevelCrossing> all = ScanCrossings(s, level, -3);
     for (size_t i = all.size(); i-- > 0;) {
@@ -70,7 +70,7 @@ std::optional<PassBandEdge> ModelSearch::Edge() const {
 std::optional<GroupDelayPeak> ModelSearch::GroupDelay() const {
     // As PeakGroupDelay: the band where the level lies within the window.
     const double window = -kGroupDelayLevelWindow;
-    const auto level = [&](double f) { return Db(m_.AtWithoutPhase(f).transfer); };
+    const auto level = [&](double f) { return Db(m_.AtWithoutPhase(f, AcousticModel::kLevel).transfer); };
     const auto level_of = [](const Row& r) { return r.level_db; };
     double from = kGroupDelayFrom, to = kGroupDelayTo;
     const CoarseScan band = Band(rows_, kGroupDelayFrom, kGroupDelayTo, level_of, level);
@@ -93,7 +93,7 @@ std::optional<GroupDelayPeak> ModelSearch::GroupDelay() const {
 }
 
 ImpedanceFeatures ModelSearch::Impedance() const {
-    const auto magnitude = [&](double f) { return Magnitude(m_.AtWithoutPhase(f).impedance); };
+    const auto magnitude = [&](double f) { return Magnitude(m_.AtWithoutPhase(f, AcousticModel::kImpedance).impedance); };
     const auto of = [](const Row& r) { return r.impedance_ohm; };
     ImpedanceFeatures z;
     for (const CurvePoint& p : ScanPeaks(Band(rows_, kImpedanceFrom, kImpedanceTo, of, magnitude), magnitude))
@@ -108,7 +108,7 @@ ImpedanceFeatures ModelSearch::Impedance() const {
 std::optional<PortSpeedPeak> ModelSearch::PortSpeed(int side) const {
     const double flm = m_.system().FLM;
     if (!m_.HasPort(side) || !(flm < kAnalysisTop)) return std::nullopt;
-    const auto speed = [&](double f) { return m_.AtWithoutPhase(f).port_speed[size_t(side)]; };
+    const auto speed = [&](double f) { return m_.AtWithoutPhase(f, AcousticModel::kPorts).port_speed[size_t(side)]; };
     const auto of = [side](const Row& r) { return r.port_speed[size_t(side)]; };
     const CurvePoint p = ScanExtreme(Band(rows_, std::max(flm, 1.0), kAnalysisTop, of, speed), speed, +1);
     return PortSpeedPeak{p.value, p.f, p.value > kPortNoiseSpeed};
@@ -118,7 +118,7 @@ std::optional<MaxSplLimits> ModelSearch::MaxSpl() const {
     const AcousticSystem& s = m_.system();
     if (!s.rated.XLIN || !(s.FLM < kAnalysisTop)) return std::nullopt;
     const double xlin = *s.rated.XLIN;
-    const auto excursion = [&](double f) { return m_.AtWithoutPhase(f).excursion_mm; };
+    const auto excursion = [&](double f) { return m_.AtWithoutPhase(f, AcousticModel::kExcursion).excursion_mm; };
     const auto of = [](const Row& r) { return r.excursion_mm; };
     const CurvePoint x = ScanExtreme(Band(rows_, std::max(s.FLM, 1.0), kAnalysisTop, of, excursion), excursion, +1);
     const double ratio = xlin / x.value;
@@ -128,7 +128,7 @@ std::optional<MaxSplLimits> ModelSearch::MaxSpl() const {
 std::optional<CurvePoint> ModelSearch::RadiatorExcursion(int side) const {
     const double flm = m_.system().FLM;
     if (!m_.HasRadiator(side) || !(flm < kAnalysisTop)) return std::nullopt;
-    const auto excursion = [&](double f) { return m_.AtWithoutPhase(f).radiator_excursion_mm[size_t(side)]; };
+    const auto excursion = [&](double f) { return m_.AtWithoutPhase(f, AcousticModel::kPorts).radiator_excursion_mm[size_t(side)]; };
     const auto of = [side](const Row& r) { return r.radiator_mm[size_t(side)]; };
     return ScanExtreme(Band(rows_, std::max(flm, 1.0), kAnalysisTop, of, excursion), excursion, +1);
 }
