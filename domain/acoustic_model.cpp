@@ -16,9 +16,9 @@ using C = std::complex<double>;
 // Complex arithmetic written out: the library's product and quotient guard
 // against infinities at the cost of a call each, and its magnitude is a
 // hypot; the network's values stay far inside the range of a double.
-C Mul(C a, C b) { return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()}; }
+[[gnu::always_inline]] inline C Mul(C a, C b) { return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()}; }
 double Norm(C a) { return a.real() * a.real() + a.imag() * a.imag(); }
-C Recip(C b) {
+[[gnu::always_inline]] inline C Recip(C b) {
     const double n = 1 / Norm(b);
     return {b.real() * n, -b.imag() * n};
 }
@@ -33,22 +33,22 @@ struct JetT {
     C v, d;
 };
 template <bool D>
-JetT<D> operator+(JetT<D> a, JetT<D> b) {
+[[gnu::always_inline]] inline JetT<D> operator+(JetT<D> a, JetT<D> b) {
     if constexpr (D) return {a.v + b.v, a.d + b.d};
     return {a.v + b.v, {}};
 }
 template <bool D>
-JetT<D> operator-(JetT<D> a, JetT<D> b) {
+[[gnu::always_inline]] inline JetT<D> operator-(JetT<D> a, JetT<D> b) {
     if constexpr (D) return {a.v - b.v, a.d - b.d};
     return {a.v - b.v, {}};
 }
 template <bool D>
-JetT<D> operator*(JetT<D> a, JetT<D> b) {
+[[gnu::always_inline]] inline JetT<D> operator*(JetT<D> a, JetT<D> b) {
     if constexpr (D) return {Mul(a.v, b.v), Mul(a.d, b.v) + Mul(a.v, b.d)};
     return {Mul(a.v, b.v), {}};
 }
 template <bool D>
-JetT<D> operator/(JetT<D> a, JetT<D> b) {
+[[gnu::always_inline]] inline JetT<D> operator/(JetT<D> a, JetT<D> b) {
     if constexpr (D) {
         const C r = Recip(b.v), q = Mul(a.v, r);
         return {q, Mul(a.d - Mul(q, b.d), r)};
@@ -56,14 +56,14 @@ JetT<D> operator/(JetT<D> a, JetT<D> b) {
     return {Div(a.v, b.v), {}};
 }
 template <bool D>
-JetT<D> operator+(JetT<D> a, double x) { return {a.v + x, a.d}; }
+[[gnu::always_inline]] inline JetT<D> operator+(JetT<D> a, double x) { return {a.v + x, a.d}; }
 template <bool D>
-JetT<D> operator*(double x, JetT<D> a) {
+[[gnu::always_inline]] inline JetT<D> operator*(double x, JetT<D> a) {
     if constexpr (D) return {x * a.v, x * a.d};
     return {x * a.v, {}};
 }
 template <bool D>
-JetT<D> Inverse(JetT<D> a) {
+[[gnu::always_inline]] inline JetT<D> Inverse(JetT<D> a) {
     const C r = Recip(a.v);
     if constexpr (D) return {r, -Mul(a.d, Mul(r, r))};
     return {r, {}};

@@ -36,12 +36,29 @@ CoarseScan Band(const Rows& rows, double from, double to, const Column& column, 
 
 }  // namespace
 
+namespace {
+
+// The rows' frequencies, the same for every model.
+const std::array<double, ModelSearch::kRows>& RowFrequencies() {
+    static const std::array<double, ModelSearch::kRows> f = [] {
+        std::array<double, ModelSearch::kRows> a{};
+        constexpr int n = ModelSearch::kPointsPerDecade;
+        // The searches' band ends 1 Hz, 10 Hz, 1 kHz and 20 kHz are rows.
+        for (int k = 0; k + 1 < ModelSearch::kRows; ++k)
+            a[size_t(k)] = k % n == 0 ? std::pow(10.0, k / n) : std::pow(10.0, double(k) / n);
+        a.back() = kImpedanceTo;
+        return a;
+    }();
+    return f;
+}
+
+}  // namespace
+
 ModelSearch::ModelSearch(const AcousticModel& m) : m_(m) {
+    const std::array<double, kRows>& frequencies = RowFrequencies();
     for (int k = 0; k < kRows; ++k) {
         Row& r = rows_[size_t(k)];
-        // The searches' band ends 1 Hz, 10 Hz, 1 kHz and 20 kHz are rows.
-        r.f = k + 1 == kRows ? kImpedanceTo : k % kPointsPerDecade == 0 ? std::pow(10.0, k / kPointsPerDecade)
-                                                                         : std::pow(10.0, double(k) / kPointsPerDecade);
+        r.f = frequencies[size_t(k)];
         const bool phase = r.f >= kGroupDelayFrom && r.f <= kGroupDelayTo;
         const ModelPoint p = phase ? m.At(r.f) : m.AtWithoutPhase(r.f);
         r.level_db = Db(p.transfer);
