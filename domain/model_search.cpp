@@ -122,6 +122,28 @@ ImpedanceFeatures ModelSearch::Impedance() const {
     return z;
 }
 
+CurvePoint ModelSearch::HighestLevel() const {
+    const auto level = [&](double f) { return Db(m_.AtWithoutPhase(f, AcousticModel::kLevel).transfer); };
+    return ScanExtreme(Band(rows_, kImpedanceFrom, kImpedanceTo, [](const Row& r) { return r.level_db; }, level),
+                       level, +1);
+}
+
+std::vector<LevelCrossing> ModelSearch::LevelCrossings(double level_db) const {
+    const auto level = [&](double f) { return Db(m_.AtWithoutPhase(f, AcousticModel::kLevel).transfer); };
+    return ScanCrossings(Band(rows_, kImpedanceFrom, kImpedanceTo, [](const Row& r) { return r.level_db; }, level),
+                         level, level_db);
+}
+
+CurvePoint ModelSearch::LowestImpedance(double from, double to) const {
+    const auto magnitude = [&](double f) { return Magnitude(m_.AtWithoutPhase(f, AcousticModel::kImpedance).impedance); };
+    return ScanExtreme(Band(rows_, from, to, [](const Row& r) { return r.impedance_ohm; }, magnitude), magnitude, -1);
+}
+
+std::vector<CurvePoint> ModelSearch::Dips(double from, double to) const {
+    const auto depth = [&](double f) { return -Magnitude(m_.AtWithoutPhase(f, AcousticModel::kLevel).transfer); };
+    return ScanPeaks(Band(rows_, from, to, [](const Row& r) { return -std::pow(10.0, r.level_db / 20); }, depth), depth);
+}
+
 std::optional<PortSpeedPeak> ModelSearch::PortSpeed(int side) const {
     const double flm = m_.system().FLM;
     if (!m_.HasPort(side) || !(flm < kAnalysisTop)) return std::nullopt;

@@ -28,6 +28,15 @@ public:
     // up, mm; none without a radiator there.
     [[nodiscard]] std::optional<CurvePoint> RadiatorExcursion(int side) const;
 
+    // The level's highest point over 1 Hz to 20 kHz, dB without the
+    // room's gain, and every crossing of `level_db` there.
+    [[nodiscard]] CurvePoint HighestLevel() const;
+    [[nodiscard]] std::vector<LevelCrossing> LevelCrossings(double level_db) const;
+    // The impedance's lowest point over [from, to], and the response's
+    // dips (the local peaks of -|H|) inside it.
+    [[nodiscard]] CurvePoint LowestImpedance(double from, double to) const;
+    [[nodiscard]] std::vector<CurvePoint> Dips(double from, double to) const;
+
     static constexpr int kPointsPerDecade = 10;
     static constexpr int kRows = 45;  // 1 Hz to 10^4.3 Hz, and 20 kHz
 

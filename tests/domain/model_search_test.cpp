@@ -167,16 +167,45 @@ TEST(ModelSearch, VentedBoxesGiveTheDenseScansKeys) {
                                            std::to_string(ql) + (le ? " LE" : ""));
 }
 
+// A band-pass's peak and its -3 dB edges by the dense scan.
+BandPassKeys DenseBandPassKeys(const AcousticModel& m) {
+    const Curve level = [&](double f) { return m.LevelDb(f); };
+    const CurvePoint peak = HighestPoint(level, kImpedanceFrom, kImpedanceTo);
+    BandPassKeys k{peak.value, peak.f, 0, 0};
+    for (const LevelCrossing& c : Crossings(level, peak.value - 3, kImpedanceFrom, kImpedanceTo)) {
+        if (c.rising && c.f < peak.f) k.F3_LOW = c.f;
+        if (!c.rising && c.f > peak.f && k.F3_HIGH == 0) k.F3_HIGH = c.f;
+    }
+    return k;
+}
+
+void ExpectSameBandPassKeys(const AcousticSystem& s, const std::string& name) {
+    const AcousticModel m(s);
+    const std::optional<BandPassKeys> fast = BandPassKeysOf(m);
+    ASSERT_TRUE(fast) << name;
+    const BandPassKeys dense = DenseBandPassKeys(m);
+    ExpectSame(dense.GAIN_DB, fast->GAIN_DB, name + " GAIN_DB");
+    ExpectSame(dense.PEAK_F, fast->PEAK_F, name + " PEAK_F");
+    ExpectSame(dense.F3_LOW, fast->F3_LOW, name + " F3_LOW");
+    ExpectSame(dense.F3_HIGH, fast->F3_HIGH, name + " F3_HIGH");
+}
+
 TEST(ModelSearch, BandPassesAndRadiatorsGiveTheDenseScansKeys) {
     const BoxProject p = Project();
     struct Four { double vr, vf, fb; };
-    for (const Four c : {Four{30, 20, 60}, Four{60, 40, 45}, Four{15, 35, 90}, Four{100, 25, 70}})
-        ExpectSameSearches(*BandPass4System(p, c.vr, c.vf, c.fb, Port(80), 7),
-                           "band-pass 4 VR " + std::to_string(c.vr) + " VF " + std::to_string(c.vf));
+    for (const Four c : {Four{30, 20, 60}, Four{60, 40, 45}, Four{15, 35, 90}, Four{100, 25, 70}}) {
+        const AcousticSystem s = *BandPass4System(p, c.vr, c.vf, c.fb, Port(80), 7);
+        const std::string name = "band-pass 4 VR " + std::to_string(c.vr) + " VF " + std::to_string(c.vf);
+        ExpectSameSearches(s, name);
+        ExpectSameBandPassKeys(s, name);
+    }
     struct Six { double vr, fbr, vf, fbf; };
-    for (const Six c : {Six{60, 35, 30, 80}, Six{40, 28, 25, 60}, Six{90, 40, 50, 110}})
-        ExpectSameSearches(*BandPass6System(p, c.vr, c.fbr, c.vf, c.fbf, Port(80), Port(90), 7),
-                           "band-pass 6 FBR " + std::to_string(c.fbr) + " FBF " + std::to_string(c.fbf));
+    for (const Six c : {Six{60, 35, 30, 80}, Six{40, 28, 25, 60}, Six{90, 40, 50, 110}}) {
+        const AcousticSystem s = *BandPass6System(p, c.vr, c.fbr, c.vf, c.fbf, Port(80), Port(90), 7);
+        const std::string name = "band-pass 6 FBR " + std::to_string(c.fbr) + " FBF " + std::to_string(c.fbf);
+        ExpectSameSearches(s, name);
+        ExpectSameBandPassKeys(s, name);
+    }
     struct Passive { double vb, fp, qmp, added; };
     for (const Passive c : {Passive{40, 18, 5, 0}, Passive{25, 22, 10, 60}, Passive{80, 15, 3, 150}})
         ExpectSameSearches(*RadiatorSystem(p, c.vb, Radiator(c.fp, c.qmp, c.added), 7),
