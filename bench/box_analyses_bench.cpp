@@ -50,11 +50,17 @@ PortGeometry Port(double dt) {
     return g;
 }
 
-// The model built and every analysis of it, as a range of designs runs them.
+// The model built and every analysis of it, its own keys with them, as a
+// range of designs runs them.
 void AnalyseSystem(benchmark::State& state, const AcousticSystem& s) {
     for (auto _ : state) {
         const AcousticModel m(s);
-        benchmark::DoNotOptimize(AnalyseModel(m));
+        const ModelSearch search(m);
+        benchmark::DoNotOptimize(AnalyseModel(search));
+        if (m.HasRadiator(kRear))
+            benchmark::DoNotOptimize(RadiatorKeysOf(search));
+        else
+            benchmark::DoNotOptimize(BandPassKeysOf(search));
     }
 }
 

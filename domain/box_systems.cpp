@@ -149,8 +149,10 @@ Result<BandPass4Design> BandPass4FromTargets(const ModelDriver& d, double s, dou
     return BandPass4Design{d.VAS / alfa_r, d.VAS / alfa_f, d.FS * std::sqrt(1 + alfa_r)};
 }
 
-std::optional<BandPassKeys> BandPassKeysOf(const AcousticModel& m) {
-    const ModelSearch search(m);
+std::optional<BandPassKeys> BandPassKeysOf(const AcousticModel& m) { return BandPassKeysOf(ModelSearch(m)); }
+
+std::optional<BandPassKeys> BandPassKeysOf(const ModelSearch& search) {
+    const AcousticModel& m = search.model();
     const CurvePoint peak = search.HighestLevel();
     BandPassKeys k{peak.value + m.system().room_gain_db, peak.f, 0, 0};
     bool low = false, high = false;
@@ -162,9 +164,11 @@ std::optional<BandPassKeys> BandPassKeysOf(const AcousticModel& m) {
     return k;
 }
 
-std::optional<RadiatorKeys> RadiatorKeysOf(const AcousticModel& m) {
+std::optional<RadiatorKeys> RadiatorKeysOf(const AcousticModel& m) { return RadiatorKeysOf(ModelSearch(m)); }
+
+std::optional<RadiatorKeys> RadiatorKeysOf(const ModelSearch& search) {
+    const AcousticModel& m = search.model();
     if (!m.HasRadiator(kRear)) return std::nullopt;
-    const ModelSearch search(m);
     const std::vector<ImpedancePoint> peaks = search.Impedance().Z_PEAKS;
     if (peaks.size() < 2) return std::nullopt;
     RadiatorKeys k;

@@ -21,9 +21,11 @@ double PowerAtLimit(double pmax, double xlin, double x) {
 
 }  // namespace
 
-ModelAnalyses AnalyseModel(const AcousticModel& m) {
+ModelAnalyses AnalyseModel(const AcousticModel& m) { return AnalyseModel(ModelSearch(m)); }
+
+ModelAnalyses AnalyseModel(const ModelSearch& search) {
+    const AcousticModel& m = search.model();
     const AcousticSystem& s = m.system();
-    const ModelSearch search(m);
     ModelAnalyses a;
     a.edge = search.Edge();
     a.group_delay = search.GroupDelay();

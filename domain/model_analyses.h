@@ -39,6 +39,7 @@ struct ModelAnalyses {
 };
 
 [[nodiscard]] ModelAnalyses AnalyseModel(const AcousticModel& m);
+[[nodiscard]] ModelAnalyses AnalyseModel(const ModelSearch& search);
 
 // The largest level at f, dB SPL at 1 m with the room's gain: PMAX, PE,
 // the cone's XLIN and each radiator's XLIN_PR each limit the power; none

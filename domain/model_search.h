@@ -17,6 +17,7 @@ class ModelSearch {
 public:
     // The model must outlive the search.
     explicit ModelSearch(const AcousticModel& m);
+    [[nodiscard]] const AcousticModel& model() const { return m_; }
 
     [[nodiscard]] std::optional<PassBandEdge> Edge() const;
     [[nodiscard]] std::optional<GroupDelayPeak> GroupDelay() const;
