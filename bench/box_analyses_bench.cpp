@@ -1,8 +1,13 @@
-// Every analysis of one closed and one vented design, as the acoustic
-// model now gives their curves.
+// Every analysis of one design of each box type, as the acoustic model
+// gives their curves: the closed box (both boxes, without and with
+// absorbent), the vented box, the band-passes of the 4th and the 6th order
+// and the passive-radiator box.  A design's every key in a few
+// microseconds keeps a JSON range of designs near the cost of its text.
 #include <benchmark/benchmark.h>
 
 #include "domain/closed_box_analyses.h"
+#include "domain/driver_array.h"
+#include "domain/model_analyses.h"
 #include "domain/vented_box_analyses.h"
 
 namespace tvk {
@@ -13,18 +18,68 @@ void ClosedDesign(benchmark::State& state) {
     v.FC = 55, v.QTC = 0.8, v.FCF = 50, v.QTCF = 0.75, v.QMC = 7, v.QMCF = 4.5;
     v.RE = 5.8, v.BL = 9.1, v.MSKG = 0.031, v.PMAX = 150, v.FLM = 25, v.SPLA = 88;
     v.rated.XLIN = 6;
+    if (state.range(0)) v.rated.LE = 0.9;
     for (auto _ : state) benchmark::DoNotOptimize(AnalyseClosedBox(v));
 }
-BENCHMARK(ClosedDesign)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClosedDesign)->ArgName("LE")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void VentedDesign(benchmark::State& state) {
     VentedBoxValues v;
     v.FS = 28, v.QT = 0.38, v.QMS = 4.2, v.QES = 0.42, v.QL = 7, v.VB = 90, v.VAS = 110, v.FB = 31;
     v.DT = 75, v.LT = 120, v.SD = 0.034, v.RE = 6.1, v.BL = 8.3, v.MSKG = 0.024, v.PMAX = 100, v.FLM = 20, v.SPLA = 89;
     v.rated.XLIN = 5;
+    if (state.range(0)) v.rated.LE = 1.5;
     for (auto _ : state) benchmark::DoNotOptimize(AnalyseVentedBox(v));
 }
-BENCHMARK(VentedDesign)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VentedDesign)->ArgName("LE")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+BoxProject Project() {
+    DriverElements e;  // a 10" woofer: FS 27 Hz, QTS 0.37
+    e.RE = 5.6, e.BL = 9.5, e.MMS = 0.045, e.CMS = 7.7e-4, e.QMS = 5, e.SD = 0.0330, e.LE = 1.2e-3;
+    BoxProject p;
+    p.driver = ModelDriverOf(e, 0);
+    p.PMAX = 100, p.FLM = 20, p.SPLA = 88;
+    p.rated.XLIN = 7;
+    return p;
+}
+
+PortGeometry Port(double dt) {
+    PortGeometry g;
+    g.DT = dt;
+    g.LT = 100;
+    return g;
+}
+
+// The model built and every analysis of it, its own keys with them, as a
+// range of designs runs them.
+void AnalyseSystem(benchmark::State& state, const AcousticSystem& s) {
+    for (auto _ : state) {
+        const AcousticModel m(s);
+        const ModelSearch search(m);
+        benchmark::DoNotOptimize(AnalyseModel(search));
+        if (m.HasRadiator(kRear))
+            benchmark::DoNotOptimize(RadiatorKeysOf(search));
+        else
+            benchmark::DoNotOptimize(BandPassKeysOf(search));
+    }
+}
+
+void BandPass4Design(benchmark::State& state) { AnalyseSystem(state, *BandPass4System(Project(), 40, 25, 55, Port(80), 7)); }
+BENCHMARK(BandPass4Design)->Unit(benchmark::kMicrosecond);
+
+void BandPass6Design(benchmark::State& state) {
+    AnalyseSystem(state, *BandPass6System(Project(), 60, 35, 30, 80, Port(80), Port(90), 7));
+}
+BENCHMARK(BandPass6Design)->Unit(benchmark::kMicrosecond);
+
+void RadiatorDesign(benchmark::State& state) {
+    RadiatorSpec r;
+    r.SP = 0.05, r.MMP = 120, r.FP = 18, r.QMP = 6, r.added = 60;
+    AcousticSystem s = *RadiatorSystem(Project(), 40, r, 7);
+    s.XLIN_PR = 12;
+    AnalyseSystem(state, s);
+}
+BENCHMARK(RadiatorDesign)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tvk

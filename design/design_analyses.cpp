@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/failure.h"
+#include "domain/design_systems.h"
 #include "domain/excursion_scale.h"
 #include "domain/high_pass.h"
 
@@ -83,16 +84,16 @@ DesignAnalyses AnalyseClosedDesign(const ClosedBox& b, const Driver& d, const An
     // The keys are the empty box's but for F3F_CURVE: only its searches
     // are run, the box with absorbent giving its -3 dB point alone (a
     // range of designs runs them once a step).
-    const BoxResponse empty = ClosedBoxResponse(v, Absorbent::Without);
-    const std::optional<PassBandEdge> edge = ClosedBoxEdge(v, Absorbent::Without);
+    const ClosedBoxBox empty = ClosedBoxSearches(v, Absorbent::Without);
+    const std::optional<PassBandEdge>& edge = empty.edge;
     const std::optional<PassBandEdge> filled = ClosedBoxEdge(v, Absorbent::With);
-    const std::optional<GroupDelayPeak> delay = PeakGroupDelay(empty);
-    const ImpedanceFeatures impedance = ImpedanceFeaturesOf(empty);
-    const std::optional<MaxSplLimits> limits = MaxSplLimitsOf(empty);
+    const std::optional<GroupDelayPeak>& delay = empty.group_delay;
+    const ImpedanceFeatures& impedance = empty.impedance;
+    const std::optional<MaxSplLimits>& limits = empty.max_spl;
     if (!edge || !filled || !AllFinite(edge) || !AllFinite(filled) || !AllFinite(delay) || !AllFinite(impedance) ||
         !AllFinite(limits))
         return a;
-    const double at_f3 = empty.group_delay_s(edge->F3_CURVE) * 1000;
+    const double at_f3 = AcousticModel(ClosedBoxSystem(v, Absorbent::Without)).At(edge->F3_CURVE).group_delay_s * 1000;
     if (!std::isfinite(at_f3)) return a;
     a.F3_CURVE = edge->F3_CURVE;
     a.F3_CROSSINGS = SeveralCrossings(edge);

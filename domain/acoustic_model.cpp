@@ -13,18 +13,61 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 using C = std::complex<double>;
 
-// A value of s and its derivative d/ds, carried through the network so
-// that the group delay -Re(H'(s) / H(s)) comes exactly with the response.
-struct Jet {
+// Complex arithmetic written out: the library's product and quotient guard
+// against infinities at the cost of a call each, and its magnitude is a
+// hypot; the network's values stay far inside the range of a double.
+[[gnu::always_inline]] inline C Mul(C a, C b) { return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()}; }
+double Norm(C a) { return a.real() * a.real() + a.imag() * a.imag(); }
+[[gnu::always_inline]] inline C Recip(C b) {
+    const double n = 1 / Norm(b);
+    return {b.real() * n, -b.imag() * n};
+}
+C Div(C a, C b) { return Mul(a, Recip(b)); }
+double Abs(C a) { return std::sqrt(Norm(a)); }
+
+// A value of s and, with D, its derivative d/ds, carried through the
+// network so that the group delay -Re(H'(s) / H(s)) comes exactly with the
+// response; without D only the value, for the curves that need no phase.
+template <bool D>
+struct JetT {
     C v, d;
 };
-Jet operator+(Jet a, Jet b) { return {a.v + b.v, a.d + b.d}; }
-Jet operator-(Jet a, Jet b) { return {a.v - b.v, a.d - b.d}; }
-Jet operator*(Jet a, Jet b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
-Jet operator/(Jet a, Jet b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
-Jet operator+(Jet a, double x) { return {a.v + x, a.d}; }
-Jet operator*(double x, Jet a) { return {x * a.v, x * a.d}; }
-Jet Inverse(Jet a) { return {1.0 / a.v, -a.d / (a.v * a.v)}; }
+template <bool D>
+[[gnu::always_inline]] inline JetT<D> operator+(JetT<D> a, JetT<D> b) {
+    if constexpr (D) return {a.v + b.v, a.d + b.d};
+    return {a.v + b.v, {}};
+}
+template <bool D>
+[[gnu::always_inline]] inline JetT<D> operator-(JetT<D> a, JetT<D> b) {
+    if constexpr (D) return {a.v - b.v, a.d - b.d};
+    return {a.v - b.v, {}};
+}
+template <bool D>
+[[gnu::always_inline]] inline JetT<D> operator*(JetT<D> a, JetT<D> b) {
+    if constexpr (D) return {Mul(a.v, b.v), Mul(a.d, b.v) + Mul(a.v, b.d)};
+    return {Mul(a.v, b.v), {}};
+}
+template <bool D>
+[[gnu::always_inline]] inline JetT<D> operator/(JetT<D> a, JetT<D> b) {
+    if constexpr (D) {
+        const C r = Recip(b.v), q = Mul(a.v, r);
+        return {q, Mul(a.d - Mul(q, b.d), r)};
+    }
+    return {Div(a.v, b.v), {}};
+}
+template <bool D>
+[[gnu::always_inline]] inline JetT<D> operator+(JetT<D> a, double x) { return {a.v + x, a.d}; }
+template <bool D>
+[[gnu::always_inline]] inline JetT<D> operator*(double x, JetT<D> a) {
+    if constexpr (D) return {x * a.v, x * a.d};
+    return {x * a.v, {}};
+}
+template <bool D>
+[[gnu::always_inline]] inline JetT<D> Inverse(JetT<D> a) {
+    const C r = Recip(a.v);
+    if constexpr (D) return {r, -Mul(a.d, Mul(r, r))};
+    return {r, {}};
+}
 
 // The acoustic compliance of VAS, m^5/N.
 double ComplianceOfVolume(double vas_dmc) {
@@ -73,13 +116,17 @@ AcousticModel::Chamber ChamberOf(const ModelChamber& m, const ModelDriver& d, do
 // A chamber's normalised admittance, split into what radiates (the vent,
 // the radiator and the leaks, which let the air out to the room as Small
 // counts them) and what does not (the compliance of the air inside).
+template <bool D>
 struct Admittance {
+    using Jet = JetT<D>;
     Jet inner, outlet, vent, radiator;  // inner: the walls; outlet: the vent, the radiator and the leaks
     [[nodiscard]] Jet total() const { return inner + outlet; }
 };
 
-Admittance AdmittanceAt(const AcousticModel::Chamber& ch, Jet s) {
-    Admittance y;
+template <bool D>
+Admittance<D> AdmittanceAt(const AcousticModel::Chamber& ch, JetT<D> s) {
+    using Jet = JetT<D>;
+    Admittance<D> y;
     y.inner = ch.r > 0 ? (ch.c * s) / ((ch.c * ch.r) * s + 1.0) : ch.c * s;
     y.vent = ch.vent_m > 0 ? Inverse(ch.vent_m * s) : Jet{};
     y.radiator = ch.pr_m > 0 ? Inverse(ch.pr_m * s + ch.pr_r + ch.pr_k * Inverse(s)) : Jet{};
@@ -87,14 +134,16 @@ Admittance AdmittanceAt(const AcousticModel::Chamber& ch, Jet s) {
     return y;
 }
 
-Jet CascadeJet(const std::vector<AnalogSection>& sections, Jet s) {
-    Jet h{1.0, 0.0};
+template <bool D>
+JetT<D> CascadeJet(const std::vector<AnalogSection>& sections, JetT<D> s) {
+    JetT<D> h{1.0, 0.0};
     for (const AnalogSection& q : sections)
         h = h * (s * (q.b2 * s + q.b1) + q.b0) / (s * (q.a2 * s + q.a1) + q.a0);
     return h;
 }
 
-double Magnitude(Jet a) { return std::abs(a.v); }
+template <bool D>
+double Magnitude(JetT<D> a) { return Norm(a.v); }  // compared only: squared
 
 }  // namespace
 
@@ -126,17 +175,24 @@ AcousticModel::AcousticModel(const AcousticSystem& s) : sys_(s) {
     drive_ = std::sqrt(2.0) * d.BL * std::sqrt(double(kRatingLoadOhms) * sys_.PMAX) / rtot / d.MMS;
 }
 
-ModelPoint AcousticModel::At(double f) const {
+ModelPoint AcousticModel::At(double f) const { return Evaluate<true>(f, kEverything); }
+ModelPoint AcousticModel::AtWithoutPhase(double f, unsigned need) const { return Evaluate<false>(f, need); }
+
+template <bool D>
+ModelPoint AcousticModel::Evaluate(double f, unsigned need) const {
+    using Jet = JetT<D>;
     const ModelDriver& d = sys_.driver;
     const double w = 2 * kPi * f;
     const Jet s{C{0, w}, 1.0};
     const Jet one{1.0, 0.0}, zero{};
     const double ws2 = ws_ * ws_;
+    const bool level = need & kLevel, cone = need & (kLevel | kExcursion | kPorts);
 
     // Each side: its admittance, and the parts of the cone's volume
     // velocity that leave through the outlets (radiating) and that stay
     // (inner), both as fractions of it.
-    std::array<Admittance, 2> y{};
+    std::array<Admittance<D>, 2> y{};
+    std::array<Jet, 2> total{};
     Jet load = zero;
     // Radiated volume velocity over the cone's, in two forms that are
     // equal: the outlets' sum, and what the chambers keep; the one with
@@ -148,48 +204,52 @@ ModelPoint AcousticModel::At(double f) const {
     for (int side : {kRear, kFront}) {
         if (!chamber_[side].present) continue;
         y[side] = AdmittanceAt(chamber_[side], s);
-        const Jet total = y[side].total();
-        load = load + ws2 * Inverse(total);
+        const Jet inverse = Inverse(y[side].total());
+        total[side] = y[side].total();
+        load = load + ws2 * inverse;
+        if (!level) continue;
         Jet& radiated = side == kRear ? radiated_rear : radiated_front;
         Jet& kept = side == kRear ? kept_rear : kept_front;
-        radiated = y[side].outlet / total;
-        kept = y[side].inner / total;
+        radiated = y[side].outlet * inverse;
+        kept = y[side].inner * inverse;
     }
-    const double by_outlets = std::max(Magnitude(radiated_front), Magnitude(radiated_rear));
-    const double by_kept = std::max(Magnitude(kept_front), Magnitude(kept_rear));
-    const Jet out = by_kept < by_outlets ? kept_rear - kept_front : radiated_front - radiated_rear;
 
-    const Jet motion = s + ws_ / d.QT + ws2 * Inverse(s) + load;        // voltage drive, LE aside
-    const Jet held = s + ws_ / d.QMS + ws2 * Inverse(s) + load;         // current drive
+    ModelPoint p;
+    const Jet held = s + ws_ / d.QMS + ws2 * Inverse(s) + load;  // current drive
     const Jet zmot = (d.RES * ws_ / d.QMS) * Inverse(held);
+    p.impedance = C{d.RE + zmot.v.real(), w * d.LE + zmot.v.imag()};
+    if (!cone) return p;
+
+    const Jet motion = s + ws_ / d.QT + ws2 * Inverse(s) + load;  // voltage drive, LE aside
     const double rtot = d.RE + d.RA;
     Jet drive = CascadeJet(sys_.cascade, s);
     if (d.LE > 0) drive = drive * (zmot + rtot) / (zmot + rtot + d.LE * s);
-
     const Jet velocity = drive / motion;  // the cone's velocity over the drive's acceleration
-    const Jet h = s * velocity * out;
-
-    ModelPoint p;
-    p.transfer = h.v;
-    p.group_delay_s = -(h.d / h.v).real();
-    const double speed = drive_ * std::abs(velocity.v);  // m/s
+    if (level) {
+        const double by_outlets = std::max(Magnitude(radiated_front), Magnitude(radiated_rear));
+        const double by_kept = std::max(Magnitude(kept_front), Magnitude(kept_rear));
+        const Jet out = by_kept < by_outlets ? kept_rear - kept_front : radiated_front - radiated_rear;
+        const Jet h = s * velocity * out;
+        p.transfer = h.v;
+        if constexpr (D) p.group_delay_s = -Div(h.d, h.v).real();
+    }
+    const double speed = drive_ * Abs(velocity.v);  // m/s
     p.excursion_mm = speed / w * 1000;
-    p.impedance = d.RE + C{0, w} * d.LE + zmot.v;
+    if (!(need & kPorts)) return p;
     const double flow = d.SD * speed;  // m^3/s
     for (int side : {kRear, kFront}) {
         const Chamber& ch = chamber_[side];
         if (!ch.present) continue;
-        const C total = y[side].total().v;
-        if (ch.vent_m > 0) p.port_speed[side] = flow * std::abs(y[side].vent.v / total) / ch.vent_area;
+        const C inverse = Recip(total[side].v);
+        if (ch.vent_m > 0) p.port_speed[side] = flow * Abs(Mul(y[side].vent.v, inverse)) / ch.vent_area;
         if (ch.pr_m > 0)
-            p.radiator_excursion_mm[side] = flow * std::abs(y[side].radiator.v / total) /
-                                            ch.pr_area / w * 1000;
+            p.radiator_excursion_mm[side] = flow * Abs(Mul(y[side].radiator.v, inverse)) / ch.pr_area / w * 1000;
     }
     return p;
 }
 
 double AcousticModel::LevelDb(double f) const {
-    return 20 * std::log10(std::abs(At(f).transfer)) + sys_.room_gain_db;
+    return 20 * std::log10(std::abs(AtWithoutPhase(f, kLevel).transfer)) + sys_.room_gain_db;
 }
 
 }  // namespace tvk

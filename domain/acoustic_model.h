@@ -120,6 +120,17 @@ class AcousticModel {
 public:
     explicit AcousticModel(const AcousticSystem& s);
     [[nodiscard]] ModelPoint At(double f) const;
+    // What a point holds; a search reads one curve, and the rest is left 0.
+    enum Need : unsigned {
+        kImpedance = 0,      // always there: the cheapest part
+        kLevel = 1,          // the transfer
+        kExcursion = 2,
+        kPorts = 4,          // the ports' air speed and the radiators' excursion, with the cone's
+        kEverything = kLevel | kExcursion | kPorts,
+    };
+    // The point without the group delay (left 0), at about a third of the
+    // cost, and only what `need` asks for.
+    [[nodiscard]] ModelPoint AtWithoutPhase(double f, unsigned need = kEverything) const;
     // The level, dB relative to the pass band, the room's gain included.
     [[nodiscard]] double LevelDb(double f) const;
     [[nodiscard]] const AcousticSystem& system() const { return sys_; }
@@ -142,6 +153,9 @@ public:
     };
 
 private:
+    template <bool WithPhase>
+    [[nodiscard]] ModelPoint Evaluate(double f, unsigned need) const;
+
     AcousticSystem sys_;
     std::array<Chamber, 2> chamber_;
     double ws_ = 0;        // 2 pi FS

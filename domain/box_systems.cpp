@@ -7,6 +7,7 @@
 
 #include "core/physical_constants.h"
 #include "domain/curve_search.h"
+#include "domain/model_search.h"
 
 namespace tvk {
 
@@ -113,6 +114,8 @@ Result<AcousticSystem> RadiatorSystem(const BoxProject& p, double VB, const Radi
     return s;
 }
 
+constexpr double kTuningRounding = 1e-6;  // of the radiator's mass
+
 Result<double> AddedMassForTuning(const RadiatorSpec& r, double vb, double fb) {
     RadiatorSpec bare = r;
     bare.added = 0;
@@ -123,7 +126,10 @@ Result<double> AddedMassForTuning(const RadiatorSpec& r, double vb, double fb) {
     const double cap = e->count * e->CMP * e->SP * e->SP;
     const double w = 2 * kPi * fb;
     const double mass = (1 / cab + 1 / cap) / (w * w) * e->count * e->SP * e->SP;  // kg, all radiators
-    const double added = mass / e->count - e->MMP;
+    // A tuning read back off the impedance curve holds its last digits'
+    // rounding: a radiator's own tuning gives no added mass, not a refusal.
+    double added = mass / e->count - e->MMP;
+    if (added < 0 && added > -kTuningRounding * e->MMP) added = 0;
     if (added < 0)
         return Reason{"the radiator is already too heavy for FB " + std::to_string(fb) + " Hz: it tunes the box to " +
                       std::to_string(std::sqrt((1 / cab + 1 / cap) / (e->MMP / (e->count * e->SP * e->SP))) /
@@ -143,12 +149,14 @@ Result<BandPass4Design> BandPass4FromTargets(const ModelDriver& d, double s, dou
     return BandPass4Design{d.VAS / alfa_r, d.VAS / alfa_f, d.FS * std::sqrt(1 + alfa_r)};
 }
 
-std::optional<BandPassKeys> BandPassKeysOf(const AcousticModel& m) {
-    const Curve level = [&](double f) { return m.LevelDb(f); };
-    const CurvePoint peak = HighestPoint(level, kImpedanceFrom, kImpedanceTo);
-    BandPassKeys k{peak.value, peak.f, 0, 0};
+std::optional<BandPassKeys> BandPassKeysOf(const AcousticModel& m) { return BandPassKeysOf(ModelSearch(m)); }
+
+std::optional<BandPassKeys> BandPassKeysOf(const ModelSearch& search) {
+    const AcousticModel& m = search.model();
+    const CurvePoint peak = search.HighestLevel();
+    BandPassKeys k{peak.value + m.system().room_gain_db, peak.f, 0, 0};
     bool low = false, high = false;
-    for (const LevelCrossing& c : Crossings(level, peak.value - 3, kImpedanceFrom, kImpedanceTo)) {
+    for (const LevelCrossing& c : search.LevelCrossings(peak.value - 3)) {
         if (c.rising && c.f < peak.f) k.F3_LOW = c.f, low = true;
         if (!c.rising && c.f > peak.f && !high) k.F3_HIGH = c.f, high = true;
     }
@@ -156,25 +164,23 @@ std::optional<BandPassKeys> BandPassKeysOf(const AcousticModel& m) {
     return k;
 }
 
-std::optional<RadiatorKeys> RadiatorKeysOf(const AcousticModel& m) {
+std::optional<RadiatorKeys> RadiatorKeysOf(const AcousticModel& m) { return RadiatorKeysOf(ModelSearch(m)); }
+
+std::optional<RadiatorKeys> RadiatorKeysOf(const ModelSearch& search) {
+    const AcousticModel& m = search.model();
     if (!m.HasRadiator(kRear)) return std::nullopt;
-    const Curve z = [&](double f) { return std::abs(m.At(f).impedance); };
-    const std::vector<CurvePoint> peaks = LocalPeaks(z, kImpedanceFrom, kImpedanceTo);
+    const std::vector<ImpedancePoint> peaks = search.Impedance().Z_PEAKS;
     if (peaks.size() < 2) return std::nullopt;
     RadiatorKeys k;
-    k.FB = LowestPoint(z, peaks[0].f, peaks[1].f).f;
+    k.FB = search.LowestImpedance(peaks[0].f, peaks[1].f).f;
     // The notch: the deepest dip of the level below FB.
-    const Curve depth = [&](double f) { return -std::abs(m.At(f).transfer); };
-    const std::vector<CurvePoint> dips = LocalPeaks(depth, kImpedanceFrom, k.FB);
+    const std::vector<CurvePoint> dips = search.Dips(kImpedanceFrom, k.FB);
     if (dips.empty()) return std::nullopt;
     k.NOTCH_F = std::max_element(dips.begin(), dips.end(), [](auto& a, auto& b) { return a.value < b.value; })->f;
-    const AcousticSystem& s = m.system();
-    if (s.FLM < kAnalysisTop) {
-        const Curve x = [&](double f) { return m.At(f).radiator_excursion_mm[kRear]; };
-        const CurvePoint most = HighestPoint(x, std::max(s.FLM, 1.0), kAnalysisTop);
-        k.XPR_MAX = most.value;
-        k.XPR_MAX_F = most.f;
-        if (s.XLIN_PR) k.XPR_EXCEEDED = most.value > *s.XLIN_PR;
+    if (const std::optional<CurvePoint> most = search.RadiatorExcursion(kRear)) {
+        k.XPR_MAX = most->value;
+        k.XPR_MAX_F = most->f;
+        if (m.system().XLIN_PR) k.XPR_EXCEEDED = most->value > *m.system().XLIN_PR;
     }
     return k;
 }

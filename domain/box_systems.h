@@ -72,6 +72,9 @@ struct BandPassKeys {
     double F3_LOW = 0, F3_HIGH = 0;  // Hz
 };
 [[nodiscard]] std::optional<BandPassKeys> BandPassKeysOf(const AcousticModel& m);
+// The same on a search already made of the model, its coarse scan shared.
+class ModelSearch;
+[[nodiscard]] std::optional<BandPassKeys> BandPassKeysOf(const ModelSearch& search);
 
 // The keys of a passive-radiator box: FB where the impedance is lowest
 // between its two peaks, NOTCH_F where the response has its notch (the
@@ -83,6 +86,7 @@ struct RadiatorKeys {
     std::optional<bool> XPR_EXCEEDED;
 };
 [[nodiscard]] std::optional<RadiatorKeys> RadiatorKeysOf(const AcousticModel& m);
+[[nodiscard]] std::optional<RadiatorKeys> RadiatorKeysOf(const ModelSearch& search);
 
 // The ports' keys: the first pipe resonance and the length the model
 // cuts for the tuning, and whether the resonance falls below 4 FB.

@@ -70,6 +70,13 @@ struct ClosedBoxBox {
     std::optional<MaxSplLimits> max_spl;  // with XLIN
 };
 
+// The searches of one box: without LE the closed forms of the second-order
+// high-pass (the group delay's peak at w^2 = wc^2 (sqrt(4 - 1 / QTC^2) - 1),
+// the excursion's at w^2 = wc^2 (1 - 1 / (2 QTC^2)), the impedance's at
+// FC, its least value at the band's top), each value read off the model
+// where the form puts it; with LE the coarse-bracket search of the model.
+[[nodiscard]] ClosedBoxBox ClosedBoxSearches(const ClosedBoxValues& v, Absorbent which);
+
 struct ClosedBoxAnalyses {
     ClosedBoxBox without;  // the empty box: F3_CURVE, GD_PEAK, Z_PEAKS ...
     ClosedBoxBox with;     // with absorbent: F3F_CURVE ...

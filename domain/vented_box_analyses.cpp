@@ -4,6 +4,7 @@
 
 #include "domain/design_systems.h"
 #include "domain/model_response.h"
+#include "domain/model_search.h"
 
 namespace tvk {
 
@@ -53,17 +54,18 @@ BoxResponse VentedBoxResponse(const VentedBoxValues& v) { return ResponseOf(Vent
 
 std::optional<VentedBoxAnalyses> AnalyseVentedBox(const VentedBoxValues& v) {
     if (!Plausible(v)) return std::nullopt;
-    const BoxResponse box = VentedBoxResponse(v);
+    const AcousticModel m(VentedBoxSystem(v));
+    const ModelSearch box(m);
     VentedBoxAnalyses a;
-    a.edge = PassBandEdgeOf(box);
+    a.edge = box.Edge();
     if (a.edge) {
         a.F3_CURVE = a.edge->F3_CURVE;
-        a.GD_AT_F3 = box.group_delay_s(a.edge->F3_CURVE) * 1000;
+        a.GD_AT_F3 = m.At(a.edge->F3_CURVE).group_delay_s * 1000;
     }
-    a.group_delay = PeakGroupDelay(box);
-    a.port_speed = PeakPortSpeed(box);
-    a.impedance = ImpedanceFeaturesOf(box);
-    a.max_spl = MaxSplLimitsOf(box);
+    a.group_delay = box.GroupDelay();
+    if (PortBuildable(v)) a.port_speed = box.PortSpeed(kRear);
+    a.impedance = box.Impedance();
+    a.max_spl = box.MaxSpl();
     if (!AllFinite(a.edge) || (a.GD_AT_F3 && !std::isfinite(*a.GD_AT_F3)) || !AllFinite(a.group_delay) ||
         !AllFinite(a.port_speed) || !AllFinite(a.impedance) || !AllFinite(a.max_spl))
         return std::nullopt;

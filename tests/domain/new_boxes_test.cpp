@@ -124,6 +124,22 @@ TEST(PassiveRadiator, NotchAtItsOwnResonanceAndTuningAsSmallGivesIt) {
     EXPECT_FALSE(AddedMassForTuning(Radiator(), 50, 200));
 }
 
+// The radiator's own tuning, read back off a curve a few digits short,
+// needs no added mass: it is no refusal; a tuning a hair's breadth too
+// high for its mass still is.
+TEST(PassiveRadiator, ItsOwnTuningToTheLastDigitsNeedsNoAddedMass) {
+    const RadiatorElements e = *RadiatorElementsOf(Radiator());
+    const double rho = kAirDensity, c = kSoundSpeed, vb = 50;
+    const double cab = vb / 1000 / (rho * c * c), cap = e.CMP * e.SP * e.SP;
+    const double own = std::sqrt((1 / cab + 1 / cap) / (e.MMP / (e.SP * e.SP))) / (2 * kPi);
+    for (double off : {-1e-9, 0.0, 1e-9}) {
+        const Result<double> added = AddedMassForTuning(Radiator(), vb, own * (1 + off));
+        ASSERT_TRUE(added) << off;
+        EXPECT_NEAR(*added, 0, 1e-4) << off;
+    }
+    EXPECT_FALSE(AddedMassForTuning(Radiator(), vb, own * 1.001));
+}
+
 TEST(SeveralDrivers, ParallelIsOneDriverOfNTimesTheArea) {
     for (int n : {1, 2, 3, 4}) {
         const DriverElements one = Woofer();
