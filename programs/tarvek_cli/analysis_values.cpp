@@ -70,6 +70,11 @@ std::vector<NamedValue> AnalysisValues(const DesignAnalyses* a, const AnalysisKe
         add("VP_MAX_F", p ? Num(p->VP_MAX_F) : "null", port_note("Hz    ", "its frequency"));
         add("VP_NOISE", p ? (p->VP_NOISE ? "true" : "false") : "null",
             port_note("      ", "above 17 m/s: the port may be heard"));
+        const auto& q = v.quiet_port;
+        add("DT_QUIET", q ? Num(q->DT) : "null", port_note("mm    ", "smallest port diameter that keeps VP_MAX at 17 m/s"));
+        add("LT_QUIET", q ? Num(q->LT) : "null", port_note("mm    ", "its length for the same FB"));
+        add("DT_QUIET_FITS", q ? (q->fits ? "true" : "false") : "null",
+            port_note("      ", "that tube can be built and fits the box, grown by its volume"));
     }
     std::string peaks = "null", least = "null";
     if (v.impedance) {

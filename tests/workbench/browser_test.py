@@ -281,6 +281,17 @@ class BrowserTest(unittest.TestCase):
         self.wait(lambda: b.find_element(By.ID, "graph-kind").get_attribute("value") == "port-speed")
         self.wait(lambda: len(curves()) >= 1)
 
+        # The default port is heard; the quiet port's button types its
+        # diameter into DT, and the port is quiet then.
+        quiet = b.find_element(By.ID, "quiet-port")
+        self.wait(lambda: quiet.is_displayed() and self.results().get("DT_QUIET"))
+        diameter = self.results()["DT_QUIET"]
+        self.assertIn("DT " + diameter + " mm", quiet.text)
+        quiet.click()
+        self.wait(lambda: b.find_element(By.NAME, "dt").get_attribute("value") == diameter)
+        self.wait(lambda: self.results().get("DT") == diameter and self.results().get("VP_NOISE") == "no")
+        self.assertFalse(quiet.is_displayed())
+
     def test_3_rows_are_checked_then_imported(self):
         b = self.browser
         b.get(self.server.base + "/import")

@@ -220,6 +220,9 @@ const Workbench = (() => {
     VP_MAX: ["m/s", "fastest air in the port at PMAX, from FLM up"],
     VP_MAX_F: ["Hz", "frequency of the fastest air"],
     VP_NOISE: ["", "port air above 17 m/s: the port may be heard"],
+    DT_QUIET: ["mm", "smallest port diameter that keeps the air at 17 m/s"],
+    LT_QUIET: ["mm", "its length for the same tuning"],
+    DT_QUIET_FITS: ["", "that port can be built and fits the box"],
     Z_PEAKS: ["Hz: ohm", "impedance peaks, without RA"],
     Z_MIN: ["Hz: ohm", "lowest impedance above the highest peak (without LE: RE, at 20 kHz)"],
     P_XLIN: ["W", "power into 8 ohm at which the cone reaches XLIN, from FLM up"],
@@ -254,7 +257,7 @@ const Workbench = (() => {
       }
       const [unit, label] = resultLabels[k] || ["", ""];
       const flagged = (k === "VP_NOISE" || k === "XLIN_EXCEEDED" || k === "IRR") && v === true
-        || k === "PORT_FITS" && v === false;
+        || (k === "PORT_FITS" || k === "DT_QUIET_FITS") && v === false;
       rows.push(el("tr", { class: flagged ? "warn" : "", "data-key": prefix + k },
         el("th", {}, prefix + k),
         el("td", { class: typeof v === "number" ? "number" : "" }, resultText(k, v)),
