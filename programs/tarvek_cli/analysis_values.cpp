@@ -84,10 +84,10 @@ std::vector<NamedValue> AnalysisValues(const DesignAnalyses* a, const AnalysisKe
         peaks += "]";
         if (v.impedance->Z_MIN) least = Point(*v.impedance->Z_MIN);
     }
-    add("Z_PEAKS", peaks, "Hz, ohm  peaks of the impedance, without RA");
+    add("Z_PEAKS", peaks, "      peaks of the impedance, without RA");
     add("Z_MIN", least,
-        keys.le ? "Hz, ohm  its lowest above the highest peak"
-                : "Hz, ohm  its lowest above the highest peak: without LE, RE approached at 20 kHz");
+        keys.le ? "      its lowest above the highest peak"
+                : "      its lowest above the highest peak: without LE, RE approached at 20 kHz");
     if (keys.xlin) {
         add("P_XLIN", Num(v.P_XLIN), "W     power into 8 ohm at which the cone reaches XLIN, from FLM up");
         add("XLIN_EXCEEDED", Flag(v.XLIN_EXCEEDED), "      the cone beyond XLIN at PMAX (P_XLIN below PMAX)");

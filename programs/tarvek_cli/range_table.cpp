@@ -1,40 +1,14 @@
 #include "programs/tarvek_cli/range_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "programs/tarvek_cli/reading_text.h"
 
 namespace tvk::cli {
 
 namespace {
-
-// Significant figures a comparison of designs needs, and the size from
-// which a value is shown in whole units.
-constexpr int kFigures = 4;
-constexpr double kWholeFrom = 1000;
-
-// A list of numbers is a box's dimensions, in whole millimetres.
-std::string Whole(double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
-}
-
-std::string Figures(double v) {
-    char buf[48];
-    if (std::fabs(v) >= kWholeFrom)
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    else
-        std::snprintf(buf, sizeof buf, "%.*g", kFigures, v);
-    return buf;
-}
-
-bool ReadDouble(const std::string& text, double& v) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    return ec == std::errc() && ptr == end;
-}
 
 std::string Trimmed(const std::string& s) {
     const size_t b = s.find_first_not_of(' ');
@@ -64,25 +38,21 @@ Result<std::vector<std::string>> ReadColumns(const std::string& text) {
     }
 }
 
-std::string CellText(const std::string& json) {
+std::string CellText(std::string_view name, const std::string& json) {
     if (json.empty() || json == "null") return "-";
     if (json.front() == '"' && json.size() >= 2 && json.back() == '"') return json.substr(1, json.size() - 2);
-    double v = 0;
-    if (ReadDouble(json, v)) return Figures(v);
-    if (json.front() == '[' && json.back() == ']' && json.find('[', 1) == std::string::npos) {
-        std::string cell;
-        size_t start = 1;
-        while (start < json.size() - 1) {
-            size_t comma = json.find(',', start);
-            if (comma == std::string::npos) comma = json.size() - 1;
-            if (!ReadDouble(Trimmed(json.substr(start, comma - start)), v)) return json;
-            if (!cell.empty()) cell += 'x';
-            cell += Whole(v);
-            start = comma + 1;
+    const std::string read = ReadingText(name, json);
+    // A box's sides close up: a table's cell holds no blank.
+    std::string cell;
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (read.compare(i, 3, " x ") == 0) {
+            cell += 'x';
+            i += 2;
+        } else {
+            cell += read[i];
         }
-        return cell;
     }
-    return json;
+    return cell;
 }
 
 Result<std::string> RangeTable(const std::string& first, const std::vector<std::string>& columns, bool chosen,
@@ -103,7 +73,7 @@ Result<std::string> RangeTable(const std::string& first, const std::vector<std::
         std::vector<std::string>& line = cells.emplace_back();
         for (size_t i = 0; i < shown.size(); ++i) {
             const NamedValue* v = Find(r, shown[i]);
-            line.push_back(v ? CellText(v->value) : "-");
+            line.push_back(v ? CellText(shown[i], v->value) : "-");
             widths[i] = std::max(widths[i], line.back().size() + 2);
         }
     }

@@ -1,8 +1,9 @@
 // A range of designs as a table a reader compares: a row a step, the
-// columns chosen among the design's named values, each value cut to the
-// figures a comparison needs (the JSON of a range keeps every digit).
+// columns chosen among the design's named values, each value read as the
+// listings read it (the JSON of a range keeps every digit).
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/result.h"
@@ -31,9 +32,8 @@ inline const std::vector<std::string> kReflexRangeColumns = {"VB",     "FB",    
 [[nodiscard]] Result<std::string> RangeTable(const std::string& first, const std::vector<std::string>& columns,
                                              bool chosen, const std::vector<RangeRow>& rows);
 
-// A value's JSON text as the table shows it: four figures, whole units
-// from 1000 up, a list of numbers (a box's dimensions) in whole units
-// joined by "x", a text without quotes, "-" for none.
-[[nodiscard]] std::string CellText(const std::string& json);
+// A value's JSON text as the table shows it: read as the listings read it,
+// a box's sides joined by "x", a text without quotes, "-" for none.
+[[nodiscard]] std::string CellText(std::string_view name, const std::string& json);
 
 }  // namespace tvk::cli

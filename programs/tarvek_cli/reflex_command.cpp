@@ -12,10 +12,11 @@
 #include "programs/tarvek_cli/analysis_values.h"
 #include "programs/tarvek_cli/curves_file.h"
 #include "programs/tarvek_cli/design_plot.h"
-#include "programs/tarvek_cli/range_table.h"
 #include "programs/tarvek_cli/value_range.h"
 #include "service/json_text.h"
 #include "service/messages.h"
+#include "programs/tarvek_cli/range_table.h"
+#include "programs/tarvek_cli/reading_text.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/saved_design.h"
 
@@ -48,7 +49,7 @@ ResultSet Results(const ReflexInputs& in, const ReflexResult& r) {
         number("QTAL", r.box.QTAL, "      total Q the alignment calls for");
         number("KQ", r.box.KQ, "      (QTAL / QT)^2");
     }
-    number("VB", r.box.VB, "dmc   volume");
+    number("VB", r.box.VB, "l     volume");
     number("FB", r.box.FB, "Hz    tuning frequency");
     add("F3", in.alignment ? Number(r.box.F3) : "null",
         in.alignment ? "Hz    -3 dB frequency" : "Hz    -3 dB frequency (not known for a box set by hand)");
@@ -408,10 +409,11 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
         ResultSet listed;
         for (const NamedValue& v : report->results.values)
             if (v.name != "IRR" && v.name != "closed") listed.values.push_back(v);
-        out << Listing(listed);
-        out << "closed box of the same volume: FC " << Number(r.closed.FC) << " Hz, QTC " << Number(r.closed.QTC)
+        out << Listing(ForReading(listed));
+        out << "closed box of the same volume: FC " << ReadingText("FC", Number(r.closed.FC)) << " Hz, QTC "
+            << ReadingText("QTC", Number(r.closed.QTC))
             << "\n";
-        out << WideListing(report->beyond);
+        out << WideListing(ForReading(report->beyond));
     }
     if (!o.analysis.curves.empty()) {
         const ServiceResult<std::string> curves = CurvesOf(run, r, o.analysis.curves);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 #include "programs/tarvek_cli/range_table.h"
 #include "tests/tarvek_cli/design_fixture.h"
@@ -106,7 +107,7 @@ TEST_F(ReflexRange, EveryInputStepsAndEachRowIsThatDesign) {
             const Outcome one = Run(With(alone, {"--json"}));
             ASSERT_EQ(one.status, 0) << one.err;
             for (size_t i = 1; i < head.size(); ++i)
-                EXPECT_EQ(row[i], CellText(ValueOf(one.out, head[i]))) << head[i];
+                EXPECT_EQ(row[i], CellText(head[i], ValueOf(one.out, head[i]))) << head[i];
         }
     }
 }
@@ -166,13 +167,13 @@ TEST_F(ReflexRange, ColumnsChosenStepsRefusedAndBadUsage) {
     EXPECT_NE(o.err.find("one input at a time takes a range: --vb and --fb both do"), std::string::npos) << o.err;
 }
 
-TEST(RangeCells, ValuesCutForComparing) {
-    const std::pair<const char*, const char*> kCells[] = {
-        {"22.926994", "22.93"}, {"1159.0902", "1159"},   {"0.57312", "0.5731"}, {"40", "40"},
-        {"null", "-"},          {"\"B4\"", "B4"},        {"true", "true"},      {"[1159.09, 730.12, 464.97]", "1159x730x465"},
-        {"-7", "-7"},           {"[[13.9, 18.3]]", "[[13.9, 18.3]]"},
+TEST(RangeCells, ReadAsTheListingsWithoutBlanks) {
+    const std::tuple<const char*, const char*, const char*> kCells[] = {
+        {"VP_MAX", "22.926994", "22.9"},   {"FB", "33.3512", "33.35"}, {"XMAX", "null", "-"},
+        {"alignment", "\"B4\"", "B4"},     {"PORT_FITS", "true", "true"},
+        {"BOX_OUTER", "[1159.09, 730.12, 464.97]", "1159x730x465"},
     };
-    for (const auto& [json, shown] : kCells) EXPECT_EQ(CellText(json), shown) << json;
+    for (const auto& [name, json, shown] : kCells) EXPECT_EQ(CellText(name, json), shown) << json;
 }
 
 }  // namespace
