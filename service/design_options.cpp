@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plot_file/design_graph.h"
+#include "service/reading_rules.h"
 
 namespace tvk::service {
 
@@ -103,7 +104,12 @@ std::string DesignOptionsJson() {
     Json graphs = Json::array();
     for (const GraphKindChoice& k : GraphKindChoices())
         graphs.push_back({{"name", k.name}, {"label", k.label}, {"closed", k.closed_box}});
-    const Json all{{"closed", table(ClosedDesignOptions())},
+    // How the pages cut a value for reading, as the command's listings do.
+    const auto rule = [](const ReadingRule& r) { return Json{{"figures", r.figures}, {"decimals", r.decimals}}; };
+    Json reading = Json::object();
+    for (const ReadingRule& r : ReadingRules()) reading[std::string(r.name)] = rule(r);
+    const Json all{{"reading", {{"rules", reading}, {"other", rule(EveryOtherReading())}}},
+                   {"closed", table(ClosedDesignOptions())},
                    {"reflex", table(ReflexDesignOptions())},
                    {"graph", table(GraphOptions())},
                    {"graphs", graphs}};

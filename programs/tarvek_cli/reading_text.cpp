@@ -9,17 +9,7 @@ namespace tvk::cli {
 
 namespace {
 
-// The figures of each quantity: Q factors to three, frequencies to four,
-// the impedance's points to three, levels to a tenth of a dB, the port and
-// the box to whole millimetres; four figures for the rest.
-constexpr ReadingRule kRules[] = {
-    {"QTC", 3},       {"QTCF", 3},      {"QMC", 3},         {"QMCF", 3},      {"QEC", 3},
-    {"QECF", 3},      {"QL", 3},        {"QTAL", 3},        {"KQ", 3},        {"Z_PEAKS", 3},
-    {"Z_MIN", 3},     {"SPLA", 0, 1},   {"DT", 0, 0},       {"LT", 0, 0},     {"BOX_INNER", 0, 0},
-    {"BOX_OUTER", 0, 0}, {"DT_QUIET", 0, 0}, {"LT_QUIET", 0, 0}, {"VP_MAX", 3}, {"GD_PEAK", 3},
-    {"GD_AT_F3", 3},  {"P_XLIN", 3},
-};
-constexpr ReadingRule kEveryOther{"", 4};
+using service::ReadingRule;
 
 std::string Cut(double v, const ReadingRule& rule) {
     char buf[64];
@@ -50,14 +40,8 @@ bool ReadDouble(std::string_view text, double& v) {
 
 }  // namespace
 
-const ReadingRule& ReadingRuleOf(std::string_view name) {
-    for (const ReadingRule& r : kRules)
-        if (r.name == name) return r;
-    return kEveryOther;
-}
-
 std::string ReadingText(std::string_view name, const std::string& json) {
-    const ReadingRule& rule = ReadingRuleOf(name);
+    const ReadingRule& rule = service::ReadingRuleOf(name);
     double v = 0;
     if (ReadDouble(json, v)) return Cut(v, rule);
     if (json.size() < 2 || json.front() != '[' || json.back() != ']') return json;

@@ -8,21 +8,13 @@
 #include <string_view>
 
 #include "programs/tarvek_cli/result_text.h"
+#include "service/reading_rules.h"
 
 namespace tvk::cli {
 
-// How a quantity is cut: to significant figures, or to decimals.
-struct ReadingRule {
-    std::string_view name;  // the value's name; "" for every other value
-    int figures = 0;        // significant figures, or
-    int decimals = -1;      // decimals when 0 or more
-};
-
-// The rule of the value named `name`.
-[[nodiscard]] const ReadingRule& ReadingRuleOf(std::string_view name);
-
 // A value's JSON text as read: a number, or a list of numbers (nested for
-// points [f, ohm]), each cut by its name's rule; any other text as it is.
+// points [f, ohm]), each cut by its name's rule (service/reading_rules.h);
+// any other text as it is.
 [[nodiscard]] std::string ReadingText(std::string_view name, const std::string& json);
 
 // Every value of `r` as read, for a listing.

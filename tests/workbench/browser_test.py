@@ -257,6 +257,11 @@ class BrowserTest(unittest.TestCase):
         # The analyses beside the panel, labelled.
         self.assertEqual(results["VP_NOISE"], "yes")
         self.assertIn("\u00d7", results["BOX_INNER"])
+        # Values cut for reading by the command's rules (JSON keeps every digit).
+        self.assertEqual(results["VB"], "41.62")
+        self.assertEqual(results["SPLA"], "89.6")
+        self.assertRegex(results["BOX_INNER"], "^[0-9]+ \u00d7 [0-9]+ \u00d7 [0-9]+$")
+        self.assertRegex(results["Z_PEAKS"], "^[0-9.]+: [0-9.]+; [0-9.]+: [0-9.]+$")
         before = [c.get_attribute("d") for c in curves()]
 
         ql = b.find_element(By.NAME, "ql")
