@@ -355,11 +355,12 @@ class BrowserTest(unittest.TestCase):
         b.get(self.server.base + "/compare")
         self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")) == 2)
         svg = lambda: b.find_element(By.CSS_SELECTOR, "#graph svg").text
-        # One graph, a legend naming each design by its place in the list.
-        self.wait(lambda: len(self.curves()) >= 2 and "1: 3 B4" in svg() and "2: 3 closed" in svg())
+        # One graph, a legend naming each design by its place in the list
+        # and its driver by code and model.
+        self.wait(lambda: len(self.curves()) >= 2 and "1: 3 ESEMPIO WOOFER 21 B4" in svg() and "2: 3 ESEMPIO WOOFER 21 closed" in svg())
         self.shot_whole("workbench-compare.png")
         self.choose_graph("impedance")
-        self.wait(lambda: "ohm" in svg() and "1: 3 B4" in svg())
+        self.wait(lambda: "ohm" in svg() and "1: 3 ESEMPIO WOOFER 21 B4" in svg())
         # A design removed leaves the other alone in the graph, drawn as
         # the plot of one saved design is.
         b.find_element(By.CSS_SELECTOR, "button[aria-label='remove design 1']").click()
