@@ -323,6 +323,12 @@ class BrowserTest(unittest.TestCase):
         self.wait(lambda: self.results().get("VB") == "40")
         self.assertIn("F3F_CURVE", self.results())
         self.shot("workbench-closed.png")
+        # A decimal comma is taken as the decimal point.
+        vb = b.find_element(By.NAME, "vb")
+        vb.clear()
+        vb.send_keys("40,5")
+        self.wait(lambda: self.results().get("VB") == "40.5")
+        self.assertIn("vb=40.5", b.current_url)
 
     def test_5_a_new_driver_from_its_data_sheet(self):
         b = self.browser

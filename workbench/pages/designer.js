@@ -13,7 +13,9 @@ const Designer = (() => {
   // The inputs that make the design, as the command's options name them;
   // empty fields are left out (the command's defaults apply).
   function inputsOf(form, kind) {
-    const get = (name) => (form.elements[name] ? form.elements[name].value.trim() : "");
+    // A decimal comma, as a hobbyist types it, is the decimal point.
+    const decimal = (text) => text.replace(/^([-+]?[0-9]*),([0-9]+)$/, "$1.$2");
+    const get = (name) => (form.elements[name] ? decimal(form.elements[name].value.trim()) : "");
     const out = {};
     const put = (name) => { if (get(name) !== "") out[name] = get(name); };
     ["code", "pmax", "flm", "ra"].forEach(put);
