@@ -122,6 +122,9 @@ DesignAnalyses AnalyseReflexDesign(const ReflexResult& r, const Driver& d, const
     a.GD_AT_F3 = box->GD_AT_F3;
     a.group_delay = box->group_delay;
     a.port_speed = box->port_speed;
+    if (a.port_buildable && a.port_speed)
+        a.quiet_port = QuietPortOf(r.box.DT, a.port_speed->VP_MAX, r.box.VB, r.box.FB,
+                                   {r.box.VB, r.box.DT, r.box.LT, in.driver_volume, d.DE}, in.shape);
     a.impedance = box->impedance;
     if (box->max_spl) {
         a.P_XLIN = box->max_spl->P_XLIN;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "design/quiet_port.h"
 #include "design/reflex_procedure.h"
 #include "domain/box_dimensions.h"
 #include "domain/box_response.h"
@@ -38,6 +39,7 @@ struct DesignAnalyses {
     std::optional<double> GD_AT_F3;   // ms, the group delay at F3_CURVE
     std::optional<GroupDelayPeak> group_delay;  // within 10 dB of the pass band
     std::optional<PortSpeedPeak> port_speed;  // reflex
+    std::optional<QuietPort> quiet_port;      // reflex: the tube that keeps port_speed at kPortNoiseSpeed
     std::optional<ImpedanceFeatures> impedance;
     std::optional<double> P_XLIN;          // W, with XLIN
     std::optional<bool> XLIN_EXCEEDED;     // the excursion beyond XLIN at PMAX (P_XLIN below PMAX), with XLIN

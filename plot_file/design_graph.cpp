@@ -28,7 +28,8 @@ struct KindInfo {
 };
 
 constexpr KindInfo kKinds[] = {
-    {GraphKind::Level, "level", "Level response", "Level (dB SPL)", "level", &GraphCurve::level_db, false},
+    {GraphKind::Level, "level", "Level response at 2.83 V", "Level at 2.83 V (dB SPL)", "level", &GraphCurve::level_db,
+     false},
     {GraphKind::Excursion, "excursion", "Cone excursion at PMAX", "Cone excursion (mm)", "cone excursion",
      &GraphCurve::excursion_mm, true, "the cone excursion at PMAX", "mm", "PMAX is too large for this graph"},
     {GraphKind::GroupDelay, "group-delay", "Group delay", "Group delay (ms)", "group delay",
@@ -38,7 +39,7 @@ constexpr KindInfo kKinds[] = {
     {GraphKind::PortSpeed, "port-speed", "Port air speed at PMAX", "Port air speed (m/s)",
      "port air speed (a box without a port)", &GraphCurve::port_speed_ms, true, "the port's air speed at PMAX", "m/s",
      "PMAX is too large for this graph"},
-    {GraphKind::MaxSpl, "max-spl", "Largest level", "Largest level (dB SPL)",
+    {GraphKind::MaxSpl, "max-spl", "Largest level, up to PMAX", "Largest level up to PMAX (dB SPL)",
      "largest level (the driver's XLIN is not known)", &GraphCurve::max_spl_db, false},
 };
 
@@ -132,7 +133,8 @@ std::string CheckDesigns(const KindInfo& k, const std::vector<GraphDesign>& desi
 }
 
 std::string Subtitle(const KindInfo& k, const GraphDesign& d) {
-    std::string s = k.kind == GraphKind::Level ? "" : std::string(k.title) + "   ";
+    // The kind first, which says what the level is at.
+    std::string s = std::string(k.title) + "   ";
     s += d.box + "   " + VolumeText(d.VB);
     if (d.F3) s += "   F3 " + Brief(*d.F3, 2) + " Hz";
     if (!d.details.empty()) s += "   " + d.details;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plot_file/design_graph.h"
+#include "service/reading_rules.h"
 
 namespace tvk::service {
 
@@ -56,19 +57,22 @@ std::span<const DesignOption> ClosedDesignOptions() {
 
 std::span<const DesignOption> ReflexDesignOptions() {
     static const DesignOption kOptions[] = {
-        {"pmax", Number, &RuleOf(ReflexInput::PMAX), "", "W", "installed amplifier power, W into 8 ohm", "W",
-         kPage | kSaved},
-        {"flm", Number, &RuleOf(ReflexInput::FLM), "", "Hz", "lowest frequency of the music, Hz", "HZ", kPage | kSaved},
-        {"ra", Number, &RuleOf(ReflexInput::RA), RuleOf(ReflexInput::RA).default_text, "ohm",
-         "resistance added in series, ohm", "OHM", kPage | kSaved},
+        {"pmax", NumberOrRange, &RuleOf(ReflexInput::PMAX), "", "W",
+         "installed amplifier power, W into 8 ohm, or a range FROM:TO:STEP", "W|RANGE", kPage | kSaved},
+        {"flm", NumberOrRange, &RuleOf(ReflexInput::FLM), "", "Hz",
+         "lowest frequency of the music, Hz, or a range FROM:TO:STEP", "HZ|RANGE", kPage | kSaved},
+        {"ra", NumberOrRange, &RuleOf(ReflexInput::RA), RuleOf(ReflexInput::RA).default_text, "ohm",
+         "resistance added in series, ohm, or a range FROM:TO:STEP", "OHM|RANGE", kPage | kSaved},
         {"align", Choice, nullptr, "", "", "QB3, B4 or C4", "TYPE", kPage | kSaved},
-        {"ql", Number, &RuleOf(ReflexInput::QL), "", "",
-         "box losses QL (with --align: default 5, as TVKREFLX starts)", "QL", kPage | kSaved},
-        {"vb", Number, &RuleOf(ReflexInput::VB), "", "dmc", "box volume, dmc (litres), for a box set by hand", "L",
+        {"ql", NumberOrRange, &RuleOf(ReflexInput::QL), "", "",
+         "box losses QL (with --align: default 5, as TVKREFLX starts), or a range FROM:TO:STEP", "QL|RANGE",
          kPage | kSaved},
-        {"fb", Number, &RuleOf(ReflexInput::FB), "", "Hz", "tuning frequency, Hz, for a box set by hand", "HZ",
-         kPage | kSaved},
-        {"dt", Number, &RuleOf(ReflexInput::DT), "", "mm", "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1)", "MM",
+        {"vb", NumberOrRange, &RuleOf(ReflexInput::VB), "", "dmc",
+         "box volume, dmc (litres), for a box set by hand, or a range FROM:TO:STEP", "L|RANGE", kPage | kSaved},
+        {"fb", NumberOrRange, &RuleOf(ReflexInput::FB), "", "Hz",
+         "tuning frequency, Hz, for a box set by hand, or a range FROM:TO:STEP", "HZ|RANGE", kPage | kSaved},
+        {"dt", NumberOrRange, &RuleOf(ReflexInput::DT), "", "mm",
+         "port diameter, mm (default INT(sqrt(DE^2 / 6)) + 1), or a range FROM:TO:STEP", "MM|RANGE",
          kPage | kSaved},
         TVK_ANALYSIS_OPTIONS,
     };
@@ -100,7 +104,12 @@ std::string DesignOptionsJson() {
     Json graphs = Json::array();
     for (const GraphKindChoice& k : GraphKindChoices())
         graphs.push_back({{"name", k.name}, {"label", k.label}, {"closed", k.closed_box}});
-    const Json all{{"closed", table(ClosedDesignOptions())},
+    // How the pages cut a value for reading, as the command's listings do.
+    const auto rule = [](const ReadingRule& r) { return Json{{"figures", r.figures}, {"decimals", r.decimals}}; };
+    Json reading = Json::object();
+    for (const ReadingRule& r : ReadingRules()) reading[std::string(r.name)] = rule(r);
+    const Json all{{"reading", {{"rules", reading}, {"other", rule(EveryOtherReading())}}},
+                   {"closed", table(ClosedDesignOptions())},
                    {"reflex", table(ReflexDesignOptions())},
                    {"graph", table(GraphOptions())},
                    {"graphs", graphs}};

@@ -70,6 +70,11 @@ std::vector<NamedValue> AnalysisValues(const DesignAnalyses* a, const AnalysisKe
         add("VP_MAX_F", p ? Num(p->VP_MAX_F) : "null", port_note("Hz    ", "its frequency"));
         add("VP_NOISE", p ? (p->VP_NOISE ? "true" : "false") : "null",
             port_note("      ", "above 17 m/s: the port may be heard"));
+        const auto& q = v.quiet_port;
+        add("DT_QUIET", q ? Num(q->DT) : "null", port_note("mm    ", "smallest port diameter that keeps VP_MAX at 17 m/s"));
+        add("LT_QUIET", q ? Num(q->LT) : "null", port_note("mm    ", "its length for the same FB"));
+        add("DT_QUIET_FITS", q ? (q->fits ? "true" : "false") : "null",
+            port_note("      ", "that tube can be built and fits the box, grown by its volume"));
     }
     std::string peaks = "null", least = "null";
     if (v.impedance) {
@@ -79,10 +84,10 @@ std::vector<NamedValue> AnalysisValues(const DesignAnalyses* a, const AnalysisKe
         peaks += "]";
         if (v.impedance->Z_MIN) least = Point(*v.impedance->Z_MIN);
     }
-    add("Z_PEAKS", peaks, "Hz, ohm  peaks of the impedance, without RA");
+    add("Z_PEAKS", peaks, "      peaks of the impedance, without RA");
     add("Z_MIN", least,
-        keys.le ? "Hz, ohm  its lowest above the highest peak"
-                : "Hz, ohm  its lowest above the highest peak: without LE, RE approached at 20 kHz");
+        keys.le ? "      its lowest above the highest peak"
+                : "      its lowest above the highest peak: without LE, RE approached at 20 kHz");
     if (keys.xlin) {
         add("P_XLIN", Num(v.P_XLIN), "W     power into 8 ohm at which the cone reaches XLIN, from FLM up");
         add("XLIN_EXCEEDED", Flag(v.XLIN_EXCEEDED), "      the cone beyond XLIN at PMAX (P_XLIN below PMAX)");

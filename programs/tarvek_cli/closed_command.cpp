@@ -18,6 +18,8 @@
 #include "programs/tarvek_cli/design_plot.h"
 #include "service/json_text.h"
 #include "service/messages.h"
+#include "programs/tarvek_cli/range_table.h"
+#include "programs/tarvek_cli/reading_text.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/saved_design.h"
 #include "programs/tarvek_cli/value_range.h"
@@ -38,8 +40,8 @@ struct Item {
 constexpr Item kItems[] = {
     {"PMAX", &ClosedBox::PMAX, "W     installed power into 8 ohm"},
     {"FLM", &ClosedBox::FLM, "Hz    lowest frequency of the music"},
-    {"VB", &ClosedBox::VB, "dmc   volume"},
-    {"VBF", &ClosedBox::VBF, "dmc   volume with absorbent"},
+    {"VB", &ClosedBox::VB, "l     volume"},
+    {"VBF", &ClosedBox::VBF, "l     volume with absorbent"},
     {"FC", &ClosedBox::FC, "Hz    resonance"},
     {"FCF", &ClosedBox::FCF, "Hz    resonance with absorbent"},
     {"FXM", &ClosedBox::FXM, "Hz    frequency of the largest excursion"},
@@ -459,8 +461,8 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
         out << ReportJson(o, run, *report);
     } else {
         out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
-        out << Listing(report->results);
-        out << WideListing(report->beyond);
+        out << Listing(ForReading(report->results));
+        out << WideListing(ForReading(report->beyond));
     }
     if (!o.analysis.curves.empty()) {
         const ServiceResult<std::string> curves = CurvesOf(run, *report, o.analysis.curves);

@@ -322,6 +322,9 @@ Command AddReflex(CLI::App& app, Context& c) {
     auto* plot = sub->add_option("--plot", o->plot, "the graph as an .svg, .pdf or .png file")->type_name("FILE");
     AddGraphRange(sub, *o);
     AddAnalysisOptions(sub, table, o->analysis, plot);
+    sub->add_option("--columns", o->columns,
+                    "with a range, the values its table shows (default VB,FB,F3_CURVE,XMAX,VP_MAX,P_XLIN,BOX_OUTER)")
+        ->type_name("NAME,...");
     sub->add_option("--port-axis", o->analysis.port_axis,
                     "the inner dimension the port tube runs along: H, W or D (a front port runs along the depth)")
         ->capture_default_str()

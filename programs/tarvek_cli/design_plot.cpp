@@ -22,6 +22,14 @@ std::string Brief(float v, int decimals) {
 
 std::string Title(int code, const StoredDriver& stored) { return std::to_string(code) + "  " + stored.model; }
 
+// The driver in an overlay's legend: its code and model, so that designs of
+// several drivers are told apart.
+std::string LegendDriver(int code, const StoredDriver& stored) {
+    std::string model = stored.model;
+    while (!model.empty() && model.back() == ' ') model.pop_back();
+    return model.empty() ? std::to_string(code) : std::to_string(code) + " " + model;
+}
+
 // A double as the graphs take it: NaN (a gap) beyond the singles' range.
 float Single(double v) { return std::isfinite(v) && std::abs(v) <= double(FLT_MAX) ? float(v) : NAN; }
 
@@ -93,7 +101,7 @@ GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const Closed
     GraphDesign d;
     d.title = Title(code, stored);
     d.box = "Closed box";
-    d.name = std::to_string(code) + " closed" +
+    d.name = LegendDriver(code, stored) + " closed" +
              (b.SizingChoice == Sizing::ByFrequency ? ", FC " + Brief(b.FC, 1) + " Hz" : "") +
              (b.RA != 0 ? ", RA " + Brief(b.RA, 2) : "");
     d.VB = b.VB;
@@ -114,7 +122,7 @@ GraphDesign ReflexGraphDesign(int code, const StoredDriver& stored, const Reflex
     d.title = Title(code, stored);
     const std::string type = in.alignment ? std::string(AlignmentName(*in.alignment)) : "";
     d.box = "Reflex " + (in.alignment ? type : "set by hand");
-    d.name = std::to_string(code) + " " + (in.alignment ? type : "FB " + Brief(r.box.FB, 1) + " Hz") + " QL " +
+    d.name = LegendDriver(code, stored) + " " + (in.alignment ? type : "FB " + Brief(r.box.FB, 1) + " Hz") + " QL " +
              Brief(r.box.QL, 1) + (in.RA != 0 ? ", RA " + Brief(in.RA, 2) : "");
     d.VB = r.box.VB;
     d.details = "FB " + Brief(r.box.FB, 2) + " Hz   QL " + Brief(r.box.QL, 2) + "   port " + Brief(r.box.DT, 0) +

@@ -1,6 +1,9 @@
 #include "programs/tarvek_cli/reflex_command.h"
 
+#include <algorithm>
+
 #include "core/failure.h"
+#include "core/shortest_text.h"
 #include "design/alignment_advice.h"
 #include "design/design_analyses.h"
 #include "design/driver_preparation.h"
@@ -9,8 +12,11 @@
 #include "programs/tarvek_cli/analysis_values.h"
 #include "programs/tarvek_cli/curves_file.h"
 #include "programs/tarvek_cli/design_plot.h"
+#include "programs/tarvek_cli/value_range.h"
 #include "service/json_text.h"
 #include "service/messages.h"
+#include "programs/tarvek_cli/range_table.h"
+#include "programs/tarvek_cli/reading_text.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/saved_design.h"
 
@@ -43,7 +49,7 @@ ResultSet Results(const ReflexInputs& in, const ReflexResult& r) {
         number("QTAL", r.box.QTAL, "      total Q the alignment calls for");
         number("KQ", r.box.KQ, "      (QTAL / QT)^2");
     }
-    number("VB", r.box.VB, "dmc   volume");
+    number("VB", r.box.VB, "l     volume");
     number("FB", r.box.FB, "Hz    tuning frequency");
     add("F3", in.alignment ? Number(r.box.F3) : "null",
         in.alignment ? "Hz    -3 dB frequency" : "Hz    -3 dB frequency (not known for a box set by hand)");
@@ -92,9 +98,8 @@ DesignFault ReadBoxChoice(const ReflexOptions& o, ReflexInputs& in) {
     return std::nullopt;
 }
 
-// The options read and checked: BadInput for bad usage.
-DesignFault ReadOptions(const ReflexOptions& o, ReflexRun& run) {
-    ReflexInputs& in = run.in;
+// The box's inputs read: BadInput for bad usage.
+DesignFault ReadDesignInputs(const ReflexOptions& o, ReflexInputs& in) {
     if (DesignFault bad = ReadBoxChoice(o, in)) return bad;
     if (DesignFault bad = ReadNumber("pmax", o.pmax, in.PMAX)) return bad;
     if (DesignFault bad = ReadNumber("flm", o.flm, in.FLM)) return bad;
@@ -110,6 +115,12 @@ DesignFault ReadOptions(const ReflexOptions& o, ReflexRun& run) {
         if (DesignFault bad = ReadNumber("dt", o.dt, dt)) return bad;
         in.DT = dt;
     }
+    return std::nullopt;
+}
+
+// The options read and checked: BadInput for bad usage.
+DesignFault ReadOptions(const ReflexOptions& o, ReflexRun& run) {
+    if (DesignFault bad = ReadDesignInputs(o, run.in)) return bad;
     if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
     if (DesignFault bad = ReadGraphKind(o.analysis.graph, run.graph)) return bad;
     if (!o.plot.empty())
@@ -122,8 +133,10 @@ DesignFault ReadOptions(const ReflexOptions& o, ReflexRun& run) {
     return std::nullopt;
 }
 
-// The options, then the driver and its rated data.
-DesignFault Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& notices) {
+// The options, then the driver and its rated data; the box's inputs
+// checked against the driver unless `check_box` is false (a range checks
+// each step's).
+DesignFault Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& notices, bool check_box = true) {
     if (DesignFault bad = ReadOptions(o, run)) return bad;
     ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, notices);
     if (!stored) return stored.why();
@@ -135,7 +148,8 @@ DesignFault Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& notice
     const Designed<Driver> driver =
         PrepareDriver(run.stored.record, Designer::ReflexBox, run.pi, run.in.alignment.has_value());
     if (!driver.ok()) return RefusedBy(driver.refusal());
-    if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) return RefusedBy(*refused);
+    if (check_box)
+        if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) return RefusedBy(*refused);
     if (DesignFault refused = CheckAnalysisInputs(o.analysis, run.stored, run.analysis)) return refused;
     run.driver = driver.design();
     return std::nullopt;
@@ -234,9 +248,148 @@ ReflexOptions ForPart(ReflexOptions o, DesignPart part) {
     return o;
 }
 
+// The inputs of the box that take a range, by their option's name.
+struct RangedInput {
+    const char* name;
+    std::string ReflexOptions::*text;
+};
+constexpr RangedInput kRangedInputs[] = {
+    {"pmax", &ReflexOptions::pmax}, {"flm", &ReflexOptions::flm}, {"ra", &ReflexOptions::ra},
+    {"ql", &ReflexOptions::ql},     {"vb", &ReflexOptions::vb},   {"fb", &ReflexOptions::fb},
+    {"dt", &ReflexOptions::dt},
+};
+
+// The input given as FROM:TO:STEP, or none; bad usage for two of them.
+ServiceResult<const RangedInput*> RangedInputOf(const ReflexOptions& o) {
+    const RangedInput* ranged = nullptr;
+    for (const RangedInput& r : kRangedInputs) {
+        if ((o.*r.text).find(':') == std::string::npos) continue;
+        if (ranged)
+            return BadUsage(r.name, std::string("one input at a time takes a range: --") + ranged->name + " and --" +
+                                        r.name + " both do");
+        ranged = &r;
+    }
+    return ranged;
+}
+
+struct ReflexRange {
+    const RangedInput* input = nullptr;
+    ValueRange steps;
+    std::vector<std::string> columns = kReflexRangeColumns;
+    bool chosen = false;  // the columns given by --columns
+};
+
+// The range read and checked; the files a single design writes are not
+// made for a range.
+DesignFault ReadRange(const ReflexOptions& o, const RangedInput& input, ReflexRange& range) {
+    range.input = &input;
+    Result<ValueRange> steps = ValueRange::Read(std::string("--") + input.name, o.*input.text);
+    if (!steps) {
+        // The reason begins with the option, which the fault names anyway.
+        const std::string named = std::string("--") + input.name + ": ";
+        const std::string& why = steps.why().text;
+        return BadUsage(input.name, why.starts_with(named) ? why.substr(named.size()) : why);
+    }
+    range.steps = *steps;
+    if (!o.columns.empty()) {
+        Result<std::vector<std::string>> columns = ReadColumns(o.columns);
+        if (!columns) return BadUsage("columns", columns.why().text);
+        range.columns = *columns;
+        range.chosen = true;
+    }
+    for (const auto& [file, what] : {std::pair{&o.plot, "--plot draws"}, {&o.analysis.curves, "--curves tabulates"},
+                                     {&o.analysis.save, "--save keeps"}})
+        if (!file->empty()) return BadUsage("", std::string(what) + " one reflex design, not a range");
+    return std::nullopt;
+}
+
+// The options of step `s`: the ranged input typed as that step's value.
+ReflexOptions StepOptions(const ReflexOptions& o, const ReflexRange& range, long s) {
+    ReflexOptions step = o;
+    step.*range.input->text = ShortestText(range.steps.At(s));
+    return step;
+}
+
+// Step s designed with the run's driver and rated data: its values as the
+// JSON of one design has them, or its inputs and why it has no design.
+RangeRow StepRow(const ReflexOptions& o, const ReflexRun& base, const ReflexRange& range, long s,
+                 std::string& json) {
+    const ReflexOptions step = StepOptions(o, range, s);
+    ReflexRun run = base;
+    run.in = ReflexInputs{};
+    std::string input(range.input->name);
+    for (char& c : input) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const auto failed = [&](const ServiceError& why) {
+        RangeRow row{{{input, step.*range.input->text, ""}}, why.reason};
+        json = JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}},
+                      ResultSet{row.values, why.reason});
+        return row;
+    };
+    if (DesignFault bad = ReadDesignInputs(step, run.in)) return failed(*bad);
+    if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) return failed(RefusedBy(*refused));
+    const ServiceResult<ReflexReport> report = DesignOne(run);
+    if (!report) {
+        ServiceError why = report.why();
+        why.reason.resize(std::min(why.reason.size(), why.reason.find('\n')));
+        return failed(why);
+    }
+    json = ReportJson(o, run, *report);
+    json.pop_back();
+    RangeRow row{report->results.values, ""};
+    row.values.insert(row.values.end(), report->beyond.values.begin(), report->beyond.values.end());
+    return row;
+}
+
+// The range's report, table or JSON array; 1 when a step failed (every
+// row written all the same), 2 for columns no design has.
+int RunReflexRange(const ReflexOptions& o, const ReflexRange& range, std::ostream& out, std::ostream& err) {
+    ReflexRun run;
+    const ReflexOptions first = StepOptions(o, range, 0);
+    if (DesignFault bad = Prepare(first, run, err, false)) {
+        TellReflexFault(err, o.archive, *bad);
+        return AnswerFor(bad->kind).exit_status;
+    }
+    std::vector<RangeRow> rows;
+    std::string objects;
+    bool failed = false;
+    for (long s = 0; s < range.steps.count(); ++s) {
+        std::string json;
+        rows.push_back(StepRow(o, run, range, s, json));
+        failed = failed || !rows.back().failure.empty();
+        objects += (s ? ",\n  " : "  ") + json;
+    }
+    if (o.json) {
+        out << "[\n" << objects << "\n]\n";
+    } else {
+        std::string input(range.input->name);
+        for (char& c : input) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const Result<std::string> table = RangeTable(input, range.columns, range.chosen, rows);
+        if (!table) {
+            TellReflexFault(err, o.archive, BadUsage("columns", table.why().text));
+            return 2;
+        }
+        out << "reflex box, driver " << o.code << " " << Shown(run.stored.model) << "\n" << *table;
+    }
+    if (failed) TellReflexFault(err, o.archive, {ServiceErrorKind::Refused, "", "some steps cannot be computed"});
+    return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
+    const ServiceResult<const RangedInput*> ranged = RangedInputOf(o);
+    if (!ranged) {
+        TellReflexFault(err, o.archive, ranged.why());
+        return 2;
+    }
+    if (*ranged) {
+        ReflexRange range;
+        if (DesignFault bad = ReadRange(o, **ranged, range)) {
+            TellReflexFault(err, o.archive, *bad);
+            return AnswerFor(bad->kind).exit_status;
+        }
+        return RunReflexRange(o, range, out, err);
+    }
     ReflexRun run;
     if (DesignFault bad = Prepare(o, run, err)) {
         TellReflexFault(err, o.archive, *bad);
@@ -256,10 +409,11 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
         ResultSet listed;
         for (const NamedValue& v : report->results.values)
             if (v.name != "IRR" && v.name != "closed") listed.values.push_back(v);
-        out << Listing(listed);
-        out << "closed box of the same volume: FC " << Number(r.closed.FC) << " Hz, QTC " << Number(r.closed.QTC)
+        out << Listing(ForReading(listed));
+        out << "closed box of the same volume: FC " << ReadingText("FC", Number(r.closed.FC)) << " Hz, QTC "
+            << ReadingText("QTC", Number(r.closed.QTC))
             << "\n";
-        out << WideListing(report->beyond);
+        out << WideListing(ForReading(report->beyond));
     }
     if (!o.analysis.curves.empty()) {
         const ServiceResult<std::string> curves = CurvesOf(run, r, o.analysis.curves);

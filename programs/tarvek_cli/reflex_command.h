@@ -19,13 +19,17 @@ struct ReflexOptions {
     std::string align;           // QB3, B4 or C4; "" for a box set by hand
     std::string ql, vb, fb, dt;  // "" when not given
     bool json = false;
+    std::string columns;         // a range's table: NAME,NAME,... ("" for the usual ones)
     std::string plot;
     std::string from = "10", to = "1000";
     AnalysisOptions analysis;
 };
 
-// Exit status 0 designed, 1 refused (an alignment that cannot be obtained
-// included) or failed, 2 an option that is not a number.
+// One design, or, with one numeric input given as FROM:TO:STEP, one design
+// a step in a table of the values a reader compares (JSON: an array of
+// the designs).  Exit status 0 designed, 1 refused (an alignment that
+// cannot be obtained included) or failed (a step of a range included), 2
+// an option that is not a number.
 int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err);
 
 // The part of the design of `o` made in memory, the bytes the command

@@ -63,13 +63,13 @@ TEST(DesignGraph, EachKindOfAReflexDesign) {
         const char* axis;
     } cases[] = {
         {GraphKind::Level, {"Reflex", "Reflex (excursion)", "Closed box, same volume", "Closed box, same volume (excursion)"},
-         "Level (dB SPL)"},
+         "Level at 2.83 V (dB SPL)"},
         {GraphKind::Excursion, {"Reflex", "Closed box, same volume"}, "Cone excursion (mm)"},
         {GraphKind::GroupDelay, {"Reflex", "Closed box, same volume"}, "Group delay (ms)"},
         {GraphKind::Impedance, {"Reflex", "Closed box, same volume"}, "Impedance (ohm)"},
         {GraphKind::PortSpeed, {"Reflex"}, "Port air speed (m/s)"},
         {GraphKind::MaxSpl, {"Reflex: largest level", "Reflex: level at PMAX", "Closed box, same volume: largest level"},
-         "Largest level (dB SPL)"},
+         "Largest level up to PMAX (dB SPL)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(GraphKindName(c.kind)));

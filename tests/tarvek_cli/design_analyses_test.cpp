@@ -56,7 +56,8 @@ TEST_F(DesignAnalyses, KeysPresentAndAbsent) {
     const std::vector<std::string> kEvery = {"F3_CURVE", "GD_AT_F3", "GD_PEAK", "GD_PEAK_F", "Z_PEAKS", "Z_MIN",
                                              "BOX_INNER", "BOX_OUTER", "DRIVER_FITS"};
     const std::vector<std::string> kRated = {"P_XLIN", "XLIN_EXCEEDED"};
-    const std::vector<std::string> kPort = {"VP_MAX", "VP_MAX_F", "VP_NOISE", "PORT_FITS"};
+    const std::vector<std::string> kPort = {"VP_MAX",   "VP_MAX_F", "VP_NOISE",     "PORT_FITS",
+                                            "DT_QUIET", "LT_QUIET", "DT_QUIET_FITS"};
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> present, absent;
@@ -438,7 +439,8 @@ TEST_F(HobbyistDesigns, APortTooShortToBuildLeavesOnlyThePortsAnalysesOut) {
     EXPECT_EQ(ValueOf(o.out, "LT"), "-7");
     for (const char* key : {"F3_CURVE", "GD_AT_F3", "GD_PEAK", "Z_PEAKS", "BOX_INNER", "DRIVER_FITS"})
         EXPECT_NE(ValueOf(o.out, key), "null") << key;
-    for (const char* key : {"VP_MAX", "VP_MAX_F", "VP_NOISE", "PORT_FITS"}) EXPECT_EQ(ValueOf(o.out, key), "null") << key;
+    for (const char* key : {"VP_MAX", "VP_MAX_F", "VP_NOISE", "PORT_FITS", "DT_QUIET"})
+        EXPECT_EQ(ValueOf(o.out, key), "null") << key;
     // The listing says why.
     const std::string listed = Run(design).out;
     const size_t line = listed.find("\nVP_MAX ");
@@ -454,6 +456,32 @@ TEST_F(HobbyistDesigns, APortTooShortToBuildLeavesOnlyThePortsAnalysesOut) {
     const std::string svg = testing::ReadFile(dir / "gd.svg");
     EXPECT_NE(svg.find(">Reflex<"), std::string::npos);  // the legend names both curves
     EXPECT_NE(svg.find(">Closed box, same volume<"), std::string::npos);
+}
+
+// The default port follows the cone, and a woofer's blows past 17 m/s at
+// PMAX.  DT_QUIET is the smallest whole diameter that keeps it at 17 m/s:
+// typed as DT, it gives a quiet port of LT_QUIET, fitting as told, and a
+// millimetre less is heard again.
+TEST_F(HobbyistDesigns, TheQuietPortIsTheSmallestBelowTheNoiseSpeed) {
+    const std::vector<std::string> kSmall = {"reflex", "3", "--pmax", "100", "--flm", "25", "--align", "B4"};
+    for (const auto& design : {kWoofer, kSmall}) {
+        SCOPED_TRACE(design[1]);
+        const Outcome o = Run(With(design, {"--json"}));
+        ASSERT_EQ(o.status, 0) << o.err;
+        ASSERT_EQ(ValueOf(o.out, "VP_NOISE"), "true");
+        const std::string quiet = ValueOf(o.out, "DT_QUIET");
+        ASSERT_GT(std::stod(quiet), std::stod(ValueOf(o.out, "DT")));
+        const Outcome at = Run(With(design, {"--dt", quiet, "--json"}));
+        ASSERT_EQ(at.status, 0) << at.err;
+        EXPECT_LE(std::stod(ValueOf(at.out, "VP_MAX")), 17);
+        EXPECT_EQ(ValueOf(at.out, "VP_NOISE"), "false");
+        EXPECT_EQ(ValueOf(at.out, "LT"), ValueOf(o.out, "LT_QUIET"));
+        EXPECT_EQ(ValueOf(at.out, "DT_QUIET"), quiet);
+        EXPECT_EQ(ValueOf(o.out, "DT_QUIET_FITS"), ValueOf(at.out, "IRR") == "true" ? "false" : ValueOf(at.out, "PORT_FITS"));
+        const Outcome less = Run(With(design, {"--dt", std::to_string(std::stoi(quiet) - 1), "--json"}));
+        ASSERT_EQ(less.status, 0) << less.err;
+        EXPECT_GT(std::stod(ValueOf(less.out, "VP_MAX")), 17);
+    }
 }
 
 // LE in the driver's electrical branch: far above the resonance the cone is

@@ -136,13 +136,13 @@ TEST(DesignPlot, EveryGraphKindFromTheCommandLine) {
         {&kClosed, "excursion", {}, 2, "Cone excursion (mm)"},
         {&kClosed, "group-delay", {}, 2, "Group delay (ms)"},
         {&kClosed, "impedance", {}, 2, "Impedance (ohm)"},
-        {&kClosed, "max-spl", {"--xlin", "5"}, 3, "Largest level (dB SPL)"},
+        {&kClosed, "max-spl", {"--xlin", "5"}, 3, "Largest level up to PMAX (dB SPL)"},
         {&kClosed, "port-speed", {}, 0, "no port air speed"},
         {&kClosed, "max-spl", {}, 0, "XLIN is not known"},
-        {&kReflex, "level", {}, 4, "Level (dB SPL)"},
+        {&kReflex, "level", {}, 4, "Level at 2.83 V (dB SPL)"},
         {&kReflex, "port-speed", {}, 1, "Port air speed (m/s)"},
         {&kReflex, "impedance", {"--le", "1.2"}, 2, "Impedance (ohm)"},
-        {&kReflex, "max-spl", {"--xlin", "6", "--pe", "80"}, 3, "Largest level (dB SPL)"},
+        {&kReflex, "max-spl", {"--xlin", "6", "--pe", "80"}, 3, "Largest level up to PMAX (dB SPL)"},
         // An axis from 0 holds up to 1e6 less its 5% headroom: a PMAX that
         // takes the curve past it is refused as too large.
         {&closed_1e30, "excursion", {}, 0,
@@ -228,7 +228,8 @@ TEST(PlotCommand, SavedDesignsDrawnTogether) {
     ASSERT_EQ(o.status, 0) << o.err;
     const std::string svg = testing::ReadFile(dir / "all.svg");
     EXPECT_EQ(Count(svg, "class=\"curve\""), 3);
-    for (const char* name : {"closed50: 3 closed, VB 50.0 l", "b4: 3 B4 QL 5.0", "hand: 3 FB 30.0 Hz QL 7.0"})
+    for (const char* name : {"closed50: 3 ESEMPIO WOOFER 21 closed, VB 50.0 l", "b4: 3 ESEMPIO WOOFER 21 B4 QL 5.0",
+                             "hand: 3 ESEMPIO WOOFER 21 FB 30.0 Hz QL 7.0"})
         EXPECT_NE(svg.find(name), std::string::npos) << name;
 
     struct Bad {

@@ -92,8 +92,12 @@ TEST_F(DesignFiles, KeptDesignsAreDrawnAsTarvekPlotDrawsThem) {
         EXPECT_EQ(res->status, 200) << type << ": " << res->body;
         EXPECT_EQ(res->get_header_value("Content-Type"), "image/svg+xml");
         EXPECT_EQ(res->body, expected) << type;
-        EXPECT_NE(res->body.find("1: 3 QB3"), std::string::npos);
-        EXPECT_NE(res->body.find("2: 1 closed"), std::string::npos);
+        EXPECT_NE(res->body.find("1: 3 WOOFER 21 QB3"), std::string::npos);
+        const size_t second = res->body.find("2: 1 ");
+        ASSERT_NE(second, std::string::npos);
+        const std::string legend = res->body.substr(second, res->body.find('<', second) - second);
+        EXPECT_NE(legend.find(" closed"), std::string::npos) << legend;
+        EXPECT_EQ(legend.find("2: 1 closed"), std::string::npos) << "the model named: " << legend;
         EXPECT_FALSE(res->has_header("X-Tarvek-Notice"));
     }
 

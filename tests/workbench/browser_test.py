@@ -272,6 +272,11 @@ class BrowserTest(unittest.TestCase):
         # The analyses beside the panel, labelled.
         self.assertEqual(results["VP_NOISE"], "yes")
         self.assertIn("\u00d7", results["BOX_INNER"])
+        # Values cut for reading by the command's rules (JSON keeps every digit).
+        self.assertEqual(results["VB"], "41.62")
+        self.assertEqual(results["SPLA"], "89.6")
+        self.assertRegex(results["BOX_INNER"], "^[0-9]+ \u00d7 [0-9]+ \u00d7 [0-9]+$")
+        self.assertRegex(results["Z_PEAKS"], "^[0-9.]+: [0-9.]+; [0-9.]+: [0-9.]+$")
         before = [c.get_attribute("d") for c in curves()]
 
         ql = b.find_element(By.NAME, "ql")
@@ -295,6 +300,17 @@ class BrowserTest(unittest.TestCase):
         b.get(b.current_url)
         self.wait(lambda: b.find_element(By.ID, "graph-kind").get_attribute("value") == "port-speed")
         self.wait(lambda: len(curves()) >= 1)
+
+        # The default port is heard; the quiet port's button types its
+        # diameter into DT, and the port is quiet then.
+        quiet = b.find_element(By.ID, "quiet-port")
+        self.wait(lambda: quiet.is_displayed() and self.results().get("DT_QUIET"))
+        diameter = self.results()["DT_QUIET"]
+        self.assertIn("DT " + diameter + " mm", quiet.text)
+        quiet.click()
+        self.wait(lambda: b.find_element(By.NAME, "dt").get_attribute("value") == diameter)
+        self.wait(lambda: self.results().get("DT") == diameter and self.results().get("VP_NOISE") == "no")
+        self.assertFalse(quiet.is_displayed())
 
     def test_3_rows_are_checked_then_imported(self):
         b = self.browser
@@ -322,6 +338,12 @@ class BrowserTest(unittest.TestCase):
         self.wait(lambda: self.results().get("VB") == "40")
         self.assertIn("F3F_CURVE", self.results())
         self.shot("workbench-closed.png")
+        # A decimal comma is taken as the decimal point.
+        vb = b.find_element(By.NAME, "vb")
+        vb.clear()
+        vb.send_keys("40,5")
+        self.wait(lambda: self.results().get("VB") == "40.5")
+        self.assertIn("vb=40.5", b.current_url)
 
     def test_5_a_new_driver_from_its_data_sheet(self):
         b = self.browser
@@ -354,11 +376,12 @@ class BrowserTest(unittest.TestCase):
         b.get(self.server.base + "/compare")
         self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")) == 2)
         svg = lambda: b.find_element(By.CSS_SELECTOR, "#graph svg").text
-        # One graph, a legend naming each design by its place in the list.
-        self.wait(lambda: len(self.curves()) >= 2 and "1: 3 B4" in svg() and "2: 3 closed" in svg())
+        # One graph, a legend naming each design by its place in the list
+        # and its driver by code and model.
+        self.wait(lambda: len(self.curves()) >= 2 and "1: 3 ESEMPIO WOOFER 21 B4" in svg() and "2: 3 ESEMPIO WOOFER 21 closed" in svg())
         self.shot_whole("workbench-compare.png")
         self.choose_graph("impedance")
-        self.wait(lambda: "ohm" in svg() and "1: 3 B4" in svg())
+        self.wait(lambda: "ohm" in svg() and "1: 3 ESEMPIO WOOFER 21 B4" in svg())
         # A design removed leaves the other alone in the graph, drawn as
         # the plot of one saved design is.
         b.find_element(By.CSS_SELECTOR, "button[aria-label='remove design 1']").click()

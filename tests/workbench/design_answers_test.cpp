@@ -132,6 +132,10 @@ TEST_F(Workbench, TheOptionTableOffersTheGraphsTheDesignsDraw) {
     EXPECT_EQ(option("graph", "to")["default"], "1000");
     EXPECT_EQ(option("closed", "wall")["default"], "18");
     EXPECT_EQ(option("reflex", "ql")["range"], "above 2");
+    // The pages cut values for reading by the command's own rules.
+    EXPECT_EQ(table["reading"]["rules"]["QTC"]["figures"], 3);
+    EXPECT_EQ(table["reading"]["rules"]["BOX_INNER"]["decimals"], 0);
+    EXPECT_EQ(table["reading"]["other"]["figures"], 4);
 }
 
 }  // namespace

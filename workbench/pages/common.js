@@ -195,8 +195,8 @@ const Workbench = (() => {
     QL: ["", "box losses"],
     QTAL: ["", "total Q the alignment calls for"],
     KQ: ["", "(QTAL / QT)\u00b2"],
-    VB: ["dmc", "volume"],
-    VBF: ["dmc", "volume with absorbent"],
+    VB: ["l", "volume"],
+    VBF: ["l", "volume with absorbent"],
     FB: ["Hz", "tuning frequency"],
     FC: ["Hz", "box resonance"],
     FCF: ["Hz", "resonance with absorbent"],
@@ -220,6 +220,9 @@ const Workbench = (() => {
     VP_MAX: ["m/s", "fastest air in the port at PMAX, from FLM up"],
     VP_MAX_F: ["Hz", "frequency of the fastest air"],
     VP_NOISE: ["", "port air above 17 m/s: the port may be heard"],
+    DT_QUIET: ["mm", "smallest port diameter that keeps the air at 17 m/s"],
+    LT_QUIET: ["mm", "its length for the same tuning"],
+    DT_QUIET_FITS: ["", "that port can be built and fits the box"],
     Z_PEAKS: ["Hz: ohm", "impedance peaks, without RA"],
     Z_MIN: ["Hz: ohm", "lowest impedance above the highest peak (without LE: RE, at 20 kHz)"],
     P_XLIN: ["W", "power into 8 ohm at which the cone reaches XLIN, from FLM up"],
@@ -230,16 +233,38 @@ const Workbench = (() => {
     PORT_FITS: ["", "the port tube fits along its axis"],
   };
 
-  // A value of a design's JSON as text: a flag in words, a point [f, ohm]
-  // as "f Hz: ohm", dimensions as "H × W × D".
+  // The server's rules of reading (/api/options' "reading", the command's
+  // own): each quantity's significant figures or decimals.  Until they
+  // are known a value is shown whole.
+  let reading = null;
+
+  // A number of the design's key `key` cut for reading, as the command's
+  // listing cuts it; anything else as shown.
+  function readingText(key, v) {
+    if (typeof v !== "number" || !reading) return shown(v);
+    const rule = reading.rules[key] || reading.other;
+    let text;
+    if (rule.decimals >= 0) {
+      text = v.toFixed(rule.decimals);
+    } else {
+      const whole = v === 0 ? 1 : Math.floor(Math.log10(Math.abs(v))) + 1;
+      text = v.toFixed(Math.min(100, Math.max(0, rule.figures - whole)));
+      if (text.includes(".")) text = text.replace(/0+$/, "").replace(/\.$/, "");
+    }
+    return text === "-0" ? "0" : text;
+  }
+
+  // A value of a design's JSON as text: a flag in words, a number cut for
+  // reading, a point [f, ohm] as "f: ohm", dimensions as "H × W × D".
   function resultText(key, v) {
     if (v === true) return "yes";
     if (v === false) return "no";
-    if (!Array.isArray(v)) return shown(v);
-    const point = (p) => shown(p[0]) + ": " + shown(p[1]);
+    const cut = (x) => readingText(key, x);
+    if (!Array.isArray(v)) return cut(v);
+    const point = (p) => cut(p[0]) + ": " + cut(p[1]);
     if (key === "Z_PEAKS") return v.length ? v.map(point).join("; ") : "none";
     if (key === "Z_MIN") return point(v);
-    return v.map(shown).join(" \u00d7 ");
+    return v.map(cut).join(" \u00d7 ");
   }
 
   // A design command's JSON as table rows: the key, its value, unit and
@@ -254,7 +279,7 @@ const Workbench = (() => {
       }
       const [unit, label] = resultLabels[k] || ["", ""];
       const flagged = (k === "VP_NOISE" || k === "XLIN_EXCEEDED" || k === "IRR") && v === true
-        || k === "PORT_FITS" && v === false;
+        || (k === "PORT_FITS" || k === "DT_QUIET_FITS") && v === false;
       rows.push(el("tr", { class: flagged ? "warn" : "", "data-key": prefix + k },
         el("th", {}, prefix + k),
         el("td", { class: typeof v === "number" ? "number" : "" }, resultText(k, v)),
@@ -277,7 +302,10 @@ const Workbench = (() => {
   // from the server's one table of them: asked for once a page.
   let optionTable = null;
   function designOptions() {
-    if (!optionTable) optionTable = api("GET", "/api/options").then((a) => (a.ok ? a.data : null));
+    if (!optionTable) optionTable = api("GET", "/api/options").then((a) => {
+      if (a.ok) reading = a.data.reading;
+      return a.ok ? a.data : null;
+    });
     return optionTable;
   }
 
@@ -308,5 +336,5 @@ const Workbench = (() => {
   }
   document.addEventListener("DOMContentLoaded", markNavigation);
 
-  return { el, api, request, download, say, errorOf, values, derived, rated, shown, resultRows, placeGraph, keptKey, graphKinds, showDefaults };
+  return { el, api, request, download, say, errorOf, values, derived, rated, shown, readingText, resultRows, placeGraph, keptKey, graphKinds, showDefaults };
 })();

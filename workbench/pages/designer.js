@@ -13,7 +13,9 @@ const Designer = (() => {
   // The inputs that make the design, as the command's options name them;
   // empty fields are left out (the command's defaults apply).
   function inputsOf(form, kind) {
-    const get = (name) => (form.elements[name] ? form.elements[name].value.trim() : "");
+    // A decimal comma, as a hobbyist types it, is the decimal point.
+    const decimal = (text) => text.replace(/^([-+]?[0-9]*),([0-9]+)$/, "$1.$2");
+    const get = (name) => (form.elements[name] ? decimal(form.elements[name].value.trim()) : "");
     const out = {};
     const put = (name) => { if (get(name) !== "") out[name] = get(name); };
     ["code", "pmax", "flm", "ra"].forEach(put);
@@ -108,6 +110,7 @@ const Designer = (() => {
       const rows = resultRows(result);
       results.replaceChildren(...rows);
       results.style.gridTemplateRows = "repeat(" + Math.ceil(rows.length / 2) + ", auto)";
+      offerQuietPort(result);
       if (svgText !== null && placeGraph(graph, svgText)) {
         graph.dataset.query = plotQuery;
         say(graphMessage, "");
@@ -116,6 +119,24 @@ const Designer = (() => {
         say(graphMessage, plotError);
       }
     }
+
+    // The reflex box's quiet port, offered when it differs from the port
+    // the design has: a click types its diameter into DT.
+    const quietPort = document.getElementById("quiet-port");
+    function offerQuietPort(result) {
+      if (!quietPort) return;
+      const dt = result.DT_QUIET;
+      quietPort.hidden = typeof dt !== "number" || dt === result.DT;
+      if (quietPort.hidden) return;
+      quietPort.dataset.dt = String(dt);
+      quietPort.textContent = "quiet port: DT " + dt + " mm, LT " + result.LT_QUIET + " mm"
+        + (result.DT_QUIET_FITS ? "" : " (does not fit)");
+    }
+    if (quietPort) quietPort.addEventListener("click", () => {
+      form.elements.dt.value = quietPort.dataset.dt;
+      clearTimeout(timer);
+      timer = setTimeout(refresh, 0);
+    });
 
     let timer = null;
     form.addEventListener("input", () => { clearTimeout(timer); timer = setTimeout(refresh, 30); });
