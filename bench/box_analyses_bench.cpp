@@ -9,6 +9,7 @@
 #include "domain/driver_array.h"
 #include "domain/model_analyses.h"
 #include "domain/vented_box_analyses.h"
+#include "tests/support/model_fixtures.h"
 
 namespace tvk {
 namespace {
@@ -33,22 +34,8 @@ void VentedDesign(benchmark::State& state) {
 }
 BENCHMARK(VentedDesign)->ArgName("LE")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-BoxProject Project() {
-    DriverElements e;  // a 10" woofer: FS 27 Hz, QTS 0.37
-    e.RE = 5.6, e.BL = 9.5, e.MMS = 0.045, e.CMS = 7.7e-4, e.QMS = 5, e.SD = 0.0330, e.LE = 1.2e-3;
-    BoxProject p;
-    p.driver = ModelDriverOf(e, 0);
-    p.PMAX = 100, p.FLM = 20, p.SPLA = 88;
-    p.rated.XLIN = 7;
-    return p;
-}
-
-PortGeometry Port(double dt) {
-    PortGeometry g;
-    g.DT = dt;
-    g.LT = 100;
-    return g;
-}
+BoxProject Project() { return testing::WooferProject(1.2e-3, 100, 20, 7); }
+PortGeometry Port(double dt) { return testing::RoundPort(dt); }
 
 // The model built and every analysis of it, its own keys with them, as a
 // range of designs runs them.

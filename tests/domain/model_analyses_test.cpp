@@ -9,28 +9,15 @@
 
 #include "domain/driver_array.h"
 #include "domain/model_analyses.h"
+#include "tests/support/model_fixtures.h"
 
 namespace tvk {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-BoxProject Project() {
-    DriverElements e;  // a 10" woofer: FS 27 Hz, QTS 0.37
-    e.RE = 5.6, e.BL = 9.5, e.MMS = 0.045, e.CMS = 7.7e-4, e.QMS = 5, e.SD = 0.0330;
-    BoxProject p;
-    p.driver = ModelDriverOf(e, 0);
-    p.PMAX = 200, p.FLM = 15, p.SPLA = 88;
-    p.rated.XLIN = 8;
-    return p;
-}
-
-PortGeometry Port(double dt) {
-    PortGeometry g;
-    g.DT = dt;
-    g.LT = 100;
-    return g;
-}
+BoxProject Project() { return testing::WooferProject(0, 200, 15, 8); }
+PortGeometry Port(double dt) { return testing::RoundPort(dt); }
 
 RadiatorSpec Radiator(double fp, double added = 0) {
     RadiatorSpec r;

@@ -8,6 +8,7 @@
 #include "core/physical_constants.h"
 #include "domain/box_systems.h"
 #include "domain/driver_array.h"
+#include "tests/support/model_fixtures.h"
 
 namespace tvk {
 namespace {
@@ -35,12 +36,7 @@ BoxProject Project(const DriverElements& e) {
     return p;
 }
 
-PortGeometry Port(double dt) {
-    PortGeometry g;
-    g.DT = dt;
-    g.LT = 100;
-    return g;
-}
+PortGeometry Port(double dt) { return testing::RoundPort(dt); }
 
 TEST(BandPass4, IsItsClosedFormTransferFunction) {
     const BoxProject p = Project(Woofer());
