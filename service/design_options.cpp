@@ -27,8 +27,8 @@ constexpr std::string_view kFromHz = "10", kToHz = "1000";
          "wall thickness of the box, mm", "MM", kPage | kSaved},                                                 \
         {"ratio", Proportion, &RuleOf(AnalysisInput::RATIO), RuleOf(AnalysisInput::RATIO).default_text, "",      \
          "proportion of the box's height, width and depth", "H:W:D", kPage | kSaved},                            \
-        {"driver-volume", Number, &RuleOf(AnalysisInput::DRIVER_VOLUME), "", "dmc",                              \
-         "room the driver takes inside the box, dmc (litres)", "L", kPage | kSaved}
+        {"driver-volume", Number, &RuleOf(AnalysisInput::DRIVER_VOLUME), "", "l",                                \
+         "room the driver takes inside the box, l", "L", kPage | kSaved}
 
 const DesignOption kGraphOptions[] = {
     {"graph", Choice, nullptr, "level", "",
@@ -46,8 +46,8 @@ std::span<const DesignOption> ClosedDesignOptions() {
         {"flm", Number, &RuleOf(ClosedInput::FLM), "", "Hz", "lowest frequency of the music, Hz", "HZ", kPage | kSaved},
         {"fc", NumberOrRange, &RuleOf(ClosedInput::FC), "", "Hz", "box resonance, Hz, or a range FROM:TO:STEP",
          "HZ|RANGE", kPage | kSaved},
-        {"vb", NumberOrRange, &RuleOf(ClosedInput::VB), "", "dmc",
-         "box volume, dmc (litres), or a range FROM:TO:STEP", "L|RANGE", kPage | kSaved},
+        {"vb", NumberOrRange, &RuleOf(ClosedInput::VB), "", "l",
+         "box volume, l, or a range FROM:TO:STEP", "L|RANGE", kPage | kSaved},
         {"ra", Number, &RuleOf(ClosedInput::RA), RuleOf(ClosedInput::RA).default_text, "ohm",
          "resistance added in series, ohm", "OHM", kPage | kSaved},
         TVK_ANALYSIS_OPTIONS,
@@ -67,8 +67,8 @@ std::span<const DesignOption> ReflexDesignOptions() {
         {"ql", NumberOrRange, &RuleOf(ReflexInput::QL), "", "",
          "box losses QL (with --align: default 5, as TVKREFLX starts), or a range FROM:TO:STEP", "QL|RANGE",
          kPage | kSaved},
-        {"vb", NumberOrRange, &RuleOf(ReflexInput::VB), "", "dmc",
-         "box volume, dmc (litres), for a box set by hand, or a range FROM:TO:STEP", "L|RANGE", kPage | kSaved},
+        {"vb", NumberOrRange, &RuleOf(ReflexInput::VB), "", "l",
+         "box volume, l, for a box set by hand, or a range FROM:TO:STEP", "L|RANGE", kPage | kSaved},
         {"fb", NumberOrRange, &RuleOf(ReflexInput::FB), "", "Hz",
          "tuning frequency, Hz, for a box set by hand, or a range FROM:TO:STEP", "HZ|RANGE", kPage | kSaved},
         {"dt", NumberOrRange, &RuleOf(ReflexInput::DT), "", "mm",

@@ -64,7 +64,7 @@ constexpr ValueInfo kValueInfo[16] = {
     {"", "electrical quality factor"},
     {"g", "added mass"},
     {"Wb/m", "force factor"},
-    {"dmc", "equivalent volume"},
+    {"l", "equivalent volume"},
     {"dB", "level at 2.83 V and 1 m"},
     {"g", "weight of the compliance measurement"},
     {"mm", "cone displacement under PA"},

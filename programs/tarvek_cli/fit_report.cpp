@@ -39,7 +39,7 @@ std::vector<Fitted> FittedValues(const FitFindings& f) {
     if (const auto& m = f.mechanics) {
         v.push_back({"MS", "g", m->MS.value, m->MS.se});
         v.push_back({"CMS", "mm/N", m->CMS.value, m->CMS.se});
-        v.push_back({"VAS", "dmc", m->VAS.value, m->VAS.se});
+        v.push_back({"VAS", "l", m->VAS.value, m->VAS.se});
         v.push_back({"BL", "Wb/m", m->BL.value, m->BL.se});
         v.push_back({"SPL", "dB", m->SPL.value, m->SPL.se});
     }

@@ -159,7 +159,7 @@ const Workbench = (() => {
     ["QES", "FATTORE DI MERITO ELET.", "", "the driver's electrical Q"],
     ["MA", "MASSA AGGIUNTA", "g", "mass added to the cone (bench test)"],
     ["BL", "FATTORE DI FORZA", "Wb/m", "force factor of the motor"],
-    ["VAS", "VOLUME EQUIV.", "dmc", "air volume with the same compliance as the suspension"],
+    ["VAS", "VOLUME EQUIV.", "l", "air volume with the same compliance as the suspension"],
     ["SPL", "LIV. CON 2.83 V/1m", "dB SPL", "sensitivity: sound level at 2.83 V and 1 m"],
     ["PA", "PESO APPLICATO", "g", "weight laid on the cone (static compliance)"],
     ["XC", "SPOSTAMENTO CONO", "mm", "the cone's displacement under that weight"],

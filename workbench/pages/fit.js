@@ -15,7 +15,7 @@ document.addEventListener("DOMContentLoaded", () => {
   // The fitted values in the order the fit gives them, with their units.
   const units = [
     ["FS", "Hz"], ["QMS", ""], ["QES", ""], ["QTS", ""], ["RE", "ohm"], ["LE", "mH"], ["R2", "ohm"], ["L2", "mH"],
-    ["MS", "g"], ["CMS", "mm/N"], ["VAS", "dmc"], ["BL", "T·m"], ["SPL", "dB"],
+    ["MS", "g"], ["CMS", "mm/N"], ["VAS", "l"], ["BL", "T·m"], ["SPL", "dB"],
   ];
 
   function inputs() {
