@@ -3,32 +3,11 @@
 #include <cmath>
 #include <functional>
 
+#include "domain/curve_search.h"
+
 namespace tvk {
 
 namespace {
-
-// The maximum of a function with one peak in [a, b], by golden sections.
-double Highest(const std::function<double(double)>& g, double a, double b) {
-    const double r = (std::sqrt(5.0) - 1) / 2;
-    double c = b - r * (b - a), d = a + r * (b - a);
-    double gc = g(c), gd = g(d);
-    for (int i = 0; i < 200 && b - a > 1e-9 * (a + b); ++i) {
-        if (gc > gd) {
-            b = d;
-            d = c;
-            gd = gc;
-            c = b - r * (b - a);
-            gc = g(c);
-        } else {
-            a = c;
-            c = d;
-            gc = gd;
-            d = a + r * (b - a);
-            gd = g(d);
-        }
-    }
-    return (a + b) / 2;
-}
 
 // Where g, above `level` at `inside`, first falls to it on the way
 // towards `limit`: found in steps of 1% in frequency, then halved down
@@ -52,14 +31,14 @@ double Passing(const std::function<double(double)>& g, double level, double insi
 
 PeakReading ReadPeak(const ImpedanceFit& fit) {
     const auto magnitude = [&](double hz) { return std::abs(DriverImpedance(fit.value, fit.coil, hz)); };
-    // On a logarithmic frequency scale the peak is symmetric, and within a
-    // decade either side of the motional resonance it is the only one.
+    // Within a decade either side of the motional resonance the peak is the
+    // only one.
     const double fs = At(fit.value, ImpedanceParameter::FS);
     const double lo = std::max(fs / 10, 1.0), hi = fs * 10;
-    const auto of_log = [&](double u) { return magnitude(std::exp(u)); };
     PeakReading r;
-    r.FS = std::exp(Highest(of_log, std::log(lo), std::log(hi)));
-    r.ZM = magnitude(r.FS);
+    const CurvePoint peak = HighestPoint(magnitude, lo, hi);
+    r.FS = peak.f;
+    r.ZM = peak.value;
     const double half = std::sqrt(r.ZM * At(fit.value, ImpedanceParameter::RE));
     r.F1 = Passing(magnitude, half, r.FS, lo);
     r.F2 = Passing(magnitude, half, r.FS, hi);
