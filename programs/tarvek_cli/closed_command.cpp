@@ -412,9 +412,7 @@ ServiceResult<ClosedReport> DesignOne(const ClosedRun& run) {
 
 // The one encoder of a design's JSON, --json's and the workbench's.
 std::string ReportJson(const ClosedOptions& o, const ClosedRun& run, const ClosedReport& r) {
-    ResultSet all = r.results;
-    all.values.insert(all.values.end(), r.beyond.values.begin(), r.beyond.values.end());
-    return JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}}, all) + "\n";
+    return DesignJson(o.code, run.stored.model, r.results, r.beyond);
 }
 
 ServiceResult<std::string> CurvesOf(const ClosedRun& run, const ClosedReport& r, const std::string& file) {

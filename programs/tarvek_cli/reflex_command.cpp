@@ -216,9 +216,7 @@ ServiceResult<ReflexReport> DesignOne(const ReflexRun& run) {
 
 // The one encoder of a design's JSON, --json's and the workbench's.
 std::string ReportJson(const ReflexOptions& o, const ReflexRun& run, const ReflexReport& report) {
-    ResultSet all = report.results;
-    all.values.insert(all.values.end(), report.beyond.values.begin(), report.beyond.values.end());
-    return JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}}, all) + "\n";
+    return DesignJson(o.code, run.stored.model, report.results, report.beyond);
 }
 
 ServiceResult<std::string> CurvesOf(const ReflexRun& run, const ReflexResult& r, const std::string& file) {

@@ -93,4 +93,10 @@ std::string JsonOf(const std::vector<NamedValue>& head, const ResultSet& r) {
     return o.str();
 }
 
+std::string DesignJson(int code, const std::string& model, const ResultSet& panel, const ResultSet& beyond) {
+    ResultSet all = panel;
+    all.values.insert(all.values.end(), beyond.values.begin(), beyond.values.end());
+    return JsonOf({{"code", std::to_string(code), ""}, {"model", service::JsonString(model), ""}}, all) + "\n";
+}
+
 }  // namespace tvk::cli

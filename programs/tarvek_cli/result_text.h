@@ -36,5 +36,9 @@ std::string WideListing(const ResultSet& r);
 std::string Table(const std::vector<ResultSet>& rows);
 // An object; `head` members (code, model) come first.
 std::string JsonOf(const std::vector<NamedValue>& head, const ResultSet& r);
+// One design's JSON, the closed box's and the reflex box's alike: the
+// driver's code and model, the panel's values, then the analyses beyond
+// them, and a line end.
+std::string DesignJson(int code, const std::string& model, const ResultSet& panel, const ResultSet& beyond);
 
 }  // namespace tvk::cli
