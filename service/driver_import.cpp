@@ -34,25 +34,24 @@ bool StoredRecord(const ImportRequest& o, ImportedDriver& d, StoredRow& out, Inp
         out.record = RecordAsGiven(d);
         return true;
     }
-    std::string reason;
     if (!o.form) {
-        RowCompletion completed;
-        if (!CompleteMissingValues(d, completed, reason)) {
-            fault = {d.line, "", reason};
+        Result<RowCompletion> completed = CompleteMissingValues(d);
+        if (!completed) {
+            fault = {d.line, "", completed.why().text};
             return false;
         }
-        out.record = std::move(completed.record);
-        out.derived = completed.derived;
-        out.xlin_derived = completed.xlin_derived;
-        out.disagreements = std::move(completed.disagreements);
+        out.record = std::move(completed->record);
+        out.derived = completed->derived;
+        out.xlin_derived = completed->xlin_derived;
+        out.disagreements = std::move(completed->disagreements);
         return true;
     }
-    DriverRecord completed;
-    std::string field;
-    if (!CompleteFromDataSheet(d, completed, field, reason)) {
-        fault = {d.line, field, reason};
+    const Result<DriverRecord, SheetRefusal> sheet = CompleteFromDataSheet(d);
+    if (!sheet) {
+        fault = {d.line, sheet.why().field, sheet.why().reason};
         return false;
     }
+    const DriverRecord& completed = *sheet;
     try {
         out.record = RecordOf(completed);
     } catch (const Failure&) {

@@ -92,8 +92,9 @@ ServiceResult<SentDriver> DriverFromJson(const SaveRequest& request) {
     const ImportedDriver& d = drivers[0];
     DriverRecord out;
     if (request.derive) {
-        std::string field, reason;
-        if (!CompleteFromDataSheet(d, out, field, reason)) return Faults({{d.line, field, reason}});
+        Result<DriverRecord, SheetRefusal> sheet = CompleteFromDataSheet(d);
+        if (!sheet) return Faults({{d.line, sheet.why().field, sheet.why().reason}});
+        out = std::move(*sheet);
     } else {
         out.code = int16_t(d.code);
         out.model = d.model;

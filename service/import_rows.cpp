@@ -116,8 +116,9 @@ public:
             Fault(cell, "model", "a number where a text belongs");
             return;
         }
-        std::string reason;
-        if (!ModelFromUtf8(cell.text, d.model, reason)) Fault(cell, "model", reason);
+        Result<std::string> model = ModelFromUtf8(cell.text);
+        if (model) d.model = std::move(*model);
+        else Fault(cell, "model", model.why().text);
     }
 
     // A value's archive bytes; an empty cell or null is 0 (not given).

@@ -24,16 +24,13 @@ std::string ModelToUtf8(std::string_view cp437) {
     return Cp437StringToUtf8(cp437);
 }
 
-bool ModelFromUtf8(std::string_view utf8, std::string& cp437, std::string& reason) {
+Result<std::string> ModelFromUtf8(std::string_view utf8) {
     std::string out;
     size_t i = 0;
     while (i < utf8.size()) {
         char32_t c = 0;
         const size_t length = DecodeUtf8(utf8, i, c);
-        if (length == 0) {
-            reason = "not valid UTF-8 text";
-            return false;
-        }
+        if (length == 0) return Reason{"not valid UTF-8 text"};
         i += length;
         // Any character of the code page, the glyphs of codes 1 to 31 and
         // 127 among them, so that any stored model comes back as it went out.
@@ -42,18 +39,14 @@ bool ModelFromUtf8(std::string_view utf8, std::string& cp437, std::string& reaso
             const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
             std::string shown;
             if (!control) AppendUtf8(shown, c);
-            reason = (control ? "control character " + CodePoint(c) : "character " + shown + " (" + CodePoint(c) + ")") +
-                     " is not a character of code page 437";
-            return false;
+            return Reason{(control ? "control character " + CodePoint(c) : "character " + shown + " (" + CodePoint(c) + ")") +
+                          " is not a character of code page 437"};
         }
         out += char(*code);
     }
-    if (out.size() > size_t(kModelLength)) {
-        reason = "longer than " + std::to_string(kModelLength) + " characters (" + std::to_string(out.size()) + ")";
-        return false;
-    }
-    cp437 = std::move(out);
-    return true;
+    if (out.size() > size_t(kModelLength))
+        return Reason{"longer than " + std::to_string(kModelLength) + " characters (" + std::to_string(out.size()) + ")"};
+    return out;
 }
 
 }  // namespace tvk::service

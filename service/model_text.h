@@ -4,14 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
+
 namespace tvk::service {
 
 // The stored model as UTF-8, without the blanks and NULs that fill it out.
 std::string ModelToUtf8(std::string_view cp437);
 
 // The code-page-437 bytes of a UTF-8 model name (at most 20 characters).
-// False with a reason for text that is not UTF-8, a character the code page
-// lacks, a control character, or a name longer than 20 characters.
-bool ModelFromUtf8(std::string_view utf8, std::string& cp437, std::string& reason);
+// The reason for text that is not UTF-8, a character the code page lacks,
+// a control character, or a name longer than 20 characters.
+Result<std::string> ModelFromUtf8(std::string_view utf8);
 
 }  // namespace tvk::service

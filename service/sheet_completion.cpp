@@ -26,13 +26,6 @@ float Typed(const ImportedDriver& row, SheetField field) {
     return Typed(row, NameOf(field));
 }
 
-// The field the data-sheet entry stops at ("" for a failed computation)
-// and why.
-struct SheetRefusal {
-    std::string field;
-    std::string reason;
-};
-
 SheetRefusal CannotComplete(const Failure& f) {
     return {"", "the data-sheet values cannot be completed: " + FailureReason(f.number)};
 }
@@ -66,18 +59,13 @@ bool RunSheetSteps(const ImportedDriver& row, SheetValues& values, float pi, She
 
 }  // namespace
 
-bool CompleteFromDataSheet(const ImportedDriver& row, DriverRecord& out, std::string& field, std::string& reason) {
+Result<DriverRecord, SheetRefusal> CompleteFromDataSheet(const ImportedDriver& row) {
     // Values the form has no field for cannot come from a data sheet.
-    if (Typed(row, "MA") != 0) {
-        field = "MA";
-        reason = "the data-sheet entry has no added mass (leave MA out with --derive=form)";
-        return false;
-    }
+    if (Typed(row, "MA") != 0)
+        return SheetRefusal{"MA", "the data-sheet entry has no added mass (leave MA out with --derive=form)"};
     for (const auto& [name, value] : {std::pair{"Rms", &row.RMS}, std::pair{"Vd", &row.Vd}}) {
         if (FromMbf(value->data()) == 0) continue;
-        field = name;
-        reason = "the data-sheet entry has no field for it (leave it out with --derive=form)";
-        return false;
+        return SheetRefusal{name, "the data-sheet entry has no field for it (leave it out with --derive=form)"};
     }
     const float pi = ComputePi();
     SheetValues values;
@@ -85,20 +73,12 @@ bool CompleteFromDataSheet(const ImportedDriver& row, DriverRecord& out, std::st
     values.driver.code = int16_t(row.code);
     values.driver.model = row.model;
     SheetRefusal refusal;
-    if (!RunSheetSteps(row, values, pi, refusal)) {
-        field = refusal.field;
-        reason = refusal.reason;
-        return false;
-    }
+    if (!RunSheetSteps(row, values, pi, refusal)) return refusal;
     const CompletedDriver completed = CompleteEnteredDriver(values.driver, pi);
-    if (completed.failure) {
-        field = "";
-        reason = CannotComplete(*completed.failure).reason;
-        return false;
-    }
-    out = completed.driver;
+    if (completed.failure) return CannotComplete(*completed.failure);
+    DriverRecord out = completed.driver;
     out.model.resize(kModelLength, ' ');
-    return true;
+    return out;
 }
 
 }  // namespace tvk::service
@@ -116,14 +96,14 @@ std::string RecordAsGiven(const ImportedDriver& d) {
     return rec;
 }
 
-bool CompleteMissingValues(ImportedDriver& row, RowCompletion& out, std::string& reason) {
+Result<RowCompletion> CompleteMissingValues(ImportedDriver& row) {
     GivenDriver given;
     for (size_t i = 0; i < kRecordValues.size(); ++i) given.record.*kRecordValues[i] = FromMbf(row.values[i].data());
     given.ZN = FromMbf(row.ZN.data());
     given.RMS = FromMbf(row.RMS.data());
     const float pi = ComputePi();
     const CompletedValues done = CompleteGivenDriver(given, pi);
-    out = RowCompletion{RecordAsGiven(row), {}, false, done.disagreements};
+    RowCompletion out{RecordAsGiven(row), {}, false, done.disagreements};
     // Only the derived values are written: a value given keeps its bytes.
     for (RecordValue m : done.derived) {
         for (size_t i = 0; i < kRecordValues.size(); ++i) {
@@ -131,8 +111,8 @@ bool CompleteMissingValues(ImportedDriver& row, RowCompletion& out, std::string&
             try {
                 ToMbf(done.record.*m, reinterpret_cast<uint8_t*>(out.record.data()) + kValuesOffset + i * kMbfSize, 0);
             } catch (const Failure&) {
-                reason = std::string("the ") + kValueNames[i] + " the other values give lies beyond the archive's number range";
-                return false;
+                return Reason{std::string("the ") + kValueNames[i] +
+                              " the other values give lies beyond the archive's number range"};
             }
             out.derived[i] = true;
         }
@@ -149,7 +129,7 @@ bool CompleteMissingValues(ImportedDriver& row, RowCompletion& out, std::string&
         row.rated.XLIN = vd / sd_cm2 * 10.0;
         out.xlin_derived = true;
     }
-    return true;
+    return out;
 }
 
 }  // namespace tvk::service

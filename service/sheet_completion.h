@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/driver_record.h"
+#include "core/result.h"
 #include "design/driver_completion.h"
 #include "service/import_rows.h"
 
@@ -28,14 +29,24 @@ struct RowCompletion {
     std::vector<Disagreement> disagreements;
 };
 
-// The row with what its values determine: the record (false with the
-// reason when a derived value lies beyond the archive's number range) and
-// XLIN in `row.rated` from Vd when it is not given.
-bool CompleteMissingValues(ImportedDriver& row, RowCompletion& out, std::string& reason);
+// The row with what its values determine: the record (the reason when a
+// derived value lies beyond the archive's number range) and XLIN in
+// `row.rated` from Vd when it is not given.
+Result<RowCompletion> CompleteMissingValues(ImportedDriver& row);
+
+// The field the data-sheet entry stops at ("" for a failed computation)
+// and why.
+struct SheetRefusal {
+    std::string field;
+    std::string reason;
+
+    // "FIELD: reason", or the reason alone.
+    [[nodiscard]] std::string Message() const { return field.empty() ? reason : field + ": " + reason; }
+};
 
 // The record the form would store for the row's values (a value of 0 is one
-// the data sheet does not give).  False with the field and the reason when
-// the form would not accept the values or cannot complete them.
-bool CompleteFromDataSheet(const ImportedDriver& row, DriverRecord& out, std::string& field, std::string& reason);
+// the data sheet does not give); the field and the reason when the form
+// would not accept the values or cannot complete them.
+Result<DriverRecord, SheetRefusal> CompleteFromDataSheet(const ImportedDriver& row);
 
 }  // namespace tvk::service

@@ -106,10 +106,9 @@ Result<DriverRecord> FittedRecord(int code, const std::string& model, const FitF
     } catch (const Failure&) {
         return Reason{"a fitted value lies beyond the archive's number range"};
     }
-    DriverRecord out;
-    std::string field, reason;
-    if (!CompleteFromDataSheet(row, out, field, reason)) return Reason{(field.empty() ? "" : field + ": ") + reason};
-    return out;
+    Result<DriverRecord, SheetRefusal> out = CompleteFromDataSheet(row);
+    if (!out) return Reason{out.why().Message()};
+    return std::move(*out);
 }
 
 }  // namespace tvk::cli

@@ -121,8 +121,9 @@ ServiceResult<FitInputs> ReadFitInputs(const FitOptions& o) {
     if (SD > 0) in.DE = std::sqrt(4 * SD / std::numbers::pi) * 10;  // cm^2 to mm
     if (std::optional<ServiceError> e = ReadIfGiven("de", o.de, in.DE)) return *e;
     if (o.write && (o.code == 0 || o.model.empty())) return BadOption("write", "--write needs --code and --model");
-    std::string reason;
-    if (!ModelFromUtf8(o.model, in.model, reason)) return BadOption("model", "--model: " + reason);
+    Result<std::string> model = ModelFromUtf8(o.model);
+    if (!model) return BadOption("model", "--model: " + model.why().text);
+    in.model = std::move(*model);
     return in;
 }
 
