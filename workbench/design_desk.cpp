@@ -151,7 +151,7 @@ ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInput
 }
 
 ServiceResult<std::string> DesignDesk::Overlay(const std::vector<std::string>& designs, const DesignInputs& plot_inputs,
-                                               std::ostream& notices) const {
+                                               std::ostream& notices, std::vector<size_t>& not_drawn) const {
     cli::PlotOptions o;
     o.archive = archive_;
     o.lock_wait_ms = lock_wait_ms_;
@@ -162,7 +162,7 @@ ServiceResult<std::string> DesignDesk::Overlay(const std::vector<std::string>& d
         else if (name == "to") o.to = text;
         else return Unknown(name);
     }
-    return cli::OverlayAnswer(o, designs, notices);
+    return WithInputNamed(cli::OverlayAnswer(o, designs, notices, &not_drawn));
 }
 
 }  // namespace tvk::workbench
