@@ -174,7 +174,7 @@ const Workbench = (() => {
     ["V", "TENSIONE APPLICATA", "V", "DC coil voltage that balances that weight"],
   ];
   const derived = [
-    ["SD", "m2", "piston area, derived from DE"],
+    ["SD", "cm\u00b2", "piston area, derived from DE"],
     ["MSKG", "kg", "moving mass in kilograms, derived"],
     ["P283", "Pa", "sound pressure at 1 m for 2.83 V, derived"],
   ];
@@ -343,5 +343,5 @@ const Workbench = (() => {
   }
   document.addEventListener("DOMContentLoaded", markNavigation);
 
-  return { el, api, request, download, say, errorOf, inPageWords, values, derived, rated, shown, readingText, resultRows, placeGraph, keptKey, graphKinds, showDefaults };
+  return { el, api, request, download, say, errorOf, inPageWords, values, derived, rated, shown, readingText, resultRows, placeGraph, keptKey, designOptions, graphKinds, showDefaults };
 })();
