@@ -227,6 +227,12 @@ std::optional<GraphKind> GraphKindNamed(std::string_view name) {
     return std::nullopt;
 }
 
+bool OverlayKnows(GraphKind kind, const GraphDesign& d) {
+    return !d.curves.empty() && bool(d.curves.front().*Info(kind).trace);
+}
+
+std::string GraphQuantity(GraphKind kind) { return Info(kind).quantity; }
+
 Result<PlotRequest> DesignGraphOf(GraphKind kind, const std::vector<GraphDesign>& designs, float from, float to) {
     const KindInfo& k = Info(kind);
     if (std::string refused = CheckDesigns(k, designs); !refused.empty()) return Reason{std::move(refused)};

@@ -92,6 +92,14 @@ struct GraphDesign {
 [[nodiscard]] Result<PlotRequest> DesignGraphOf(GraphKind kind, const std::vector<GraphDesign>& designs, float from,
                                                 float to);
 
+// Whether an overlay draws `kind` for `d`: its own box, the first curve,
+// knows the quantity (a closed box has no port air speed).
+[[nodiscard]] bool OverlayKnows(GraphKind kind, const GraphDesign& d);
+
+// The quantity `kind` draws, as a design without it is told: "port air
+// speed (a box without a port)".
+[[nodiscard]] std::string GraphQuantity(GraphKind kind);
+
 // The same answer under its older name and shape, for the callers that
 // still read `plot` and `refusal` (empty when there is a graph).
 struct GraphOutcome {

@@ -16,6 +16,7 @@
 #include "service/messages.h"
 #include "service/model_text.h"
 #include "service/number_text.h"
+#include "service/reading_rules.h"
 
 namespace tvk::service {
 
@@ -102,6 +103,20 @@ bool AnyCurrentRated(const ArchiveImage& archive, const RatedData& rated) {
     ForEachUsed(archive, [&](long n, const std::string& rec) { any = any || AnyRated(CurrentRated(rated, n, rec)); });
     return any;
 }
+
+// A value of the driver named `name` as a reader wants it, from its
+// shortest text: cut by the quantity's reading rule (a typed 41 stored as
+// 40.999992 reads 41), unless the cut is longer than the text itself (the
+// archive's widest numbers keep their exponent).
+std::string ReadingOf(std::string_view name, const std::string& text) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return text;
+    std::string cut = CutForReading(v, ReadingRuleOf(name));
+    return cut.size() <= text.size() ? cut : text;
+}
+
+constexpr float kCm2PerM2 = 1e4f;
 
 }  // namespace
 
@@ -202,20 +217,27 @@ std::string DriverText(const std::string& rec, const RatedLookup& rated) {
     const DriverRecord d = DecodeRecord(Bytes(rec, 0));
     std::string out = Cell("code", 7) + std::to_string(d.code) + "\n";
     out += Cell("model", 7) + Shown(ModelOf(rec)) + "\n";
-    for (int i = 0; i < 16; ++i)
-        out += Cell(kValueNames[size_t(i)], 7) + Cell(ValueText(rec, i), 14) + Cell(kValueInfo[i].unit, 6) +
-               kValueInfo[i].meaning + "\n";
     const DerivedOnReading derived = DeriveOnReading(d, ComputePi());
     const auto line = [&](const char* name, const std::optional<float>& v, const char* unit, const char* meaning) {
-        out += Cell(name, 7) + Cell(v ? ShortestText(*v) : "-", 14) + Cell(unit, 6) + meaning +
+        out += Cell(name, 7) + Cell(v ? ReadingOf(name, ShortestText(*v)) : "-", 14) + Cell(unit, 6) + meaning +
                (v ? "" : " (cannot be derived from the stored values)") + "\n";
     };
-    line("SD", derived.SD, "m2", "piston area, derived");
+    for (int i = 0; i < 16; ++i) {
+        const char* name = kValueNames[size_t(i)];
+        out += Cell(name, 7) + Cell(ReadingOf(name, ValueText(rec, i)), 14) + Cell(kValueInfo[i].unit, 6) +
+               kValueInfo[i].meaning + "\n";
+        // The piston area beside the diameter it follows from, in cm2 as a
+        // data sheet gives it.
+        if (std::string_view(name) == "DE")
+            line("SD", derived.SD ? std::optional<float>(*derived.SD * kCm2PerM2) : std::nullopt, "cm2",
+                 "piston area, derived from DE");
+    }
     line("MSKG", derived.MSKG, "kg", "moving mass in kilograms, derived");
     line("P283", derived.P283, "Pa", "sound pressure at 1 m for 2.83 V, derived");
     for (size_t i = 0; i < std::size(kRatedFields); ++i) {
         const auto& v = rated.values.*kRatedFields[i].value;
-        out += Cell(kRatedFields[i].name, 7) + Cell(v ? RatedText(*v) : "-", 14) + Cell(kRatedInfo[i].unit, 6) +
+        const char* name = kRatedFields[i].name;
+        out += Cell(name, 7) + Cell(v ? ReadingOf(name, RatedText(*v)) : "-", 14) + Cell(kRatedInfo[i].unit, 6) +
                kRatedInfo[i].meaning + (v ? "" : " (not given)") + "\n";
     }
     if (rated.match == RatedMatch::Stale)

@@ -3,6 +3,7 @@
 // pages, so both show a value alike (JSON keeps every digit).
 #pragma once
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tvk::service {
@@ -18,5 +19,9 @@ struct ReadingRule {
 [[nodiscard]] std::span<const ReadingRule> ReadingRules();
 [[nodiscard]] const ReadingRule& EveryOtherReading();
 [[nodiscard]] const ReadingRule& ReadingRuleOf(std::string_view name);
+
+// `v` cut by `rule`: to its decimals, or to its figures beyond the decimal
+// point only (1234.5 at four is 1235), trailing zeros dropped; never "-0".
+[[nodiscard]] std::string CutForReading(double v, const ReadingRule& rule);
 
 }  // namespace tvk::service

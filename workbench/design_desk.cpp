@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <sstream>
 
 #include "archive/whole_archive.h"
@@ -85,6 +86,42 @@ std::optional<ServiceError> Fill(const Field<Options> (&fields)[N], const Design
     return std::nullopt;
 }
 
+// A refusal that names its input only in its words ("--fc: the box
+// resonance must be above ..."), as one design of a range tells it, with
+// the input named apart, so that a page shows it at its field.
+ServiceError InputNamedApart(ServiceError e) {
+    if (!e.input.empty() || !e.reason.starts_with("--")) return e;
+    const size_t colon = e.reason.find(": ");
+    const std::string name = e.reason.substr(2, colon == std::string::npos ? 0 : colon - 2);
+    const bool option = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || c == '-';
+    });
+    if (!option) return e;
+    e.input = name;
+    e.reason.erase(0, colon + 2);
+    return e;
+}
+
+ServiceResult<std::string> WithInputNamed(ServiceResult<std::string> answer) {
+    if (answer) return answer;
+    return InputNamedApart(answer.why());
+}
+
+// A box set by hand takes VB, FB and QL: the first of them missing, once
+// any is given, is named as the input to give (the command's parser tells
+// the choice of box as a whole).
+std::optional<ServiceError> MissingHandSetInput(const cli::ReflexOptions& o) {
+    if (!o.align.empty() || (o.vb.empty() && o.fb.empty() && o.ql.empty())) return std::nullopt;
+    const std::pair<const char*, const std::string*> kHandSet[] = {{"vb", &o.vb}, {"fb", &o.fb}, {"ql", &o.ql}};
+    for (const auto& [name, text] : kHandSet)
+        if (text->empty()) {
+            std::string upper = name;
+            for (char& c : upper) c = char(c - 'a' + 'A');
+            return ServiceError{ServiceErrorKind::BadInput, name, "a box set by hand needs " + upper};
+        }
+    return std::nullopt;
+}
+
 }  // namespace
 
 DesignDesk::DesignDesk(std::string archive, int lock_wait_ms)
@@ -102,18 +139,19 @@ ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInput
         o.source = &drivers_;
         o.most_threads = 1;
         if (auto bad = Fill(kClosedFields, inputs, plot, o)) return *bad;
-        return cli::ClosedAnswer(o, part, kMostRangeSteps, notices);
+        return WithInputNamed(cli::ClosedAnswer(o, part, kMostRangeSteps, notices));
     }
     cli::ReflexOptions o;
     o.archive = archive_;
     o.lock_wait_ms = lock_wait_ms_;
     o.source = &drivers_;
     if (auto bad = Fill(kReflexFields, inputs, plot, o)) return *bad;
-    return cli::ReflexAnswer(o, part, notices);
+    if (auto missing = MissingHandSetInput(o)) return *missing;
+    return WithInputNamed(cli::ReflexAnswer(o, part, notices));
 }
 
 ServiceResult<std::string> DesignDesk::Overlay(const std::vector<std::string>& designs, const DesignInputs& plot_inputs,
-                                               std::ostream& notices) const {
+                                               std::ostream& notices, std::vector<size_t>& not_drawn) const {
     cli::PlotOptions o;
     o.archive = archive_;
     o.lock_wait_ms = lock_wait_ms_;
@@ -124,7 +162,7 @@ ServiceResult<std::string> DesignDesk::Overlay(const std::vector<std::string>& d
         else if (name == "to") o.to = text;
         else return Unknown(name);
     }
-    return cli::OverlayAnswer(o, designs, notices);
+    return WithInputNamed(cli::OverlayAnswer(o, designs, notices, &not_drawn));
 }
 
 }  // namespace tvk::workbench

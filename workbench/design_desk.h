@@ -35,9 +35,12 @@ public:
     // The designs as --save writes them (their texts, in the legend's
     // order) made again and drawn in one SVG; `plot_inputs` are "graph",
     // "from" and "to".  A design made again for a driver changed since is
-    // drawn, and told on `notices`.
+    // drawn, and told on `notices`.  A design without the graph's quantity
+    // (a closed box's port air speed) is left out while another has it,
+    // its place (from 0) in `not_drawn`.
     service::ServiceResult<std::string> Overlay(const std::vector<std::string>& designs,
-                                                const DesignInputs& plot_inputs, std::ostream& notices) const;
+                                                const DesignInputs& plot_inputs, std::ostream& notices,
+                                                std::vector<size_t>& not_drawn) const;
 
 private:
     std::string archive_;

@@ -39,7 +39,9 @@ void SendPlot(const DesignDesk& desk, DesignKind kind, const httplib::Request& r
 // The kept designs drawn in one graph: the body a JSON array of designs
 // as --save writes them, the graph's kind and range in the address.  A
 // design made again for a driver changed since is drawn, and told in a
-// header (its text percent-encoded, as an address is).
+// header (its text percent-encoded, as an address is); the designs left
+// out for want of the graph's quantity are named in another by their
+// places in the list, from 1 ("2,3").
 void SendOverlay(const DesignDesk& desk, const httplib::Request& req, httplib::Response& res) {
     std::vector<std::string> designs;
     std::string reason;
@@ -47,9 +49,17 @@ void SendOverlay(const DesignDesk& desk, const httplib::Request& req, httplib::R
     if (!AddressInputs(req, res, plot_inputs)) return;
     if (!ReadSavedDesigns(req.body, designs, reason)) return SendError(res, 400, reason);
     std::ostringstream notices;
-    const service::ServiceResult<std::string> svg = desk.Overlay(designs, plot_inputs, notices);
+    std::vector<size_t> not_drawn;
+    const service::ServiceResult<std::string> svg = desk.Overlay(designs, plot_inputs, notices, not_drawn);
     SendResult(res, svg, kSvg);
-    if (svg && !notices.str().empty()) res.set_header("X-Tarvek-Notice", PercentEncoded(notices.str()));
+    if (!svg) return;
+    if (!notices.str().empty()) res.set_header("X-Tarvek-Notice", PercentEncoded(notices.str()));
+    std::string places;
+    for (size_t n : not_drawn) {
+        if (!places.empty()) places += ',';
+        places += std::to_string(n + 1);
+    }
+    if (!places.empty()) res.set_header("X-Tarvek-Not-Drawn", places);
 }
 
 }  // namespace

@@ -101,6 +101,31 @@ int DesignOf(const PlotOptions& p, const SavedDesign& saved, const std::string& 
     return 0;
 }
 
+// The designs an overlay of `kind` draws: those whose own box knows its
+// quantity, each other one told on `err` by its name among `names` (one
+// for each saved design, `source` the saved design of each graph design)
+// and its place kept in `not_drawn`.  One design, or none that knows it,
+// is drawn or refused whole, as the graph itself tells.
+std::vector<GraphDesign> Drawable(GraphKind kind, const std::vector<GraphDesign>& designs,
+                                  const std::vector<size_t>& source, const std::vector<std::string>& names,
+                                  std::vector<size_t>& not_drawn, std::ostream& err) {
+    std::vector<GraphDesign> drawn;
+    for (size_t i = 0; i < designs.size(); ++i) {
+        if (OverlayKnows(kind, designs[i])) {
+            drawn.push_back(designs[i]);
+        } else if (not_drawn.empty() || not_drawn.back() != source[i]) {
+            not_drawn.push_back(source[i]);
+        }
+    }
+    if (designs.size() < 2 || drawn.empty()) {
+        not_drawn.clear();
+        return designs;
+    }
+    for (size_t n : not_drawn)
+        err << "tarvek plot: " << Shown(names[n]) << ": no " << GraphQuantity(kind) << ": not drawn\n";
+    return drawn;
+}
+
 }  // namespace
 
 int RunPlot(const PlotOptions& o, std::ostream&, std::ostream& err) {
@@ -117,17 +142,21 @@ int RunPlot(const PlotOptions& o, std::ostream&, std::ostream& err) {
         return 2;
     }
     std::vector<GraphDesign> designs;
-    for (const std::string& file : o.designs) {
+    std::vector<size_t> source;
+    for (size_t i = 0; i < o.designs.size(); ++i) {
+        const std::string& file = o.designs[i];
         SavedDesign saved;
         if (!ReadSavedDesign(file, saved, err)) return 1;
         if (const int status = DesignOf(o, saved, file, std::filesystem::path(file).stem().string(), designs, err))
             return status;
+        source.resize(designs.size(), i);
     }
-    return WriteDesignGraph(kind, designs, range, o.plot, err) ? 0 : 1;
+    std::vector<size_t> not_drawn;
+    return WriteDesignGraph(kind, Drawable(kind, designs, source, o.designs, not_drawn, err), range, o.plot, err) ? 0 : 1;
 }
 
 ServiceResult<std::string> OverlayAnswer(const PlotOptions& o, const std::vector<std::string>& texts,
-                                         std::ostream& notices) {
+                                         std::ostream& notices, std::vector<size_t>* not_drawn) {
     if (texts.size() > size_t(kMostOverlaid))
         return ServiceError{ServiceErrorKind::BadInput, "",
                             std::to_string(texts.size()) + " designs: at most " + std::to_string(kMostOverlaid) +
@@ -137,9 +166,12 @@ ServiceResult<std::string> OverlayAnswer(const PlotOptions& o, const std::vector
     if (DesignFault bad = ReadGraphKind(o.graph, kind)) return *bad;
     if (DesignFault bad = ReadFrequencyRange(o.from, o.to, range)) return *bad;
     std::vector<GraphDesign> designs;
+    std::vector<size_t> source;
+    std::vector<std::string> names;
     for (size_t i = 0; i < texts.size(); ++i) {
         // Each design named after its place in the legend ("1: ...").
         const std::string stem = std::to_string(i + 1), name = "design " + stem;
+        names.push_back(name);
         std::ostringstream err;
         SavedDesign saved;
         if (!ReadSavedDesignText(name, texts[i], saved, err) || DesignOf(o, saved, name, stem, designs, err) != 0) {
@@ -148,7 +180,13 @@ ServiceResult<std::string> OverlayAnswer(const PlotOptions& o, const std::vector
             return ServiceError{ServiceErrorKind::Refused, "", why};
         }
         notices << err.str();
+        source.resize(designs.size(), i);
     }
+    // The designs left out are the caller's to tell, by their places.
+    std::vector<size_t> left_out;
+    std::ostringstream untold;
+    designs = Drawable(kind, designs, source, names, left_out, untold);
+    if (not_drawn) *not_drawn = left_out;
     return DesignGraphDocument(kind, designs, range, PlotFormat::Svg);
 }
 

@@ -21,15 +21,19 @@ struct PlotOptions {
 };
 
 // Exit status 0 drawn, 1 a design refused or failed or the file not
-// written, 2 bad usage (more than 12 designs among them).
+// written, 2 bad usage (more than 12 designs among them).  Designs without
+// the graph's quantity are told on `err` and left out while another has
+// it; none having it is refused.
 int RunPlot(const PlotOptions& o, std::ostream& out, std::ostream& err);
 
 // The SVG of the designs `texts` (each a design as --save writes it, in
 // the legend's order, named "design 1", ... in messages) made again and
 // drawn over `o`'s graph and range, in memory; `o.designs` and `o.plot`
 // are not used.  A design made again for a driver changed since is drawn,
-// and told on `notices`.
+// and told on `notices`.  Designs without the graph's quantity (a closed
+// box's port air speed) are left out while another has it, their places
+// (from 0) in `not_drawn`.
 service::ServiceResult<std::string> OverlayAnswer(const PlotOptions& o, const std::vector<std::string>& texts,
-                                         std::ostream& notices);
+                                         std::ostream& notices, std::vector<size_t>* not_drawn = nullptr);
 
 }  // namespace tvk::cli

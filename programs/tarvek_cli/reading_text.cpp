@@ -11,25 +11,7 @@ namespace {
 
 using service::ReadingRule;
 
-std::string Cut(double v, const ReadingRule& rule) {
-    char buf[64];
-    if (rule.decimals >= 0) {
-        std::snprintf(buf, sizeof buf, "%.*f", rule.decimals, v);
-    } else {
-        // Figures beyond the decimal point only: 1234.5 at four is 1235.
-        const int whole = v == 0 ? 1 : int(std::floor(std::log10(std::fabs(v)))) + 1;
-        const int decimals = rule.figures - whole;
-        std::snprintf(buf, sizeof buf, "%.*f", decimals > 0 ? decimals : 0, v);
-        std::string s = buf;
-        if (s.find('.') != std::string::npos) {
-            while (s.back() == '0') s.pop_back();
-            if (s.back() == '.') s.pop_back();
-        }
-        return s == "-0" ? "0" : s;
-    }
-    const std::string s = buf;
-    return s == "-0" ? "0" : s;
-}
+std::string Cut(double v, const ReadingRule& rule) { return service::CutForReading(v, rule); }
 
 bool ReadDouble(std::string_view text, double& v) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

@@ -115,6 +115,40 @@ TEST_F(DesignFiles, KeptDesignsAreDrawnAsTarvekPlotDrawsThem) {
     EXPECT_NE(notice.find("design 1: driver 3 is now WOOFER 21, not ANOTHER"), std::string::npos) << notice;
 }
 
+// A graph whose quantity only some kept designs have (a closed box has no
+// port) draws those that have it, as tarvek plot does, and names the
+// others by their places; none having it is refused.
+TEST_F(DesignFiles, KeptDesignsWithoutTheGraphsQuantityAreLeftOutAndNamed) {
+    auto client = Client();
+    const auto saved = [&](const char* kind, const char* body) {
+        return client.Post(std::string("/api/") + kind + "/saved", body, "application/json")->body;
+    };
+    const std::string closed = saved("closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40})");
+    const std::string reflex = saved("reflex", R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4"})");
+    std::ofstream(Folder() + "/r.json") << reflex;
+    const std::string alone = CommandFile({"plot", Folder() + "/r.json", "--graph", "port-speed"}, "--plot", "r.svg");
+    struct Case {
+        const char* name;
+        std::string designs;
+        int status;
+        std::string not_drawn;  // the header's places, "" for none
+    };
+    const Case cases[] = {
+        {"a closed box among reflex boxes", "[" + closed + "," + reflex + "," + closed + "]", 200, "1,3"},
+        {"only closed boxes", "[" + closed + "," + closed + "]", 422, ""},
+    };
+    for (const Case& c : cases) {
+        const auto res = client.Post("/plot/compare.svg?graph=port-speed", c.designs, "application/json");
+        ASSERT_TRUE(res) << c.name;
+        EXPECT_EQ(res->status, c.status) << c.name << ": " << res->body.substr(0, 200);
+        EXPECT_EQ(res->get_header_value("X-Tarvek-Not-Drawn"), c.not_drawn) << c.name;
+        EXPECT_FALSE(res->has_header("X-Tarvek-Notice")) << c.name;
+    }
+    // The one reflex box left is drawn as tarvek plot draws it alone.
+    EXPECT_EQ(client.Post("/plot/compare.svg?graph=port-speed", "[" + closed + "," + reflex + "]", "application/json")->body,
+              alone);
+}
+
 TEST_F(DesignFiles, RefusalsOfTheNewRoutesCarryTheCommandsReasons) {
     auto client = Client();
     const std::string kept = client.Post("/api/closed/saved", R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40})",

@@ -361,7 +361,49 @@ class BrowserTest(unittest.TestCase):
         stored = json.loads(self.server.call("GET", "/api/drivers/50"))
         self.assertEqual(stored["model"], "DAL DATA-SHEET")
         self.assertGreater(stored["CMS"], 0)  # completed as the data-sheet form completes it
-        self.assertEqual(b.find_element(By.CSS_SELECTOR, "input[name=CMS]").get_attribute("value"), str(stored["CMS"]))
+        # Shown as read (four figures), and saved untouched with every digit.
+        cms = b.find_element(By.CSS_SELECTOR, "input[name=CMS]").get_attribute("value")
+        self.assertEqual(cms, "%.4g" % stored["CMS"])
+        b.find_element(By.ID, "save").click()
+        self.wait(lambda: b.find_element(By.ID, "message").text == "saved")
+        self.assertEqual(json.loads(self.server.call("GET", "/api/drivers/50"))["CMS"], stored["CMS"])
+
+    def test_4b_a_refusal_stands_at_its_input(self):
+        b = self.browser
+        field_error = lambda: [e.text for e in b.find_elements(By.CSS_SELECTOR, ".field-error")]
+        message = lambda: b.find_element(By.ID, "message").text
+        b.get(self.server.base + "/reflex?code=3&pmax=100&flm=30&align=B4&ql=1")
+        ql = b.find_element(By.NAME, "ql")
+        self.wait(lambda: field_error() == ["QL must be above 2 (QL too low)"])
+        self.assertEqual(ql.get_attribute("aria-invalid"), "true")
+        self.assertEqual(ql.find_element(By.XPATH, "ancestor::label").find_element(By.CLASS_NAME, "field-error").text,
+                         "QL must be above 2 (QL too low)")
+        self.assertEqual(message(), "")
+        # Changed, the input is no longer marked; the design follows.
+        ql.send_keys("0")
+        self.wait(lambda: self.results().get("QL") == "10")
+        self.assertEqual(field_error(), [])
+        self.assertIsNone(ql.get_attribute("aria-invalid"))
+        # A text that is no number, at its input too; no option's name.
+        pmax = b.find_element(By.NAME, "pmax")
+        pmax.send_keys("x")
+        self.wait(lambda: field_error() == ["\"100x\" is not a number"])
+        self.assertIn("invalid", pmax.get_attribute("class"))
+        self.shot("workbench-refusal-at-input.png")
+        # A box set by hand without its QL: asked for at QL, not hinted as 5.
+        b.get(self.server.base + "/reflex?code=3&pmax=100&flm=30&vb=20&fb=40")
+        self.wait(lambda: field_error() == ["a box set by hand needs QL"])
+        self.assertEqual(b.find_element(By.NAME, "ql").get_attribute("placeholder"), "")
+        # A refusal in the command's words of its options, in the page's.
+        b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&fc=10")
+        self.wait(lambda: len(field_error()) == 1)
+        self.assertTrue(field_error()[0].startswith("the box resonance must be above the driver's resonance FS"))
+        self.assertIn("invalid", b.find_element(By.NAME, "fc").get_attribute("class"))
+        self.assertNotIn("--", field_error()[0] + message())
+        # A refusal of no input of the page, in the general message place.
+        b.get(self.server.base + "/closed?code=9&pmax=100&flm=30&vb=40")
+        self.wait(lambda: "driver" in message())
+        self.assertEqual(field_error(), [])
 
     def test_7_kept_designs_are_overlaid_on_the_compare_page(self):
         b = self.browser
@@ -382,6 +424,18 @@ class BrowserTest(unittest.TestCase):
         self.shot_whole("workbench-compare.png")
         self.choose_graph("impedance")
         self.wait(lambda: "ohm" in svg() and "1: 3 ESEMPIO WOOFER 21 B4" in svg())
+        # The closed box has no port: the reflex box alone is drawn, the
+        # closed box named beside the graph and marked in the list.
+        self.choose_graph("port-speed")
+        note = lambda: b.find_element(By.ID, "graph-message").text
+        self.wait(lambda: "m/s" in svg() and "not drawn" in note())
+        self.assertIn("2 closed: 3 ESEMPIO WOOFER 21", note())
+        self.assertIn("no port air speed", note())
+        self.assertIn("not drawn", b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")[1].text)
+        self.assertNotIn("not drawn", b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")[0].text)
+        self.shot("workbench-compare-port-speed.png")
+        self.choose_graph("impedance")
+        self.wait(lambda: "ohm" in svg() and "not drawn" not in note())
         # A design removed leaves the other alone in the graph, drawn as
         # the plot of one saved design is.
         b.find_element(By.CSS_SELECTOR, "button[aria-label='remove design 1']").click()

@@ -35,6 +35,16 @@ TEST_F(Workbench, EachKindOfADesignsFailureHasItsStatusAndNamesItsInput) {
          422, "ql", "QL must be above 2 (QL too low)"},
         {"a range beyond what one answer holds", "/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "vb": "1:99999:1"})",
          413, "vb", "the range gives 99999 designs; at most 2000 are answered at once"},
+        {"a closed box's size its rule refuses", "/api/closed", R"({"code": 3, "pmax": 100, "flm": 30, "fc": 10})", 422,
+         "fc",
+         "the box resonance must be above the driver's resonance FS (a closed box only raises it: at or below FS the "
+         "volume would be below 0)"},
+        {"a box set by hand without its QL", "/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "vb": 20, "fb": 40})",
+         400, "ql", "a box set by hand needs QL"},
+        {"its saved inputs", "/api/reflex/saved", R"({"code": 3, "pmax": 100, "flm": "3O", "align": "B4"})", 400, "flm",
+         "\"3O\" is not a number"},
+        {"its curves", "/api/closed/curves", R"({"code": 3, "pmax": 100, "flm": 30, "vb": "4O"})", 400, "vb",
+         "\"4O\" is not a number"},
     };
     auto client = Client();
     for (const Case& c : cases) {
@@ -44,6 +54,12 @@ TEST_F(Workbench, EachKindOfADesignsFailureHasItsStatusAndNamesItsInput) {
         const Json answer = Json::parse(res->body);
         EXPECT_EQ(answer["error"], c.reason) << c.name;
         EXPECT_EQ(answer.value("input", ""), c.input) << c.name;
+    }
+    // The graph's address names its input alike.
+    for (const char* path : {"/plot/closed.svg?code=3&pmax=100&flm=30&vb=4O", "/plot/closed.svg?code=3&pmax=100&flm=30&fc=10"}) {
+        const auto res = client.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(Json::parse(res->body).value("input", ""), std::string(path).ends_with("fc=10") ? "fc" : "vb") << path;
     }
     // A missing driver in the words of the driver route.
     EXPECT_EQ(Json::parse(client.Get("/api/drivers/9")->body)["error"], "no driver with code 9");

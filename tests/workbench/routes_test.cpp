@@ -150,7 +150,7 @@ TEST_F(Workbench, RefusalsCarryTheCommandsReasonAndTheirStatus) {
         {"no driver there", "/api/closed", R"({"code": 9, "pmax": 100, "flm": 30, "vb": 40})", 404,
          "no driver with code 9"},
         {"a box by hand half given", "/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "vb": 40})", 400,
-         "give --align"},
+         "a box set by hand needs FB"},
     };
     auto client = Client();
     for (const Case& c : cases) {

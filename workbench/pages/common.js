@@ -146,6 +146,13 @@ const Workbench = (() => {
     return "the server answered " + answer.status;
   }
 
+  // A reason as a page words it: the command's options ("--ql") named as
+  // the page's fields name them ("QL"); `labelOf` gives a field's name,
+  // or none for an option the page has no field for.
+  function inPageWords(text, labelOf = () => null) {
+    return String(text).replace(/--([a-z][a-z-]*)/g, (whole, name) => labelOf(name) || name.toUpperCase());
+  }
+
   // The sixteen stored values: name, Italian label of the screens, unit,
   // what it is.
   const values = [
@@ -167,7 +174,7 @@ const Workbench = (() => {
     ["V", "TENSIONE APPLICATA", "V", "DC coil voltage that balances that weight"],
   ];
   const derived = [
-    ["SD", "m2", "piston area, derived from DE"],
+    ["SD", "cm\u00b2", "piston area, derived from DE"],
     ["MSKG", "kg", "moving mass in kilograms, derived"],
     ["P283", "Pa", "sound pressure at 1 m for 2.83 V, derived"],
   ];
@@ -336,5 +343,5 @@ const Workbench = (() => {
   }
   document.addEventListener("DOMContentLoaded", markNavigation);
 
-  return { el, api, request, download, say, errorOf, values, derived, rated, shown, readingText, resultRows, placeGraph, keptKey, graphKinds, showDefaults };
+  return { el, api, request, download, say, errorOf, inPageWords, values, derived, rated, shown, readingText, resultRows, placeGraph, keptKey, designOptions, graphKinds, showDefaults };
 })();

@@ -10,7 +10,8 @@ document.addEventListener("DOMContentLoaded", async () => {
   const graph = document.getElementById("graph");
   const graphMessage = document.getElementById("graph-message");
   const graphKind = document.getElementById("graph-kind");
-  graphKind.replaceChildren(...(await graphKinds()).map(([name, label]) => el("option", { value: name }, label)));
+  const kinds = await graphKinds();
+  graphKind.replaceChildren(...kinds.map(([name, label]) => el("option", { value: name }, label)));
   graphKind.value = new URLSearchParams(location.search).get("graph") || "level";
   if (!graphKind.value) graphKind.value = "level";
 
@@ -26,10 +27,13 @@ document.addEventListener("DOMContentLoaded", async () => {
     return [...options, ...rated].map(([name, value]) => name + " " + value).join(", ");
   }
 
+  // A kept design as the list and the graph's notes name it.
+  const designName = (d) => d.kind + ": " + d.design.code + " " + (d.design.model || "").trimEnd();
+
   function list(designs) {
-    tbody.replaceChildren(...designs.map((d, i) => el("tr", {},
+    tbody.replaceChildren(...designs.map((d, i) => el("tr", { "data-place": String(i + 1) },
       el("td", { class: "number" }, String(i + 1)),
-      el("td", {}, el("a", { href: "/" + d.kind + "?" + d.query }, d.kind + ": " + d.design.code + " " + (d.design.model || ""))),
+      el("td", {}, el("a", { href: "/" + d.kind + "?" + d.query }, designName(d)), el("span", { class: "not-drawn" })),
       el("td", { class: "muted" }, inputsText(d.design)),
       el("td", {}, el("button", { class: "remove", "aria-label": "remove design " + (i + 1), onclick: () => remove(i) }, "Remove")))));
   }
@@ -64,9 +68,22 @@ document.addEventListener("DOMContentLoaded", async () => {
       return say(graphMessage, errorOf({ status: res.status, data: answer }));
     }
     placeGraph(graph, answer);
-    // A design made again for a driver changed since it was kept.
+    // A design made again for a driver changed since it was kept, and the
+    // designs without the graph's quantity, drawn without them.
     const notice = res.headers.get("X-Tarvek-Notice");
-    say(graphMessage, notice ? decodeURIComponent(notice) : "", false);
+    const left = notDrawn(designs, res.headers.get("X-Tarvek-Not-Drawn"));
+    say(graphMessage, [notice ? decodeURIComponent(notice).trimEnd() : "", left].filter((t) => t).join("\n"), false);
+  }
+
+  // The designs the graph leaves out ("2,3" of the answer), marked in the
+  // list and named in one line: "no port air speed: 2 closed: 3 ...".
+  function notDrawn(designs, places) {
+    const numbers = (places || "").split(",").map(Number).filter((n) => n >= 1 && n <= designs.length);
+    if (!numbers.length) return "";
+    const kind = kinds.find(([name]) => name === graphKind.value);
+    const quantity = kind ? kind[1] : graphKind.value;
+    for (const n of numbers) tbody.querySelector("tr[data-place='" + n + "'] .not-drawn").textContent = " (not drawn: no " + quantity + ")";
+    return "no " + quantity + ", not drawn: " + numbers.map((n) => n + " " + designName(designs[n - 1])).join("; ");
   }
 
   // Designs kept by an earlier workbench hold only their page's inputs:

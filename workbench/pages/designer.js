@@ -5,7 +5,7 @@
 "use strict";
 
 const Designer = (() => {
-  const { el, api, request, say, errorOf, resultRows, placeGraph, keptKey, graphKinds, showDefaults } = Workbench;
+  const { el, api, request, say, inPageWords, resultRows, placeGraph, keptKey, graphKinds, showDefaults } = Workbench;
 
   // The analyses' inputs, which both designers take.
   const analysisInputs = ["xlin", "pe", "le", "wall", "ratio", "driver-volume"];
@@ -31,6 +31,50 @@ const Designer = (() => {
   }
 
   function queryOf(inputs) { return new URLSearchParams(inputs).toString(); }
+
+  // A field's name as the page shows it: its own label's words ("QL",
+  // "alignment"), or its aria-label; none for a name that is no field.
+  function labelOf(form, name) {
+    const field = form.elements[name];
+    if (!field || !field.closest) return null;
+    if (field.hasAttribute("aria-label")) return field.getAttribute("aria-label");
+    const first = field.closest("label") && field.closest("label").firstChild;
+    return first && first.nodeType === Node.TEXT_NODE ? first.textContent.trim() : null;
+  }
+
+  // The field a refusal stands at: the one it names, but the driver's,
+  // whose refusal (no such driver) is the page's own.
+  function fieldOf(form, input) {
+    const field = input && input !== "code" ? form.elements[input] : null;
+    return field && field.closest && field.closest("label") ? field : null;
+  }
+
+  function clearRefusal(field) {
+    field.classList.remove("invalid");
+    field.removeAttribute("aria-invalid");
+    const note = field.closest("label").querySelector(".field-error");
+    if (note) note.remove();
+  }
+
+  function clearRefusals(form) {
+    for (const field of form.querySelectorAll(".invalid")) clearRefusal(field);
+  }
+
+  // A refusal of the server in the page's words: at the field it names,
+  // marked; one that names no field (a missing driver, a storage
+  // failure) in the page's general message place, `message`.
+  function showRefusal(form, message, answer) {
+    clearRefusals(form);
+    const data = answer.data && typeof answer.data === "object" ? answer.data : {};
+    const text = "error" in data ? inPageWords(data.error, (name) => labelOf(form, name))
+      : "the server answered " + answer.status;
+    const field = fieldOf(form, data.input);
+    if (!field) return say(message, text);
+    say(message, "");
+    field.classList.add("invalid");
+    field.setAttribute("aria-invalid", "true");
+    field.closest("label").append(el("span", { class: "field-error", role: "alert" }, text));
+  }
 
   // The graph kinds this designer draws, as choices.
   async function graphChoices(select, kind) {
@@ -96,15 +140,17 @@ const Designer = (() => {
         throw e;
       }
       const svgText = plot.ok ? await plot.text() : null;
-      const plotError = plot.ok ? "" : await plot.json().then((j) => (j.input ? j.input + ": " : "") + j.error, () => "the graph cannot be drawn");
+      const plotError = plot.ok ? "" : await plot.json().then((j) => inPageWords(j.error, (name) => labelOf(form, name)),
+        () => "the graph cannot be drawn");
       if (mine !== asked) return;
       if (!design.ok) {
-        say(message, errorOf(design));
+        showRefusal(form, message, design);
         results.replaceChildren();
         graph.replaceChildren();
         say(graphMessage, "");
         return;
       }
+      clearRefusals(form);
       say(message, "");
       const result = Array.isArray(design.data) ? design.data[0] : design.data;
       const rows = resultRows(result);
@@ -139,8 +185,10 @@ const Designer = (() => {
     });
 
     let timer = null;
-    form.addEventListener("input", () => { clearTimeout(timer); timer = setTimeout(refresh, 30); });
-    form.addEventListener("change", () => { clearTimeout(timer); timer = setTimeout(refresh, 0); });
+    // A field changed is no longer what was refused: its mark goes at once.
+    const changed = (e) => { if (e.target.classList && e.target.classList.contains("invalid")) clearRefusal(e.target); };
+    form.addEventListener("input", (e) => { changed(e); clearTimeout(timer); timer = setTimeout(refresh, 30); });
+    form.addEventListener("change", (e) => { changed(e); clearTimeout(timer); timer = setTimeout(refresh, 0); });
     form.addEventListener("submit", (e) => e.preventDefault());
     graphKind.addEventListener("change", () => { clearTimeout(timer); timer = setTimeout(refresh, 0); });
 
@@ -149,7 +197,7 @@ const Designer = (() => {
     document.getElementById("keep").addEventListener("click", async () => {
       const inputs = inputsOf(form, kind);
       const saved = await api("POST", "/api/" + kind + "/saved", inputs);
-      if (!saved.ok) return say(message, errorOf(saved));
+      if (!saved.ok) return showRefusal(form, message, saved);
       const list = JSON.parse(localStorage.getItem(keptKey) || "[]").filter((d) => d && d.design);
       list.push({ kind, query: queryOf(inputs), design: saved.data });
       localStorage.setItem(keptKey, JSON.stringify(list));

@@ -4,7 +4,8 @@
 "use strict";
 
 document.addEventListener("DOMContentLoaded", async () => {
-  const { el, api, say, errorOf, values, derived, rated, shown } = Workbench;
+  const { el, api, say, errorOf, values, derived, rated, shown, readingText, designOptions } = Workbench;
+  await designOptions();  // the rules by which a value is read
   const code = Number(location.pathname.split("/").pop());
   const message = document.getElementById("message");
   const tbody = document.querySelector("#values tbody");
@@ -15,10 +16,31 @@ document.addEventListener("DOMContentLoaded", async () => {
   document.getElementById("to-reflex").href = "/reflex?code=" + code;
   let tag = null;
 
+  // The server gives the piston area in m², a data sheet in cm².
+  const cm2PerM2 = 1e4;
+  const derivedShown = (driver, name) => {
+    const v = (driver.derived || {})[name];
+    return typeof v === "number" ? readingText(name, name === "SD" ? v * cm2PerM2 : v) : shown(v);
+  };
+
   // The piston area beside the diameter, in cm² as a data sheet gives it.
   function pistonArea(driver) {
-    const sd = (driver.derived || {}).SD;
-    return sd ? " (SD " + Number((sd * 1e4).toPrecision(4)) + " cm\u00b2)" : "";
+    return (driver.derived || {}).SD ? " (SD " + derivedShown(driver, "SD") + " cm\u00b2)" : "";
+  }
+
+  // A stored value in its field as a reader wants it (41, not 40.999992);
+  // the field keeps the stored text, which a save sends while the field
+  // still shows the reading, so that no digit is lost by a save.
+  function valueField(cls, name, value) {
+    const stored = value === null || value === undefined || value === "" ? "" : String(value);
+    const reading = typeof value === "number" ? readingText(name, value) : stored;
+    return el("input", { class: cls, name, value: reading, "data-stored": stored, "data-reading": reading, "aria-label": name });
+  }
+
+  // A field's text to save: the stored one while the reading is untouched.
+  function fieldText(input) {
+    const text = input.value.trim();
+    return text === input.dataset.reading ? input.dataset.stored : text;
   }
 
   function show(driver) {
@@ -27,16 +49,16 @@ document.addEventListener("DOMContentLoaded", async () => {
     model.value = driver.model.trimEnd();
     const rows = values.map(([name, italian, unit, meaning]) => el("tr", {},
       el("th", {}, name), el("td", { class: "muted" }, italian),
-      el("td", { class: "number" }, el("input", { class: "value", name, value: shown(driver[name]), "aria-label": name })),
+      el("td", { class: "number" }, valueField("value", name, driver[name])),
       el("td", {}, name === "DE" ? unit + pistonArea(driver) : unit), el("td", {}, meaning)));
     const more = derived.map(([name, unit, meaning]) => el("tr", {},
       el("th", {}, name), el("td", { class: "muted" }, "derived"),
-      el("td", { class: "number", id: "derived-" + name }, shown((driver.derived || {})[name])), el("td", {}, unit), el("td", {}, meaning)));
+      el("td", { class: "number", id: "derived-" + name }, derivedShown(driver, name)), el("td", {}, unit), el("td", {}, meaning)));
     // Rated data: empty when not known (never 0), and none when the side
     // file's entry was written for another model.
     const ratedRows = rated.map(([name, unit, meaning]) => el("tr", { class: "rated" },
       el("th", {}, name), el("td", { class: "muted" }, "beside the archive"),
-      el("td", { class: "number" }, el("input", { class: "rated-value", name, value: driver[name] === null || driver[name] === undefined ? "" : String(driver[name]), "aria-label": name })),
+      el("td", { class: "number" }, valueField("rated-value", name, driver[name])),
       el("td", {}, unit), el("td", {}, meaning)));
     tbody.replaceChildren(...rows, ...more, ...ratedRows);
     const stale = document.getElementById("stale");
@@ -89,12 +111,12 @@ document.addEventListener("DOMContentLoaded", async () => {
   function typed() {
     const parts = ['"code": ' + code, '"model": ' + JSON.stringify(model.value)];
     for (const input of tbody.querySelectorAll("input.value")) {
-      const text = input.value.trim() === "" || input.value.trim() === "-" ? "0" : input.value.trim();
+      const text = fieldText(input) === "" || fieldText(input) === "-" ? "0" : fieldText(input);
       parts.push(JSON.stringify(input.name) + ": " + numberText(text));
     }
     // A rated value left empty is not known.
     for (const input of tbody.querySelectorAll("input.rated-value")) {
-      const text = input.value.trim();
+      const text = fieldText(input);
       parts.push(JSON.stringify(input.name) + ": " + (text === "" || text === "-" ? "null" : numberText(text)));
     }
     return "{" + parts.join(", ") + "}";
