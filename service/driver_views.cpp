@@ -188,7 +188,7 @@ std::string DriverListText(const ArchiveImage& archive) {
         char code[24];
         std::snprintf(code, sizeof code, "%4ld", n);
         std::string line = Cell(code, 6) + Cell(Shown(ModelOf(rec)), 22);
-        for (int i : kListed) line += Cell(ValueText(rec, i), 12);
+        for (int i : kListed) line += Cell(ReadingOf(kValueNames[size_t(i)], ValueText(rec, i)), 12);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out += line + '\n';
     });

@@ -27,7 +27,8 @@ std::string ExportJson(const ArchiveImage& archive, const RatedData& rated = {})
 // that model.
 std::vector<std::pair<long, std::string>> StaleRatedEntries(const ArchiveImage& archive, const RatedData& rated);
 
-// One line a driver: code, model, FS, QTS, VAS, RE, DE.
+// One line a driver: code, model, FS, QTS, VAS, RE, DE; the text's values
+// cut for reading, the JSON's with every digit.
 std::string DriverListText(const ArchiveImage& archive);
 std::string DriverListJson(const ArchiveImage& archive);
 

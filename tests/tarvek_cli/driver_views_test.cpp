@@ -16,10 +16,13 @@ TEST(DriverViews, ListingOfTheSampleArchive) {
     const Outcome text = Tarvek(dir, {"drivers"});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "code  model                 FS          QTS         VAS         RE          DE");
-    EXPECT_NE(text.out.find("\n   3  ESEMPIO WOOFER 21     32          0.36444443  51.433025   5.8         168\n"),
+    // The text cuts each value for reading; the JSON keeps every digit.
+    EXPECT_NE(text.out.find("\n   3  ESEMPIO WOOFER 21     32          0.364       51.43       5.8         168\n"),
               std::string::npos)
         << text.out;
-    EXPECT_EQ(JsonLines(Tarvek(dir, {"drivers", "--json"}).out).size(), SampleDrivers().size());
+    const Outcome json = Tarvek(dir, {"drivers", "--json"});
+    EXPECT_EQ(JsonLines(json.out).size(), SampleDrivers().size());
+    EXPECT_NE(json.out.find("\"QTS\": 0.36444443, \"VAS\": 51.433025"), std::string::npos) << json.out;
 }
 
 // The reflex designer's refresh of driver 3, bit for bit.

@@ -3,7 +3,7 @@
 "use strict";
 
 document.addEventListener("DOMContentLoaded", async () => {
-  const { el, api, download, say, errorOf, shown } = Workbench;
+  const { el, api, download, say, errorOf, readingText, designOptions } = Workbench;
   const body = document.querySelector("#drivers tbody");
   const search = document.getElementById("search");
   const count = document.getElementById("count");
@@ -22,7 +22,7 @@ document.addEventListener("DOMContentLoaded", async () => {
     body.replaceChildren(...rows.map((d) => el("tr", {},
       el("td", { class: "number" }, d.code),
       el("td", {}, el("a", { href: "/drivers/" + d.code }, d.model)),
-      ...["FS", "QTS", "VAS", "RE", "DE"].map((k) => el("td", { class: "number" }, shown(d[k]))))));
+      ...["FS", "QTS", "VAS", "RE", "DE"].map((k) => el("td", { class: "number" }, readingText(k, d[k]))))));
     count.textContent = rows.length + " of " + drivers.length + " drivers";
   }
 
@@ -55,6 +55,8 @@ document.addEventListener("DOMContentLoaded", async () => {
     });
   }
 
+  // The reading rules come with the design options; the list waits for them.
+  await designOptions();
   const answer = await api("GET", "/api/drivers");
   if (!answer.ok) return say(message, errorOf(answer));
   drivers = answer.data;
