@@ -12,6 +12,8 @@
 //                limit of port noise marked
 //   max-spl      the largest level that PMAX, PE and XLIN allow (dB SPL),
 //                with the level at PMAX for a single design
+//   phase        the phase of the response (degrees, -180 to 180)
+//   radiator-excursion  the passive radiators' excursion at PMAX (mm)
 //
 // A single design's graph marks F3_CURVE on its first curve, names the
 // alignment's own F3 in the title and marks FLM across the frame; an
@@ -37,9 +39,10 @@
 
 namespace tvk {
 
-enum class GraphKind { Level, Excursion, GroupDelay, Impedance, PortSpeed, MaxSpl };
+enum class GraphKind { Level, Excursion, GroupDelay, Impedance, PortSpeed, MaxSpl, Phase, RadiatorExcursion };
 
-// "level", "excursion", "group-delay", "impedance", "port-speed", "max-spl".
+// "level", "excursion", "group-delay", "impedance", "port-speed", "max-spl",
+// "phase", "radiator-excursion".
 [[nodiscard]] std::string_view GraphKindName(GraphKind kind);
 [[nodiscard]] std::optional<GraphKind> GraphKindNamed(std::string_view name);
 
@@ -51,7 +54,8 @@ struct GraphKindChoice {
     bool closed_box;
 };
 [[nodiscard]] std::span<const GraphKindChoice> GraphKindChoices();
-// "level, excursion, group-delay, impedance, port-speed, max-spl".
+// "level, excursion, group-delay, impedance, port-speed, max-spl, phase,
+// radiator-excursion".
 [[nodiscard]] std::string GraphKindList();
 
 // The most designs one graph overlays.
@@ -70,6 +74,8 @@ struct GraphCurve {
     GraphTrace port_speed_ms;
     GraphTrace max_spl_db;
     GraphTrace spl_at_pmax_db;
+    GraphTrace phase_deg;              // of the response
+    GraphTrace radiator_excursion_mm;  // at PMAX: boxes with a passive radiator
 };
 
 struct GraphDesign {
