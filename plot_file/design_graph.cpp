@@ -214,9 +214,10 @@ std::span<const GraphKindChoice> GraphKindChoices() {
         {GraphKind::PortSpeed, "port air speed", false},
         {GraphKind::MaxSpl, "maximum SPL (needs XLIN)", true},
         {GraphKind::Phase, "phase", true},
-        {GraphKind::RadiatorExcursion, "passive radiator excursion", false},
     };
-    static_assert(std::size(kChoices) == std::size(kKinds));
+    // The radiators' excursion is a graph of the passive-radiator box
+    // alone, which no page designs yet: the pages are offered the others.
+    static_assert(std::size(kChoices) + 1 == std::size(kKinds));
     static const std::vector<GraphKindChoice> choices = [] {
         std::vector<GraphKindChoice> all;
         for (const Choice& c : kChoices) all.push_back({GraphKindName(c.kind), c.label, c.closed_box});

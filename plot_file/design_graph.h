@@ -46,8 +46,9 @@ enum class GraphKind { Level, Excursion, GroupDelay, Impedance, PortSpeed, MaxSp
 [[nodiscard]] std::string_view GraphKindName(GraphKind kind);
 [[nodiscard]] std::optional<GraphKind> GraphKindNamed(std::string_view name);
 
-// The kinds as a choice offers them: the name, the choice's words, and
-// whether a closed box has the quantity.
+// The kinds as the pages' choice offers them (every kind but the
+// radiators' excursion, which only a passive-radiator box has): the name,
+// the choice's words, and whether a closed box has the quantity.
 struct GraphKindChoice {
     std::string_view name;
     std::string_view label;

@@ -14,6 +14,10 @@ constexpr ReadingRule kRules[] = {
     {"Z_MIN", 3},        {"SPLA", 0, 1},      {"DT", 0, 0},       {"LT", 0, 0},   {"BOX_INNER", 0, 0},
     {"BOX_OUTER", 0, 0}, {"DT_QUIET", 0, 0},  {"LT_QUIET", 0, 0}, {"VP_MAX", 3},  {"GD_PEAK", 3},
     {"GD_AT_F3", 3},     {"P_XLIN", 3},
+    // The band-pass's and the radiator box's.
+    {"GAIN_DB", 0, 1},   {"DT_REAR", 0, 0},   {"LT_MODEL", 0, 0}, {"LT_MODEL_REAR", 0, 0}, {"LT_MODEL_FRONT", 0, 0},
+    {"BOX_REAR_INNER", 0, 0}, {"BOX_REAR_OUTER", 0, 0}, {"BOX_FRONT_INNER", 0, 0}, {"BOX_FRONT_OUTER", 0, 0},
+    {"VP_MAX_REAR", 3},  {"VP_MAX_FRONT", 3}, {"QMP", 3},
 };
 constexpr ReadingRule kEveryOther{"", 4};
 
