@@ -115,6 +115,10 @@ TEST_F(NewBoxes, EachBoxGivesItsKeys) {
                                                "--xmax-pr", "10"}));
     ExpectNear(tuned, "FB", 32, 0.01);
     EXPECT_GT(tuned["ADDED_MASS"].get<double>(), 0);
+    // Two radiators: the mass added to each tunes the box there too.
+    const Json pair = Design(With(kRadiator, {"--vb", "40", "--sp", "350", "--mmp", "60", "--fp", "20", "--fb", "32",
+                                              "--count", "2"}));
+    ExpectNear(pair, "FB", 32, 0.01);
     EXPECT_EQ(tuned["XPR_EXCEEDED"], true);
     const Json b4 = Design(With(kRadiator, {"--align", "b4", "--sp", "350", "--mmp", "10", "--cmp", "0.5"}));
     EXPECT_EQ(b4["alignment"], "B4");
