@@ -170,8 +170,8 @@ ServiceResult<Designed4or6> Design(const BandPassOptions& o, const ModelRun& run
     d.pass_band_edge = false;
     d.box = b.order == 4 ? "Band-pass, 4th order" : "Band-pass, 6th order";
     d.volume = b.VR + b.VF;
-    d.name = b.order == 4 ? "4th VR " + Brief(b.VR, 1) + " VF " + Brief(b.VF, 1) + " FB " + Brief(b.FB, 1)
-                          : "6th VR " + Brief(b.VR, 1) + " VF " + Brief(b.VF, 1) + " FBR " + Brief(b.FBR, 1) +
+    d.name = b.order == 4 ? "band-pass 4th, VR " + Brief(b.VR, 1) + " VF " + Brief(b.VF, 1) + " FB " + Brief(b.FB, 1)
+                          : "band-pass 6th, VR " + Brief(b.VR, 1) + " VF " + Brief(b.VF, 1) + " FBR " + Brief(b.FBR, 1) +
                                 " FBF " + Brief(b.FBF, 1);
     d.details = "VR " + Brief(b.VR, 1) + " l   VF " + Brief(b.VF, 1) + " l" +
                 (keys ? "   " + Brief(keys->F3_LOW, 1) + " to " + Brief(keys->F3_HIGH, 1) + " Hz, gain " +
