@@ -156,7 +156,7 @@ bool Finite(const std::optional<double>& x) { return !x || std::isfinite(*x); }
 bool Finite(const CurveSample& s) {
     return Finite(s.f) && Finite(s.level_db) && Finite(s.spl_db) && Finite(s.excursion_mm) &&
            Finite(s.group_delay_ms) && Finite(s.impedance_ohm) && Finite(s.impedance_deg) &&
-           Finite(s.port_speed_ms) && Finite(s.max_spl_db);
+           Finite(s.phase_deg) && Finite(s.radiator_excursion_mm) && Finite(s.port_speed_ms) && Finite(s.max_spl_db);
 }
 
 }  // namespace
@@ -196,6 +196,7 @@ std::optional<std::vector<CurveSample>> CurveSamples(const BoxResponse& box, dou
         const std::complex<double> z = box.impedance(f);
         s.impedance_ohm = std::abs(z);
         s.impedance_deg = std::arg(z) * 180 / std::numbers::pi;
+        s.phase_deg = std::arg(box.transfer(f)) * 180 / std::numbers::pi;
         if (box.port_speed) s.port_speed_ms = box.port_speed(f);
         s.max_spl_db = MaxSplDb(box, f);
         if (!Finite(s)) return std::nullopt;

@@ -144,6 +144,8 @@ struct CurveSample {
     double group_delay_ms = 0;
     double impedance_ohm = 0;
     double impedance_deg = 0;
+    double phase_deg = 0;              // of the response, -180 to 180
+    double radiator_excursion_mm = 0;  // the passive radiators' peak at PMAX; 0 without
     std::optional<double> port_speed_ms;  // boxes with a port
     std::optional<double> max_spl_db;     // with XLIN
 };

@@ -125,10 +125,12 @@ Result<double> AddedMassForTuning(const RadiatorSpec& r, double vb, double fb) {
     const double cab = vb / 1000 / (rho * c * c);
     const double cap = e->count * e->CMP * e->SP * e->SP;
     const double w = 2 * kPi * fb;
-    const double mass = (1 / cab + 1 / cap) / (w * w) * e->count * e->SP * e->SP;  // kg, all radiators
+    // The radiators in parallel weigh MAP = MMP / (N SP^2) together: each
+    // one's mass, kg.
+    const double mass = (1 / cab + 1 / cap) / (w * w) * e->count * e->SP * e->SP;
     // A tuning read back off the impedance curve holds its last digits'
     // rounding: a radiator's own tuning gives no added mass, not a refusal.
-    double added = mass / e->count - e->MMP;
+    double added = mass - e->MMP;
     if (added < 0 && added > -kTuningRounding * e->MMP) added = 0;
     if (added < 0)
         return Reason{"the radiator is already too heavy for FB " + std::to_string(fb) + " Hz: it tunes the box to " +

@@ -25,6 +25,8 @@ struct KindInfo {
     const char* drawn = "";
     const char* unit = "";
     const char* cause = "";
+    // An axis of fixed ends (the phase's), or none when both are 0.
+    float fixed_bottom = 0, fixed_top = 0;
 };
 
 constexpr KindInfo kKinds[] = {
@@ -41,6 +43,12 @@ constexpr KindInfo kKinds[] = {
      "PMAX is too large for this graph"},
     {GraphKind::MaxSpl, "max-spl", "Largest level, up to PMAX", "Largest level up to PMAX (dB SPL)",
      "largest level (the driver's XLIN is not known)", &GraphCurve::max_spl_db, false},
+    {GraphKind::Phase, "phase", "Phase of the response", "Phase (degrees)", "phase", &GraphCurve::phase_deg, false,
+     "", "", "", -180, 180},
+    {GraphKind::RadiatorExcursion, "radiator-excursion", "Passive radiator excursion at PMAX",
+     "Radiator excursion (mm)", "radiator excursion (a box without a passive radiator)",
+     &GraphCurve::radiator_excursion_mm, true, "the radiator's excursion at PMAX", "mm",
+     "PMAX is too large for this graph"},
 };
 
 const KindInfo& Info(GraphKind kind) {
@@ -205,8 +213,11 @@ std::span<const GraphKindChoice> GraphKindChoices() {
         {GraphKind::Impedance, "impedance", true},
         {GraphKind::PortSpeed, "port air speed", false},
         {GraphKind::MaxSpl, "maximum SPL (needs XLIN)", true},
+        {GraphKind::Phase, "phase", true},
     };
-    static_assert(std::size(kChoices) == std::size(kKinds));
+    // The radiators' excursion is a graph of the passive-radiator box
+    // alone, which no page designs yet: the pages are offered the others.
+    static_assert(std::size(kChoices) + 1 == std::size(kKinds));
     static const std::vector<GraphKindChoice> choices = [] {
         std::vector<GraphKindChoice> all;
         for (const Choice& c : kChoices) all.push_back({GraphKindName(c.kind), c.label, c.closed_box});
@@ -245,6 +256,10 @@ Result<PlotRequest> DesignGraphOf(GraphKind kind, const std::vector<GraphDesign>
     else
         Overlay(k, designs, plot);
     AddGuides(k, designs, plot);
+    if (k.fixed_bottom != k.fixed_top) {
+        plot.level_bottom = k.fixed_bottom;
+        plot.level_top = k.fixed_top;
+    }
     if (k.from_zero)
         if (std::string refused = ScaleFromZero(k, plot); !refused.empty()) return Reason{std::move(refused)};
     return plot;

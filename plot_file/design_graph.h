@@ -12,6 +12,8 @@
 //                limit of port noise marked
 //   max-spl      the largest level that PMAX, PE and XLIN allow (dB SPL),
 //                with the level at PMAX for a single design
+//   phase        the phase of the response (degrees, -180 to 180)
+//   radiator-excursion  the passive radiators' excursion at PMAX (mm)
 //
 // A single design's graph marks F3_CURVE on its first curve, names the
 // alignment's own F3 in the title and marks FLM across the frame; an
@@ -37,21 +39,24 @@
 
 namespace tvk {
 
-enum class GraphKind { Level, Excursion, GroupDelay, Impedance, PortSpeed, MaxSpl };
+enum class GraphKind { Level, Excursion, GroupDelay, Impedance, PortSpeed, MaxSpl, Phase, RadiatorExcursion };
 
-// "level", "excursion", "group-delay", "impedance", "port-speed", "max-spl".
+// "level", "excursion", "group-delay", "impedance", "port-speed", "max-spl",
+// "phase", "radiator-excursion".
 [[nodiscard]] std::string_view GraphKindName(GraphKind kind);
 [[nodiscard]] std::optional<GraphKind> GraphKindNamed(std::string_view name);
 
-// The kinds as a choice offers them: the name, the choice's words, and
-// whether a closed box has the quantity.
+// The kinds as the pages' choice offers them (every kind but the
+// radiators' excursion, which only a passive-radiator box has): the name,
+// the choice's words, and whether a closed box has the quantity.
 struct GraphKindChoice {
     std::string_view name;
     std::string_view label;
     bool closed_box;
 };
 [[nodiscard]] std::span<const GraphKindChoice> GraphKindChoices();
-// "level, excursion, group-delay, impedance, port-speed, max-spl".
+// "level, excursion, group-delay, impedance, port-speed, max-spl, phase,
+// radiator-excursion".
 [[nodiscard]] std::string GraphKindList();
 
 // The most designs one graph overlays.
@@ -70,6 +75,8 @@ struct GraphCurve {
     GraphTrace port_speed_ms;
     GraphTrace max_spl_db;
     GraphTrace spl_at_pmax_db;
+    GraphTrace phase_deg;              // of the response
+    GraphTrace radiator_excursion_mm;  // at PMAX: boxes with a passive radiator
 };
 
 struct GraphDesign {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plot_file/design_graph.h"
+#include "service/model_input_rules.h"
 #include "service/reading_rules.h"
 
 namespace tvk::service {
@@ -32,7 +33,7 @@ constexpr std::string_view kFromHz = "10", kToHz = "1000";
 
 const DesignOption kGraphOptions[] = {
     {"graph", Choice, nullptr, "level", "",
-     "what --plot draws: level, excursion, group-delay, impedance, port-speed or max-spl", "KIND", kGraph},
+     "what --plot draws: level, excursion, group-delay, impedance, port-speed, max-spl, phase or radiator-excursion", "KIND", kGraph},
     {"from", Number, nullptr, kFromHz, "Hz", "the lowest frequency drawn or tabulated, Hz", "HZ", kPage | kGraph},
     {"to", Number, nullptr, kToHz, "Hz", "the highest frequency drawn or tabulated, Hz", "HZ", kPage | kGraph},
 };
@@ -78,6 +79,96 @@ std::span<const DesignOption> ReflexDesignOptions() {
     };
     return kOptions;
 }
+
+// The inputs of a box beyond one driver and one round port, as
+// design/box_inputs.h reads them.
+#define TVK_BUILD_OPTIONS(FOR_PORTS)                                                                              \
+    {"drivers", Number, nullptr, "", "", "how many drivers (or isobaric pairs), 1 to 16", "N", kPage | kSaved},  \
+        {"wiring", Choice, nullptr, "", "", "the drivers wired in parallel (the default) or series",             \
+         "parallel|series", kPage | kSaved},                                                                     \
+        {"isobaric", Choice, nullptr, "", "", "each driver an isobaric pair", "", kPage | kSaved}                 \
+    FOR_PORTS
+#define TVK_PORT_OPTIONS                                                                                         \
+    , {"ports", Number, nullptr, "", "", "how many identical ports, 1 to 16", "N", kPage | kSaved},              \
+        {"slot", Choice, nullptr, "", "mm", "a slot port W x H, mm, in place of --dt", "WxH", kPage | kSaved},    \
+        {"end", Choice, nullptr, "", "", "the ports' ends: flanged (the default), free or both-flanged",          \
+         "flanged|free|both-flanged", kPage | kSaved}
+#define TVK_NO_PORT_OPTIONS
+
+std::span<const DesignOption> BandPassDesignOptions() {
+    static const DesignOption kOptions[] = {
+        {"pmax", NumberOrRange, nullptr, "", "W", "installed amplifier power, W into 8 ohm, or a range FROM:TO:STEP",
+         "W|RANGE", kPage | kSaved},
+        {"flm", NumberOrRange, nullptr, "", "Hz", "lowest frequency of the music, Hz, or a range FROM:TO:STEP",
+         "HZ|RANGE", kPage | kSaved},
+        {"ra", NumberOrRange, nullptr, "0", "ohm", "resistance added in series, ohm, or a range FROM:TO:STEP",
+         "OHM|RANGE", kPage | kSaved},
+        {"order", Choice, nullptr, "4", "", "4: a sealed rear chamber and a vented front one; 6: both vented", "4|6",
+         kPage | kSaved},
+        {"vr", NumberOrRange, nullptr, "", "l", "rear chamber's volume, l, or a range FROM:TO:STEP", "L|RANGE",
+         kPage | kSaved},
+        {"vf", NumberOrRange, nullptr, "", "l", "front chamber's volume, l, or a range FROM:TO:STEP", "L|RANGE",
+         kPage | kSaved},
+        {"fb", NumberOrRange, nullptr, "", "Hz", "4th order: the front chamber's tuning, Hz, or a range FROM:TO:STEP",
+         "HZ|RANGE", kPage | kSaved},
+        {"fbr", NumberOrRange, nullptr, "", "Hz", "6th order: the rear chamber's tuning, Hz, or a range FROM:TO:STEP",
+         "HZ|RANGE", kPage | kSaved},
+        {"fbf", NumberOrRange, nullptr, "", "Hz", "6th order: the front chamber's tuning, Hz, or a range FROM:TO:STEP",
+         "HZ|RANGE", kPage | kSaved},
+        {"gain", NumberOrRange, nullptr, "", "dB",
+         "4th order from targets: the peak's gain over the driver in an infinite baffle, dB (gives VR, VF, FB)",
+         "DB|RANGE", kPage | kSaved},
+        {"s", NumberOrRange, nullptr, "0.707", "",
+         "with --gain: the passband's ripple parameter (0.707 a flat top, above it a ripple)", "S|RANGE",
+         kPage | kSaved},
+        {"ql", NumberOrRange, nullptr, kModelQlDefault, "", "the vented chambers' losses QL, or a range FROM:TO:STEP", "QL|RANGE",
+         kPage | kSaved},
+        {"dt", NumberOrRange, nullptr, "", "mm", "the (front) port's diameter, mm, or a range FROM:TO:STEP",
+         "MM|RANGE", kPage | kSaved},
+        {"dt-rear", NumberOrRange, nullptr, "", "mm",
+         "6th order: the rear chamber's port diameter, mm (default: --dt), or a range FROM:TO:STEP", "MM|RANGE",
+         kPage | kSaved},
+        TVK_BUILD_OPTIONS(TVK_PORT_OPTIONS),
+        TVK_ANALYSIS_OPTIONS,
+    };
+    return kOptions;
+}
+
+std::span<const DesignOption> RadiatorDesignOptions() {
+    static const DesignOption kOptions[] = {
+        {"pmax", NumberOrRange, nullptr, "", "W", "installed amplifier power, W into 8 ohm, or a range FROM:TO:STEP",
+         "W|RANGE", kPage | kSaved},
+        {"flm", NumberOrRange, nullptr, "", "Hz", "lowest frequency of the music, Hz, or a range FROM:TO:STEP",
+         "HZ|RANGE", kPage | kSaved},
+        {"ra", NumberOrRange, nullptr, "0", "ohm", "resistance added in series, ohm, or a range FROM:TO:STEP",
+         "OHM|RANGE", kPage | kSaved},
+        {"align", Choice, nullptr, "", "", "QB3, B4 or C4: VB and FB of the alignment, the radiator's mass as the port's",
+         "TYPE", kPage | kSaved},
+        {"vb", NumberOrRange, nullptr, "", "l", "box volume, l, or a range FROM:TO:STEP", "L|RANGE", kPage | kSaved},
+        {"sp", NumberOrRange, nullptr, "", "cm2", "the radiator's piston area, cm2", "CM2|RANGE", kPage | kSaved},
+        {"mmp", NumberOrRange, nullptr, "", "g", "the radiator's moving mass as sold, g", "G|RANGE", kPage | kSaved},
+        {"cmp", NumberOrRange, nullptr, "", "mm/N", "the radiator's suspension compliance, mm/N", "MM/N|RANGE",
+         kPage | kSaved},
+        {"fp", NumberOrRange, nullptr, "", "Hz", "the radiator's free-air resonance, Hz, in place of --cmp",
+         "HZ|RANGE", kPage | kSaved},
+        {"qmp", NumberOrRange, nullptr, "", "", "the radiator's mechanical Q (default: lossless)", "Q|RANGE",
+         kPage | kSaved},
+        {"count", NumberOrRange, nullptr, "1", "", "how many identical radiators", "N|RANGE", kPage | kSaved},
+        {"added-mass", NumberOrRange, nullptr, "", "g", "mass added to each radiator, g", "G|RANGE", kPage | kSaved},
+        {"fb", NumberOrRange, nullptr, "", "Hz", "the tuning, Hz: the mass to add is worked out for it", "HZ|RANGE",
+         kPage | kSaved},
+        {"xmax-pr", NumberOrRange, nullptr, "", "mm", "the radiator's rated linear excursion, mm", "MM|RANGE",
+         kPage | kSaved},
+        {"ql", NumberOrRange, nullptr, kModelQlDefault, "", "the box losses QL, or a range FROM:TO:STEP", "QL|RANGE",
+         kPage | kSaved},
+        TVK_BUILD_OPTIONS(TVK_NO_PORT_OPTIONS),
+        TVK_ANALYSIS_OPTIONS,
+    };
+    return kOptions;
+}
+#undef TVK_BUILD_OPTIONS
+#undef TVK_PORT_OPTIONS
+#undef TVK_NO_PORT_OPTIONS
 #undef TVK_ANALYSIS_OPTIONS
 
 std::span<const DesignOption> GraphOptions() { return kGraphOptions; }
@@ -86,6 +177,18 @@ const DesignOption* OptionNamed(std::span<const DesignOption> table, std::string
     const auto at = std::find_if(table.begin(), table.end(), [&](const DesignOption& o) { return o.name == name; });
     return at == table.end() ? nullptr : &*at;
 }
+
+namespace {
+
+// The values an input takes, in words: the archive's rule, or the new
+// boxes' own.
+std::string RangeOf(const DesignOption& o) {
+    if (o.rule) return std::string(o.rule->range);
+    if (const NumberRule* r = ModelRuleOf(o.name)) return r->Range();
+    return "";
+}
+
+}  // namespace
 
 std::string DesignOptionsJson() {
     using Json = nlohmann::json;
@@ -98,7 +201,7 @@ std::string DesignOptionsJson() {
                             {"default", o.default_text},
                             {"unit", o.unit},
                             {"help", o.help},
-                            {"range", o.rule ? o.rule->range : ""}});
+                            {"range", RangeOf(o)}});
         return list;
     };
     Json graphs = Json::array();
@@ -111,6 +214,8 @@ std::string DesignOptionsJson() {
     const Json all{{"reading", {{"rules", reading}, {"other", rule(EveryOtherReading())}}},
                    {"closed", table(ClosedDesignOptions())},
                    {"reflex", table(ReflexDesignOptions())},
+                   {"bandpass", table(BandPassDesignOptions())},
+                   {"radiator", table(RadiatorDesignOptions())},
                    {"graph", table(GraphOptions())},
                    {"graphs", graphs}};
     return all.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -40,6 +40,8 @@ struct DesignOption {
 
 std::span<const DesignOption> ClosedDesignOptions();
 std::span<const DesignOption> ReflexDesignOptions();
+std::span<const DesignOption> BandPassDesignOptions();
+std::span<const DesignOption> RadiatorDesignOptions();
 // The graph and its frequency range, which every plot takes.
 std::span<const DesignOption> GraphOptions();
 
@@ -48,7 +50,7 @@ const DesignOption* OptionNamed(std::span<const DesignOption> table, std::string
 
 // The tables and the graph kinds as the pages read them:
 // {"closed": [{"name", "type", "default", "unit", "help", "range"}, ...],
-//  "reflex": [...], "graph": [...], "graphs": [{"name", "label", "closed"}]}.
+//  "reflex": [...], "bandpass": [...], "radiator": [...], "graph": [...], "graphs": [{"name", "label", "closed"}]}.
 std::string DesignOptionsJson();
 
 }  // namespace tvk::service

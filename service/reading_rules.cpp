@@ -19,6 +19,10 @@ constexpr ReadingRule kRules[] = {
     {"GD_AT_F3", 3},     {"P_XLIN", 3},
     // The driver's Q factors and its level at 2.83 V, as the box's.
     {"QTS", 3},          {"QMS", 3},          {"QES", 3},         {"SPL", 0, 1},
+    // The band-pass's and the radiator box's.
+    {"GAIN_DB", 0, 1},   {"DT_REAR", 0, 0},   {"LT_MODEL", 0, 0}, {"LT_MODEL_REAR", 0, 0}, {"LT_MODEL_FRONT", 0, 0},
+    {"BOX_REAR_INNER", 0, 0}, {"BOX_REAR_OUTER", 0, 0}, {"BOX_FRONT_INNER", 0, 0}, {"BOX_FRONT_OUTER", 0, 0},
+    {"VP_MAX_REAR", 3},  {"VP_MAX_FRONT", 3}, {"QMP", 3},
 };
 constexpr ReadingRule kEveryOther{"", 4};
 

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "service/archive_image.h"
+#include "programs/tarvek_cli/bandpass_command.h"
 #include "programs/tarvek_cli/closed_command.h"
 #include "service/driver_views.h"
 #include "programs/tarvek_cli/fit_command.h"
@@ -20,6 +21,7 @@
 #include "programs/tarvek_cli/output_target.h"
 #include "service/plain_text.h"
 #include "programs/tarvek_cli/plot_command.h"
+#include "programs/tarvek_cli/radiator_command.h"
 #include "service/rated_messages.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/render_command.h"
@@ -343,6 +345,86 @@ Command AddReflex(CLI::App& app, Context& c) {
             }};
 }
 
+// What the boxes of the acoustic model share: the driver, the amplifier,
+// the drivers and ports beyond one, the files and the range's columns.
+void AddModelOptions(CLI::App* sub, std::span<const service::DesignOption> table, ModelOptions& o, bool ports,
+                     const std::vector<std::string>& columns) {
+    std::string shown;
+    for (const std::string& c : columns) shown += (shown.empty() ? "" : ",") + c;
+    AddCodeArgument(sub, o.code);
+    AddPowerOptions(sub, table, o);
+    AddDesignOption(sub, table, "ra", o.ra);
+    AddDesignOption(sub, table, "ql", o.ql);
+    AddDesignOption(sub, table, "drivers", o.build.drivers);
+    AddDesignOption(sub, table, "wiring", o.build.wiring);
+    sub->add_flag("--isobaric", o.build.isobaric, std::string(service::OptionNamed(table, "isobaric")->help));
+    if (ports) {
+        AddDesignOption(sub, table, "ports", o.build.ports);
+        AddDesignOption(sub, table, "slot", o.build.slot);
+        AddDesignOption(sub, table, "end", o.build.end);
+        sub->add_option("--port-axis", o.analysis.port_axis,
+                        "the inner dimension the port tube runs along: H, W or D (a front port runs along the depth)")
+            ->capture_default_str()
+            ->type_name("H|W|D");
+    }
+    sub->add_flag("--json", o.json, "JSON in place of the listing");
+    auto* plot = sub->add_option("--plot", o.plot, "the graph as an .svg, .pdf or .png file")->type_name("FILE");
+    AddGraphRange(sub, o);
+    AddAnalysisOptions(sub, table, o.analysis, plot);
+    sub->add_option("--columns", o.columns, "with a range, the values its table shows (default " + shown + ")")
+        ->type_name("NAME,...");
+}
+
+// The model's run once parsed: the files checked, the archive given.
+template <typename Options, typename Run>
+Runner ModelRunner(Context& c, std::shared_ptr<Options> o, Run run) {
+    return [&c, o, run] {
+        if (RefusesOutputs({&o->plot, &o->analysis.curves, &o->analysis.save}, c.archive, c.err)) return 1;
+        o->archive = c.archive;
+        o->lock_wait_ms = c.wait_ms;
+        return run(*o, c.out, c.err);
+    };
+}
+
+Command AddBandPass(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "bandpass",
+                               "a band-pass box: 4th order (a sealed rear chamber, a vented front one heard through "
+                               "its port) or 6th order (both vented), by hand or from the gain wanted");
+    auto o = std::make_shared<BandPassOptions>();
+    const auto table = service::BandPassDesignOptions();
+    AddDesignOption(sub, table, "order", o->order)->check(CLI::IsMember({"4", "6"}));
+    for (const auto& [name, text] :
+         {std::pair{"vr", &o->vr}, {"vf", &o->vf}, {"fb", &o->fb}, {"fbr", &o->fbr}, {"fbf", &o->fbf},
+          {"gain", &o->gain}, {"s", &o->s}, {"dt", &o->dt}, {"dt-rear", &o->dt_rear}})
+        AddDesignOption(sub, table, name, *text);
+    // --s's default is the flat top of a design from targets; by hand it is not taken.
+    o->s.clear();
+    AddModelOptions(sub, table, *o, true, kBandPassRangeColumns);
+    return {sub, ModelRunner(c, o, [](BandPassOptions& b, std::ostream& out, std::ostream& err) {
+                if (!b.gain.empty() && b.s.empty()) b.s = std::string(service::OptionNamed(
+                                                          service::BandPassDesignOptions(), "s")->default_text);
+                return RunBandPass(b, out, err);
+            })};
+}
+
+Command AddRadiator(CLI::App& app, Context& c) {
+    CLI::App* sub = AddCommand(app, c, "radiator",
+                               "a passive-radiator box: the radiator's mass tunes the box, set by hand, by the tuning "
+                               "wanted or by a standard alignment");
+    auto o = std::make_shared<RadiatorOptions>();
+    const auto table = service::RadiatorDesignOptions();
+    AddDesignOption(sub, table, "align", o->align)->check(CLI::IsMember({"QB3", "B4", "C4"}, CLI::ignore_case));
+    for (const auto& [name, text] :
+         {std::pair{"vb", &o->vb}, {"sp", &o->sp}, {"mmp", &o->mmp}, {"cmp", &o->cmp}, {"fp", &o->fp},
+          {"qmp", &o->qmp}, {"count", &o->count}, {"added-mass", &o->added_mass}, {"fb", &o->fb},
+          {"xmax-pr", &o->xmax_pr}})
+        AddDesignOption(sub, table, name, *text);
+    AddModelOptions(sub, table, *o, false, kRadiatorRangeColumns);
+    return {sub, ModelRunner(c, o, [](RadiatorOptions& r, std::ostream& out, std::ostream& err) {
+                return RunRadiator(r, out, err);
+            })};
+}
+
 Command AddPlot(CLI::App& app, Context& c) {
     CLI::App* sub = AddCommand(app, c, "plot", "designs kept by --save, made again and drawn in one graph");
     auto o = std::make_shared<PlotOptions>();
@@ -417,7 +499,7 @@ Command AddServe(CLI::App& app, Context& c, const Serve& serve) {
 
 // The commands in the order --help lists them.
 constexpr Command (*kCommands[])(CLI::App&, Context&) = {
-    AddSamples, AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex, AddPlot, AddFit,
+    AddSamples, AddDrivers, AddShow, AddExport, AddImport, AddRender, AddClosed, AddReflex, AddBandPass, AddRadiator, AddPlot, AddFit,
 };
 
 // Parses the command line; the exit status when that ends the run (help,

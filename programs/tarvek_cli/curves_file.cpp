@@ -35,6 +35,8 @@ constexpr Column kColumns[] = {
     {"group_delay_ms", [](const CurveSample& s) -> std::optional<double> { return s.group_delay_ms; }},
     {"impedance_ohm", [](const CurveSample& s) -> std::optional<double> { return s.impedance_ohm; }},
     {"impedance_deg", [](const CurveSample& s) -> std::optional<double> { return s.impedance_deg; }},
+    {"phase_deg", [](const CurveSample& s) -> std::optional<double> { return s.phase_deg; }},
+    {"radiator_excursion_mm", [](const CurveSample& s) -> std::optional<double> { return s.radiator_excursion_mm; }},
     {"port_speed_ms", [](const CurveSample& s) { return s.port_speed_ms; }},
     {"max_spl_db", [](const CurveSample& s) { return s.max_spl_db; }},
 };

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "service/messages.h"
 #include "service/number_text.h"
@@ -55,6 +56,7 @@ GraphCurve CurveOf(const std::string& label, const DesignBoxCurves& box) {
             return v ? Single(*v) : NAN;
         };
     c.spl_at_pmax_db = [r](float f) { return Single(SplAtPmaxDb(r, f)); };
+    c.phase_deg = [r](float f) { return Single(std::arg(r.transfer(f)) * 180 / std::numbers::pi); };
     return c;
 }
 

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <sstream>
+#include <type_traits>
 
+#include "programs/tarvek_cli/bandpass_command.h"
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/design_plot.h"
 #include "service/messages.h"
+#include "programs/tarvek_cli/radiator_command.h"
 #include "programs/tarvek_cli/reflex_command.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "programs/tarvek_cli/saved_design.h"
@@ -31,6 +34,21 @@ constexpr OptionField<ReflexOptions> kReflexFields[] = {
     {"align", &ReflexOptions::align}, {"ql", &ReflexOptions::ql}, {"vb", &ReflexOptions::vb},
     {"fb", &ReflexOptions::fb},     {"dt", &ReflexOptions::dt},
 };
+constexpr OptionField<BandPassOptions> kBandPassFields[] = {
+    {"pmax", &BandPassOptions::pmax}, {"flm", &BandPassOptions::flm}, {"ra", &BandPassOptions::ra},
+    {"ql", &BandPassOptions::ql},     {"order", &BandPassOptions::order}, {"vr", &BandPassOptions::vr},
+    {"vf", &BandPassOptions::vf},     {"fb", &BandPassOptions::fb},   {"fbr", &BandPassOptions::fbr},
+    {"fbf", &BandPassOptions::fbf},   {"dt", &BandPassOptions::dt},   {"dt-rear", &BandPassOptions::dt_rear},
+    {"gain", &BandPassOptions::gain}, {"s", &BandPassOptions::s},
+};
+constexpr OptionField<RadiatorOptions> kRadiatorFields[] = {
+    {"pmax", &RadiatorOptions::pmax},   {"flm", &RadiatorOptions::flm},     {"ra", &RadiatorOptions::ra},
+    {"ql", &RadiatorOptions::ql},       {"align", &RadiatorOptions::align}, {"vb", &RadiatorOptions::vb},
+    {"sp", &RadiatorOptions::sp},       {"mmp", &RadiatorOptions::mmp},     {"cmp", &RadiatorOptions::cmp},
+    {"fp", &RadiatorOptions::fp},       {"qmp", &RadiatorOptions::qmp},     {"count", &RadiatorOptions::count},
+    {"added-mass", &RadiatorOptions::added_mass}, {"fb", &RadiatorOptions::fb},
+    {"xmax-pr", &RadiatorOptions::xmax_pr},
+};
 constexpr OptionField<AnalysisOptions> kAnalysisFields[] = {
     {"wall", &AnalysisOptions::wall},
     {"ratio", &AnalysisOptions::ratio},
@@ -47,13 +65,22 @@ bool Put(Options& o, const OptionField<Options> (&fields)[N], const std::string&
     return false;
 }
 
+// The drivers and ports beyond one, which the boxes of the model take.
+template <typename Options>
+bool PutBuild(Options& o, const std::string& name, const std::string& text) {
+    if constexpr (std::is_base_of_v<ModelOptions, Options>)
+        return PutBuildOption(o.build, name, text);
+    else
+        return false;
+}
+
 // The options of a saved design, its rated data as the options that win
 // over the side file.
 template <typename Options, size_t N>
 bool OptionsOf(const SavedDesign& saved, const OptionField<Options> (&fields)[N], const std::string& file, Options& o,
                std::ostream& err) {
     for (const auto& [name, text] : saved.options)
-        if (!Put(o, fields, name, text) && !Put(o.analysis, kAnalysisFields, name, text)) {
+        if (!Put(o, fields, name, text) && !Put(o.analysis, kAnalysisFields, name, text) && !PutBuild(o, name, text)) {
             err << "tarvek plot: " << Shown(file) << ": \"" << Shown(name) << "\" is no option of tarvek "
                 << saved.command << "\n";
             return false;
@@ -67,26 +94,31 @@ bool OptionsOf(const SavedDesign& saved, const OptionField<Options> (&fields)[N]
     return true;
 }
 
+// A saved design of `command` made again as its command makes it.
+template <typename Options, size_t N>
+ServiceResult<std::vector<GraphDesign>> MadeAgain(
+    const PlotOptions& p, const SavedDesign& saved, const OptionField<Options> (&fields)[N], const std::string& file,
+    ServiceResult<std::vector<GraphDesign>> (*designs)(const Options&, std::ostream&), std::ostream& err, bool& read) {
+    Options o;
+    o.archive = p.archive;
+    o.lock_wait_ms = p.lock_wait_ms;
+    o.source = p.source;
+    read = OptionsOf(saved, fields, file, o, err);
+    if (!read) return ServiceError{};
+    return designs(o, err);
+}
+
 // The design a saved design keeps, made again, named `stem` in the
 // legend and `file` in messages; the exit status.
 int DesignOf(const PlotOptions& p, const SavedDesign& saved, const std::string& file, const std::string& stem,
              std::vector<GraphDesign>& designs, std::ostream& err) {
-    ServiceResult<std::vector<GraphDesign>> made = ServiceError{};
-    if (saved.command == "closed") {
-        ClosedOptions o;
-        o.archive = p.archive;
-        o.lock_wait_ms = p.lock_wait_ms;
-        o.source = p.source;
-        if (!OptionsOf(saved, kClosedFields, file, o, err)) return 1;
-        made = ClosedGraphDesigns(o, err);
-    } else {
-        ReflexOptions o;
-        o.archive = p.archive;
-        o.lock_wait_ms = p.lock_wait_ms;
-        o.source = p.source;
-        if (!OptionsOf(saved, kReflexFields, file, o, err)) return 1;
-        made = ReflexGraphDesigns(o, err);
-    }
+    bool read = true;
+    const ServiceResult<std::vector<GraphDesign>> made =
+        saved.command == "closed"     ? MadeAgain(p, saved, kClosedFields, file, &ClosedGraphDesigns, err, read)
+        : saved.command == "reflex"   ? MadeAgain(p, saved, kReflexFields, file, &ReflexGraphDesigns, err, read)
+        : saved.command == "bandpass" ? MadeAgain(p, saved, kBandPassFields, file, &BandPassGraphDesigns, err, read)
+                                      : MadeAgain(p, saved, kRadiatorFields, file, &RadiatorGraphDesigns, err, read);
+    if (!read) return 1;
     if (!made) {
         TellFault(err, saved.command, p.archive, made.why());
         err << "tarvek plot: " << Shown(file) << ": the design cannot be made again\n";

@@ -65,8 +65,10 @@ bool ReadSavedDesignText(const std::string& path, const std::string& bytes, Save
     if (too_deep) return Fail(path, TooDeepJson() + ", not a design that --save wrote", err);
     if (j.is_discarded() || !j.is_object()) return Fail(path, "not JSON, not a design that --save wrote", err);
     const auto command = j.find("command"), code = j.find("code"), options = j.find("options");
-    if (command == j.end() || !command->is_string() || (*command != "closed" && *command != "reflex"))
-        return Fail(path, "\"command\" must be \"closed\" or \"reflex\"", err);
+    constexpr const char* kCommands[] = {"closed", "reflex", "bandpass", "radiator"};
+    if (command == j.end() || !command->is_string() ||
+        std::find(std::begin(kCommands), std::end(kCommands), command->get<std::string>()) == std::end(kCommands))
+        return Fail(path, "\"command\" must be \"closed\", \"reflex\", \"bandpass\" or \"radiator\"", err);
     if (code == j.end() || !code->is_number_integer() || *code < 1 || *code > kArchiveRecords)
         return Fail(path, "\"code\" must be a driver code from 1 to 999", err);
     if (options == j.end() || !options->is_object()) return Fail(path, "\"options\" must be an object", err);

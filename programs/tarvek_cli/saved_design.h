@@ -21,7 +21,7 @@
 namespace tvk::cli {
 
 struct SavedDesign {
-    std::string command;  // "closed" or "reflex"
+    std::string command;  // "closed", "reflex", "bandpass" or "radiator"
     int code = 0;
     std::string model;    // UTF-8, as the archive held it
     std::vector<std::pair<std::string, std::string>> options;  // name without "--", text as typed

@@ -120,6 +120,21 @@ TEST(PassiveRadiator, NotchAtItsOwnResonanceAndTuningAsSmallGivesIt) {
     EXPECT_FALSE(AddedMassForTuning(Radiator(), 50, 200));
 }
 
+// The mass a tuning asks for is each radiator's, however many there are:
+// the box made with it is tuned there.
+TEST(PassiveRadiator, AddedMassForTuningIsEachRadiatorsWhateverTheirCount) {
+    const BoxProject p = Project(Woofer());
+    const double vb = 50, fb = 30;
+    for (int count : {1, 2, 4}) {
+        RadiatorSpec r = Radiator();
+        r.count = count;
+        r.added = *AddedMassForTuning(r, vb, fb);
+        const std::optional<RadiatorKeys> k = RadiatorKeysOf(AcousticModel(*RadiatorSystem(p, vb, r, 0)));
+        ASSERT_TRUE(k) << count;
+        EXPECT_NEAR(k->FB / fb, 1, 1e-6) << count;
+    }
+}
+
 // The radiator's own tuning, read back off a curve a few digits short,
 // needs no added mass: it is no refusal; a tuning a hair's breadth too
 // high for its mass still is.

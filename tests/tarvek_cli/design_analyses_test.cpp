@@ -222,7 +222,7 @@ TEST_F(DesignAnalyses, CurvesTabulated) {
         size_t rows;
         std::string header;
     };
-    const std::string kCommon = "f,level_db,spl_db,excursion_mm,group_delay_ms,impedance_ohm,impedance_deg";
+    const std::string kCommon = "f,level_db,spl_db,excursion_mm,group_delay_ms,impedance_ohm,impedance_deg,phase_deg,radiator_excursion_mm";
     const Case kCases[] = {
         {kClosed, "c.csv", {}, 320, kCommon},
         {With(kClosed, {"--xlin", "4"}), "c.csv", {"--from", "20", "--to", "40"}, 49, kCommon + ",max_spl_db"},

@@ -192,7 +192,7 @@ TEST(DesignPlot, FilesAndRangesFromTheCommandLine) {
         {{"--plot", dir / "c.gif"}, 2, "must end in .svg, .pdf or .png"},
         {{"--plot", dir / "c.png", "--from", "200", "--to", "100"}, 2, "--from below --to"},
         {{"--plot", dir / "no/such/folder/c.png"}, 1, "no/such/folder"},
-        {{"--plot", dir / "c.svg", "--graph", "phase"}, 2, "--graph: \"phase\" is none of level"},
+        {{"--plot", dir / "c.svg", "--graph", "waterfall"}, 2, "--graph: \"waterfall\" is none of level"},
         {{"--graph", "impedance"}, 2, "--graph requires --plot"},
     };
     for (const Bad& b : kBad) {

@@ -1,0 +1,115 @@
+// What the band-pass and the passive-radiator commands share: the driver
+// of the archive (or several of them as one) as the acoustic model takes
+// it, the numbers read by their rules, the model's analyses as named
+// values, its curves tabulated and drawn, and a range of designs a step a
+// row.
+#pragma once
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "design/box_inputs.h"
+#include "domain/box_systems.h"
+#include "domain/model_analyses.h"
+#include "plot_file/design_graph.h"
+#include "programs/tarvek_cli/design_driver.h"
+#include "programs/tarvek_cli/design_plot.h"
+#include "programs/tarvek_cli/result_text.h"
+#include "service/model_input_rules.h"
+
+namespace tvk::cli {
+
+// The options every box of the model takes, as typed ("" when not given).
+struct ModelOptions {
+    std::string archive;
+    int lock_wait_ms = 5000;
+    const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
+    int code = 0;
+    std::string pmax, flm, ra = "0", ql{service::kModelQlDefault};
+    BoxInputTexts build;
+    bool json = false;
+    std::string columns;  // a range's table: NAME,NAME,... ("" for the command's own)
+    std::string plot;
+    std::string from = "10", to = "1000";
+    AnalysisOptions analysis;
+};
+
+// A saved design's option of the build (drivers, wiring, isobaric, ports,
+// slot, end) put in its place; false for another name.
+bool PutBuildOption(BoxInputTexts& b, const std::string& name, const std::string& text);
+
+// Everything a design needs before its box.
+struct ModelRun {
+    StoredDriver stored;
+    BoxBuild build;
+    BoxProject project;
+    AnalysisInputs analysis;
+    double DE = 0;  // mm, one driver's
+    double QL = 0;
+    PlotRange plot_range, curves_range;
+    GraphKind graph = GraphKind::Level;
+};
+
+// A number read and checked by its rule (service/model_input_rules.h):
+// BadInput naming it when the text is no number, Refused out of range.
+DesignFault ReadModelNumber(std::string_view name, const std::string& text, double& value);
+
+// Two inputs that exclude each other, both given: Refused naming both.
+DesignFault BothGiven(const char* first, const std::string& a, const char* second, const std::string& b);
+
+// The options read, the driver read and prepared and made one with the
+// build's others.
+DesignFault PrepareModelRun(const ModelOptions& o, ModelRun& run, std::ostream& notices);
+
+// The box as designed: its system, its own keys, and its words.
+struct ModelDesign {
+    AcousticSystem system;
+    ResultSet panel;
+    ChamberPorts ports;          // the cut ports of each chamber, for the outside
+    std::optional<int> port_side;  // the side whose port the curves' port speed is, or none
+    bool pass_band_edge = true;  // F3_CURVE: a box heard down to a -3 dB point (not a band-pass)
+    std::string box;             // "Band-pass, 4th order"
+    std::string name;            // "VR 20 l VF 10 l FB 60 Hz", for a legend
+    std::string details;         // for the subtitle
+    double volume = 0;           // dmc, all the chambers
+};
+
+// A design's report: its keys and the analyses beyond them.
+struct ModelReport {
+    ResultSet panel, beyond;
+};
+ServiceResult<ModelReport> ReportOf(const ModelRun& run, const ModelDesign& d);
+
+// The design's curves as --curves writes them.
+ServiceResult<std::string> ModelCurvesText(const ModelRun& run, const ModelDesign& d, const std::string& file);
+
+// The design as the graphs draw it.
+GraphDesign ModelGraphDesign(const ModelRun& run, int code, const ModelDesign& d);
+
+// What a run of one design writes beside its listing: --curves, --save
+// (the text given), --plot; false with a message.
+bool WriteModelFiles(const std::string& command, const ModelOptions& o, const ModelRun& run, const ModelDesign& d,
+                     const std::string& saved, std::ostream& err);
+
+// The listing of one design.
+std::string ModelListing(const std::string& what, int code, const ModelRun& run, const ModelReport& r);
+
+// The options that take a range FROM:TO:STEP, by name, each with its text.
+struct RangedText {
+    const char* name;
+    std::string* text;
+};
+// The one ranged among `inputs`, or none; BadInput for two.
+ServiceResult<const RangedText*> RangedOf(const std::vector<RangedText>& inputs);
+
+// A range of designs: `design` makes step i's report (its ranged input
+// typed as that step's value) or says why not; one row a step in a table
+// of `columns` (or o.columns), or with --json an array.  The exit status.
+using StepDesign = std::function<ServiceResult<ModelReport>(const std::string& typed)>;
+int RunModelRange(const std::string& command, const ModelOptions& o, const RangedText& ranged,
+                  const std::vector<std::string>& columns, const StepDesign& design, const std::string& model,
+                  std::ostream& out, std::ostream& err);
+
+}  // namespace tvk::cli
