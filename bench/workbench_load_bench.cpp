@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/sample_drivers.h"
 #include "workbench/workbench_server.h"
 
 namespace {
