@@ -166,7 +166,7 @@ LoadFigures LoadFloor(int port, const std::string& token, int clients, int secon
     httplib::Server floor;
     floor.new_task_queue = [] { return new httplib::ThreadPool(tvk::workbench::kWorkers); };
     floor.set_tcp_nodelay(true);
-    floor.set_keep_alive_max_count(1000);
+    floor.set_keep_alive_max_count(1000000);  // as the gate keeps its own
     const auto answer = [&](const httplib::Request& req, httplib::Response& res) {
         const auto found = bodies.find(req.target + req.body);
         res.set_content(found == bodies.end() ? std::string() : found->second, "application/json");

@@ -47,7 +47,8 @@ GateLimits GateLimitsOf(const ServerSettings& s) {
     using std::chrono::seconds;
     return {seconds(s.read_timeout_seconds),    seconds(kKeepAliveSeconds), seconds(kWriteTimeoutSeconds),
             seconds(kStopGraceSeconds),         {kMaxHeadBytes, kMaxBodyBytes},
-            kMaxConnections,                    kWorkers};
+            kMaxConnections,                    kWorkers,
+            kGateThreads};
 }
 
 }  // namespace
