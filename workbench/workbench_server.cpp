@@ -141,6 +141,7 @@ struct WorkbenchServer::Impl {
             SendError(res, 500, "the server failed on this request");
         });
         server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+            if (!log.requests()) return;
             log.Request(req.method, req.path, res.status, res.body.size(),
                         std::chrono::steady_clock::now() -
                             RequestLog::FromStamp(req.get_header_value(std::string(kReceivedHeader).c_str())));
