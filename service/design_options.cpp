@@ -98,7 +98,7 @@ std::string DesignOptionsJson() {
                             {"default", o.default_text},
                             {"unit", o.unit},
                             {"help", o.help},
-                            {"range", o.rule ? o.rule->range : ""}});
+                            {"range", o.rule ? o.rule->Range() : ""}});
         return list;
     };
     Json graphs = Json::array();
