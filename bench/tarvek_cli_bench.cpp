@@ -21,7 +21,7 @@
 #include "programs/tarvek_cli/closed_command.h"
 #include "service/driver_views.h"
 #include "service/driver_import.h"
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/sample_drivers.h"
 
 namespace tvk::cli {
 

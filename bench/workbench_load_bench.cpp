@@ -7,7 +7,8 @@
 //
 //   workbench_load_bench [CLIENTS [SECONDS [ONLY]]]  at most 200 clients, 60 s;
 //   ONLY: the designs whose address or body holds it, then the floor: a
-//   minimal server of the same library giving the same bytes
+//   minimal server of the same library giving the same bytes; "each": every
+//   route in turn, each beside its floor, with the ratio of the two
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,7 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/sample_drivers.h"
 #include "workbench/workbench_server.h"
 
 namespace {
@@ -36,7 +37,12 @@ const char* const kDesigns[][2] = {
     {"/api/reflex", R"({"code": 4, "pmax": 150, "flm": 25, "vb": 90, "fb": 28, "ql": 7})"},
     // A page's graph, asked for by its address alone.
     {"/plot/reflex.svg?code=3&pmax=100&flm=30&align=B4", nullptr},
+    // The archive's list, as the pages load it.
+    {"/api/drivers", nullptr},
 };
+
+// The routes of "each", by the text that picks their designs.
+const char* const kEachRoute[] = {"/api/drivers", "/api/closed", "/api/reflex", "/plot/reflex.svg"};
 
 // A design posted, or a graph fetched when it has no body.
 httplib::Result Ask(httplib::Client& c, const char* const (&design)[2]) {
@@ -58,6 +64,11 @@ void PrintSingleCosts(int port, const std::string& token, int count) {
     }
 }
 
+struct LoadFigures {
+    bool ok = false;
+    double per_second = 0, median_ms = 0, p99_ms = 0;
+};
+
 struct ClientRecord {
     std::vector<double> latencies_ms;
     long errors = 0;
@@ -78,8 +89,8 @@ std::vector<const char* const*> Chosen(const std::string& only) {
 
 // `clients` clients asking for `designs` in turn for `seconds`; prints the
 // throughput, the latencies and the errors under `title`.
-bool Load(const char* title, int port, const std::string& token, int clients, int seconds,
-          const std::vector<const char* const*>& designs) {
+LoadFigures Load(const char* title, int port, const std::string& token, int clients, int seconds,
+                 const std::vector<const char* const*>& designs) {
     std::vector<ClientRecord> records(static_cast<size_t>(clients));
     std::atomic<bool> go{false};
     const auto started = Clock::now();
@@ -135,13 +146,13 @@ bool Load(const char* title, int port, const std::string& token, int clients, in
                 percentile(0.99), all.empty() ? 0.0 : all.back());
     std::printf("errors: %ld; clients never answered: %ld of %d; the last first answer after %.0f ms\n", errors,
                 unanswered, clients, first_answer_ms);
-    return errors == 0;
+    return {errors == 0, double(all.size()) / elapsed, percentile(0.5), percentile(0.99)};
 }
 
 // The floor: a minimal server of the same library, on a pool of as many
 // workers as the workbench's, answering each address with the bytes the
 // workbench gave for it.
-bool LoadFloor(int port, const std::string& token, int clients, int seconds,
+LoadFigures LoadFloor(int port, const std::string& token, int clients, int seconds,
                const std::vector<const char* const*>& designs) {
     std::map<std::string, std::string> bodies;
     {
@@ -155,7 +166,7 @@ bool LoadFloor(int port, const std::string& token, int clients, int seconds,
     httplib::Server floor;
     floor.new_task_queue = [] { return new httplib::ThreadPool(tvk::workbench::kWorkers); };
     floor.set_tcp_nodelay(true);
-    floor.set_keep_alive_max_count(1000);
+    floor.set_keep_alive_max_count(1000000);  // as the gate keeps its own
     const auto answer = [&](const httplib::Request& req, httplib::Response& res) {
         const auto found = bodies.find(req.target + req.body);
         res.set_content(found == bodies.end() ? std::string() : found->second, "application/json");
@@ -165,9 +176,29 @@ bool LoadFloor(int port, const std::string& token, int clients, int seconds,
     const int floor_port = floor.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { floor.listen_after_bind(); });
     while (!floor.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const bool ok = Load("floor", floor_port, token, clients, seconds, designs);
+    const LoadFigures figures = Load("floor", floor_port, token, clients, seconds, designs);
     floor.stop();
     serving.join();
+    return figures;
+}
+
+// Each route in turn beside its floor; the ratio of the floor's answers a
+// second to the workbench's.
+bool LoadEach(int port, const std::string& token, int clients, int seconds) {
+    bool ok = true;
+    std::string summary;
+    for (const char* route : kEachRoute) {
+        const std::vector<const char* const*> designs = Chosen(route);
+        const LoadFigures bench = Load(route, port, token, clients, seconds, designs);
+        const LoadFigures floor = LoadFloor(port, token, clients, seconds, designs);
+        ok = ok && bench.ok && floor.ok;
+        char line[256];
+        std::snprintf(line, sizeof line, "%-18s %8.0f/s p50 %6.2f p99 %6.2f ms | floor %8.0f/s p50 %5.2f p99 %5.2f ms | %.1fx\n",
+                      route, bench.per_second, bench.median_ms, bench.p99_ms, floor.per_second, floor.median_ms,
+                      floor.p99_ms, bench.per_second > 0 ? floor.per_second / bench.per_second : 0.0);
+        summary += line;
+    }
+    std::printf("\n%s", summary.c_str());
     return ok;
 }
 
@@ -177,7 +208,8 @@ int main(int argc, char** argv) {
     // Only the designs whose address or body holds this text ("plot",
     // "reflex", ...), and the floor of the library for the same answers.
     const std::string only = argc > 3 ? argv[3] : "";
-    const std::vector<const char* const*> designs = Chosen(only);
+    const bool each = only == "each";
+    const std::vector<const char* const*> designs = Chosen(each ? "" : only);
     if (designs.empty()) {
         std::fprintf(stderr, "no design of the benchmark's holds \"%s\"\n", only.c_str());
         return 2;
@@ -201,8 +233,13 @@ int main(int argc, char** argv) {
     }
     std::thread serving([&] { server.Run(); });
     PrintSingleCosts(server.port(), server.token(), 100);
-    bool ok = Load("workbench", server.port(), server.token(), clients, seconds, designs);
-    if (!only.empty()) ok = LoadFloor(server.port(), server.token(), clients, seconds, designs) && ok;
+    bool ok = true;
+    if (each) {
+        ok = LoadEach(server.port(), server.token(), clients, seconds);
+    } else {
+        ok = Load("workbench", server.port(), server.token(), clients, seconds, designs).ok;
+        if (!only.empty()) ok = LoadFloor(server.port(), server.token(), clients, seconds, designs).ok && ok;
+    }
     server.Stop();
     serving.join();
     std::filesystem::remove_all(folder);

@@ -8,16 +8,17 @@
 #   toolkit/            the console's frame, fields, prompts and print job
 #   plot_file/          response plots written to files (platform only)
 #   domain/             the loudspeaker physics (core only)
-#   archive/            storage of the drivers
+#   archive/            storage of the drivers; archive/samples, the sample
+#                       drivers of a first run and the archive made of them
 #   design/             the design procedures (core and domain only)
 #   service/            every operation a front end offers, as typed
 #                       requests and reports or a ServiceError
 #   screens/, plot/     the pieces the console programs share
 #   front ends          programs/* (the six console programs and, in
 #                       programs/tarvek_cli, the tarvek command) and
-#                       workbench/ (the browser workbench the command serves);
-#                       tools/sample_archive, the first run's sample drivers,
-#                       beside them
+#                       workbench/ (the browser workbench the command serves),
+#                       and tools/sample_archive, the first run's tool; no
+#                       program links a tool
 # A library's include folder holds only its own headers: a target sees the
 # headers of the libraries it links and no others, so a source that
 # includes a header of a layer above its own, or of a library beside it

@@ -7,26 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "design/number_rule.h"
 #include "design/refusal.h"
 #include "domain/high_pass_filter.h"
 
 namespace tvk {
-
-// The values one number of a form takes: between its bounds, each taken
-// or not, an infinite bound for none; only whole numbers when `whole`.
-struct NumberRule {
-    std::string_view words;  // "the corner frequency"
-    std::string_view unit;   // "Hz"; "" for a pure number
-    double lowest;
-    bool lowest_taken;
-    double highest;
-    bool highest_taken;
-    bool whole = false;
-
-    [[nodiscard]] bool Takes(double v) const;
-    // "above 0 Hz", "from 1 to 4", "from -24 to 24 dB", "above 0 and at most 24 dB".
-    [[nodiscard]] std::string Range() const;
-};
 
 // One part of a form: its name in the form ("HZ") and its rule; the
 // filter's TYPE has none (its names are the families' table).

@@ -183,7 +183,7 @@ namespace {
 // The values an input takes, in words: the archive's rule, or the new
 // boxes' own.
 std::string RangeOf(const DesignOption& o) {
-    if (o.rule) return std::string(o.rule->range);
+    if (o.rule) return o.rule->Range();
     if (const NumberRule* r = ModelRuleOf(o.name)) return r->Range();
     return "";
 }

@@ -67,17 +67,21 @@ bool ArchiveCache::Changed() const {
 }
 
 service::ServiceResult<cli::StoredDriver> ArchiveCache::Read(int code, std::ostream& notices) const {
-    std::lock_guard<std::mutex> hold(mutex_);
-    // The watch is drained before the copy is read, so that a change made
-    // while it is read is told at the next request.
-    if (Changed() || !snapshot_) {
-        snapshot_.reset();
-        WatchFiles();  // the files now in place, before they are read
-        service::ServiceResult<cli::ArchiveSnapshot> read = cli::ReadArchiveSnapshot(archive_, lock_wait_ms_);
-        if (!read) return read.why();
-        snapshot_ = std::move(read).value();
+    std::shared_ptr<const cli::ArchiveSnapshot> copy;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        // The watch is drained before the copy is read, so that a change
+        // made while it is read is told at the next request.
+        if (Changed() || !snapshot_) {
+            snapshot_.reset();
+            WatchFiles();  // the files now in place, before they are read
+            service::ServiceResult<cli::ArchiveSnapshot> read = cli::ReadArchiveSnapshot(archive_, lock_wait_ms_);
+            if (!read) return read.why();
+            snapshot_ = std::make_shared<const cli::ArchiveSnapshot>(std::move(read).value());
+        }
+        copy = snapshot_;
     }
-    return cli::StoredDriverOf(*snapshot_, archive_, code, notices);
+    return cli::StoredDriverOf(*copy, archive_, code, notices);
 }
 
 }  // namespace tvk::workbench

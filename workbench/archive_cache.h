@@ -5,8 +5,8 @@
 // or a plot asked for again and again touches no file, and a driver saved
 // by another program is designed from at the next request.
 #pragma once
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "platform/files/file_descriptor.h"
@@ -31,8 +31,10 @@ private:
     int lock_wait_ms_;
     FileDescriptor watch_;
     int folder_watch_ = -1;
+    // Held only while the watch is asked and the copy replaced: the copy a
+    // request was given stays whole for it while another is read.
     mutable std::mutex mutex_;
-    mutable std::optional<cli::ArchiveSnapshot> snapshot_;
+    mutable std::shared_ptr<const cli::ArchiveSnapshot> snapshot_;
 };
 
 }  // namespace tvk::workbench

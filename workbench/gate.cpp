@@ -8,11 +8,14 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <atomic>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/files/file_descriptor.h"
@@ -45,9 +48,10 @@ constexpr auto kLinger = std::chrono::seconds(1);
 constexpr int kBacklog = 512;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr uint64_t kListenTag = ~uint64_t(0), kWakeTag = ~uint64_t(0) - 1;
-// A connection to the server kept for the next request: its descriptor
-// after this mark.
-constexpr uint64_t kIdleTag = uint64_t(1) << 62;
+// A connection to the server: its descriptor after this mark (a client's
+// connection: twice its id, below it).
+constexpr uint64_t kServerTag = uint64_t(1) << 62;
+constexpr uint64_t kNobody = ~uint64_t(0);
 
 const char* StatusText(int status) {
     switch (status) {
@@ -90,6 +94,13 @@ enum class Phase {
     Lingering,  // the last answer sent; the client's bytes dropped until it closes
 };
 
+// Each socket is watched once, edge-triggered, for what it usually waits
+// for (its bytes coming); the readiness the edges told is kept here, so
+// that a request costs no change of the watch.  Writing is watched only
+// after a send found the socket full.
+constexpr uint32_t kReadEdges = EPOLLIN | EPOLLRDHUP | EPOLLET;
+constexpr uint32_t kWriteEdges = kReadEdges | EPOLLOUT;
+
 struct Connection {
     FileDescriptor client, server;
     Phase phase = Phase::Reading;
@@ -110,33 +121,69 @@ struct Connection {
     bool reused = false;         // the request went on a connection to the server kept from before
     bool retried = false;        // and went again on a new one
     bool server_closes = false;  // the server ends its connection after the answer
+    // What the edges told and no read or send has used up yet.
+    bool client_readable = false, server_readable = false;
+    bool client_write_watched = false, server_write_watched = false;
     std::string method, path;  // for the log
     Clock::time_point began, deadline;
-    uint32_t client_events = 0, server_events = 0;
 };
+
+bool Receiving(const Connection& c) { return c.phase == Phase::Reading || c.phase == Phase::Lingering; }
 
 }  // namespace
 
+// What the gate's threads share: the port, and the server's workers, taken
+// by whichever thread has a request for one.
 struct Gate::Impl {
-    GateLimits limits;
-    std::string server_socket;
+    const GateLimits limits;
+    const std::string server_socket;
     RequestLog& log;
-    FileDescriptor listener, epoll, wake;
+    FileDescriptor listener;
     int port = 0;
+    // Connections to the server open, kept or working: each holds a worker.
+    std::atomic<int> forwarded{0};
+    std::atomic<int> open{0};  // clients' connections
+    // Threads waiting for a worker: the others then close a kept
+    // connection each to give its worker to them.
+    std::atomic<int> starving{0};
+    std::vector<std::unique_ptr<Loop>> loops;
+
+    Impl(const GateLimits& l, std::string socket, RequestLog& lg)
+        : limits(l), server_socket(std::move(socket)), log(lg) {}
+
+    bool TakeWorker() {
+        if (forwarded.fetch_add(1) < limits.forwarded) return true;
+        forwarded.fetch_sub(1);
+        return false;
+    }
+    void GiveBackWorker();
+};
+
+// One thread of the gate: its own watch, the connections it took, and the
+// connections to the server it keeps.
+struct Gate::Loop {
+    Impl& shared;
+    const GateLimits& limits;
+    FileDescriptor epoll, wake;
     bool stopping = false;
+    // Set by this thread when its queue waits for a worker: the thread that
+    // gives one back wakes it.
+    std::atomic<bool> starved{false};
     Clock::time_point stop_deadline;
     std::map<uint64_t, Connection> table;  // by id: the oldest first
     std::deque<uint64_t> queue;            // received whole, in order of arrival
     uint64_t next_id = 0;
-    int forwarded = 0;
-    bool retry = false;
     // Connections to the server kept open between requests (each holds a
     // worker, waiting), with when they were last used.
     std::map<int, std::pair<FileDescriptor, Clock::time_point>> idle_servers;
+    // The connection each socket to the server is working for, by its
+    // descriptor.
+    std::vector<uint64_t> server_owner;
+    std::vector<char> bytes = std::vector<char>(kReadChunk);
 
-    Impl(const GateLimits& l, std::string socket, RequestLog& lg)
-        : limits(l), server_socket(std::move(socket)), log(lg),
-          epoll(::epoll_create1(EPOLL_CLOEXEC)), wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    explicit Loop(Impl& s)
+        : shared(s), limits(s.limits), epoll(::epoll_create1(EPOLL_CLOEXEC)),
+          wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
         Watch(wake.get(), EPOLLIN, kWakeTag, EPOLL_CTL_ADD);
     }
 
@@ -147,38 +194,44 @@ struct Gate::Impl {
         ::epoll_ctl(epoll.get(), op, fd, &e);
     }
 
-    // The events each side of a connection waits for, as its state asks.
-    void Update(uint64_t id, Connection& c) {
-        uint32_t want = c.phase == Phase::Reading || c.phase == Phase::Lingering ? uint32_t(EPOLLIN) : 0u;
-        if (c.out_sent < c.out.size()) want |= EPOLLOUT;
-        if (want != c.client_events) {
-            Watch(c.client.get(), want, id * 2, EPOLL_CTL_MOD);
-            c.client_events = want;
-        }
-        if (!c.server) return;
-        uint32_t server_want = c.request_sent < c.request.size() ? uint32_t(EPOLLOUT) : 0u;
-        if (c.out.size() - c.out_sent < kHeldAnswerBytes) server_want |= EPOLLIN;
-        if (server_want != c.server_events) {
-            Watch(c.server.get(), server_want, id * 2 + 1, EPOLL_CTL_MOD);
-            c.server_events = server_want;
-        }
+    void Wake() const {
+        const uint64_t one = 1;
+        (void)!::write(wake.get(), &one, sizeof one);
+    }
+
+    void Own(int fd, uint64_t id) {
+        if (size_t(fd) >= server_owner.size()) server_owner.resize(size_t(fd) + 64, kNobody);
+        server_owner[size_t(fd)] = id;
+    }
+    void Disown(int fd) {
+        if (fd >= 0 && size_t(fd) < server_owner.size()) server_owner[size_t(fd)] = kNobody;
+    }
+
+    void ReleaseServer(Connection& c) {
+        Disown(c.server.get());
+        c.server.Close();
+        shared.GiveBackWorker();
     }
 
     void Close(uint64_t id) {
         const auto it = table.find(id);
         if (it == table.end()) return;
-        if (it->second.server) --forwarded;
+        if (it->second.server) ReleaseServer(it->second);
         table.erase(it);
+        shared.open.fetch_sub(1);
     }
 
     // --- Taking connections ---------------------------------------------
 
     void Accept() {
         for (;;) {
-            const int fd = ::accept4(listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            const int fd = ::accept4(shared.listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) return;
             FileDescriptor client(fd);
-            if (int(table.size()) >= limits.connections && !EvictOne()) continue;
+            if (shared.open.fetch_add(1) >= limits.connections && !EvictOne()) {
+                shared.open.fetch_sub(1);
+                continue;
+            }
             const int on = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             const uint64_t id = next_id++;
@@ -186,16 +239,15 @@ struct Gate::Impl {
             c.client = std::move(client);
             c.began = Clock::now();
             c.deadline = c.began + limits.request;
-            c.client_events = EPOLLIN;
-            Watch(fd, EPOLLIN, id * 2, EPOLL_CTL_ADD);
+            Watch(fd, kReadEdges, id * 2, EPOLL_CTL_ADD);
         }
     }
 
-    // Closes the oldest connection whose request has not come whole; false
-    // when every one is waiting for its answer.
+    // Closes the oldest connection of this thread whose request has not
+    // come whole; false when every one is waiting for its answer.
     bool EvictOne() {
         for (auto& [id, c] : table)
-            if (c.phase == Phase::Reading || c.phase == Phase::Lingering) {
+            if (Receiving(c)) {
                 Close(id);
                 return true;
             }
@@ -205,64 +257,72 @@ struct Gate::Impl {
     // --- Reading requests -------------------------------------------------
 
     void OnClient(uint64_t id, Connection& c, uint32_t events) {
-        const bool reading = c.phase == Phase::Reading || c.phase == Phase::Lingering;
         // A client gone while its request waits for its answer.
-        if ((events & EPOLLERR) || ((events & EPOLLHUP) && !reading)) return Close(id);
+        if ((events & EPOLLERR) || ((events & EPOLLHUP) && !Receiving(c))) return Close(id);
+        if (events & (EPOLLIN | EPOLLHUP | EPOLLRDHUP)) c.client_readable = true;
         if ((events & EPOLLOUT) && !WriteClient(id, c)) return;
-        if ((events & (EPOLLIN | EPOLLHUP)) && table.count(id)) ReadClient(id, c);
+        ReadClient(id, c);
     }
 
-    // False when the connection is gone.
+    // Reads what the edges told has come, while a request is awaited; false
+    // when the connection is gone.
     bool ReadClient(uint64_t id, Connection& c) {
-        if (c.phase != Phase::Reading && c.phase != Phase::Lingering) return true;
-        char bytes[kReadChunk];
-        const ssize_t n = ::recv(c.client.get(), bytes, sizeof bytes, 0);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
-        if (n <= 0) return Close(id), false;
-        if (c.phase == Phase::Lingering) return true;
-        if (!c.started) {
-            c.started = true;
-            c.began = Clock::now();
-            if (c.kept) c.deadline = c.began + limits.request;
+        while (c.client_readable && Receiving(c)) {
+            const ssize_t n = ::recv(c.client.get(), bytes.data(), bytes.size(), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {
+                c.client_readable = false;
+                break;
+            }
+            if (n <= 0) return Close(id), false;
+            // A short read took all there was; the next bytes bring a new edge.
+            if (size_t(n) < bytes.size()) c.client_readable = false;
+            if (c.phase == Phase::Lingering) continue;
+            if (!c.started) {
+                c.started = true;
+                c.began = Clock::now();
+                if (c.kept) c.deadline = c.began + limits.request;
+            }
+            c.in.append(bytes.data(), size_t(n));
+            TakeRequest(id, c);
+            if (!table.count(id)) return false;
         }
-        c.in.append(bytes, size_t(n));
-        TakeRequest(id, c);
         return true;
     }
 
     // The request at the start of the client's bytes, once it is whole.
     void TakeRequest(uint64_t id, Connection& c) {
-        if (c.in.empty()) return Update(id, c);
+        if (c.in.empty()) return;
         const Clock::time_point now = Clock::now();
         RequestHead h = ReadRequestHead(c.in, limits.sizes, kReceivedHeader, RequestLog::Stamp(now));
-        c.method = h.method;
-        c.path = h.path;
-        if (h.state == HeadState::Incomplete) return Update(id, c);
+        if (h.state == HeadState::Incomplete) return;
+        c.method = std::move(h.method);
+        c.path = std::move(h.path);
         if (h.state != HeadState::Whole) return Refuse(id, c, StatusOf(h.state), h.reason);
         if (c.in.size() < h.head_bytes + h.body_bytes) {
             if (h.expects_continue && !c.continued) {
                 c.continued = true;
                 c.out += kContinue;
+                WriteClient(id, c);
             }
-            return Update(id, c);
+            return;
         }
         c.request = std::move(h.forwarded);
         c.request.append(c.in, h.head_bytes, h.body_bytes);
         c.in.erase(0, h.head_bytes + h.body_bytes);
         c.request_sent = 0;
         c.close_after = h.close_after || stopping;
-        c.head_request = h.method == "HEAD";
+        c.head_request = c.method == "HEAD";
         c.phase = Phase::Queued;
         c.deadline = Clock::time_point::max();
         queue.push_back(id);
-        Update(id, c);
     }
 
     // An answer of the gate's own; the connection ends after it.
     void Refuse(uint64_t id, Connection& c, int status, const std::string& reason) {
         size_t body_bytes = 0;
         c.out += Refusal(status, reason, body_bytes);
-        log.Request(c.method, c.path, status, body_bytes, Clock::now() - c.began);
+        shared.log.Request(c.method, c.path, status, body_bytes, Clock::now() - c.began);
         c.server_done = c.head_sent = c.close_after = true;
         c.phase = Phase::Answering;
         c.deadline = Clock::now() + limits.answer;
@@ -271,9 +331,20 @@ struct Gate::Impl {
 
     // --- Handing requests on ----------------------------------------------
 
+    // Waiting for a worker: the other threads are woken to give up a kept
+    // connection to the server.
+    void Starve() {
+        if (starved.exchange(true)) return;
+        shared.starving.fetch_add(1);
+        for (const auto& loop : shared.loops)
+            if (loop.get() != this) loop->Wake();
+    }
+    void Fed() {
+        if (starved.exchange(false)) shared.starving.fetch_sub(1);
+    }
+
     void Dispatch() {
-        retry = false;
-        while (forwarded < limits.forwarded && !queue.empty()) {
+        while (!queue.empty()) {
             const uint64_t id = queue.front();
             const auto it = table.find(id);
             if (it == table.end() || it->second.phase != Phase::Queued) {
@@ -281,9 +352,18 @@ struct Gate::Impl {
                 continue;
             }
             Connection& c = it->second;
+            // A kept connection holds its worker already; a new one needs one.
             c.reused = !idle_servers.empty();
-            FileDescriptor fd = c.reused ? TakeIdleServer() : FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            if (!c.reused && !shared.TakeWorker()) {
+                Starve();
+                // A worker given back meanwhile would find this thread not
+                // yet starved: it is asked for once more.
+                if (!shared.TakeWorker()) return;
+            }
+            FileDescriptor fd = c.reused ? TakeIdleServer()
+                                         : FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
             if (!c.reused && !ConnectServer(fd)) {
+                shared.GiveBackWorker();
                 if (errno == EAGAIN) {
                     retry = true;
                     return;
@@ -296,17 +376,32 @@ struct Gate::Impl {
             c.server = std::move(fd);
             c.phase = Phase::Answering;
             c.deadline = Clock::time_point::max();
-            ++forwarded;
-            c.server_events = EPOLLOUT;
-            Watch(c.server.get(), EPOLLOUT, id * 2 + 1, c.reused ? EPOLL_CTL_MOD : EPOLL_CTL_ADD);
+            c.server_readable = false;
+            Own(c.server.get(), id);
+            if (!c.reused) {
+                c.server_write_watched = false;
+                Watch(c.server.get(), kReadEdges, kServerTag + uint64_t(c.server.get()), EPOLL_CTL_ADD);
+            }
             WriteServer(id, c);
         }
+        Fed();
+    }
+    bool retry = false;
+
+    // Another thread waits for a worker: a kept connection of this one's,
+    // the longest unused, is closed for it.
+    void GiveToStarving() {
+        if (shared.starving.load() == 0 || starved.load() || idle_servers.empty()) return;
+        auto oldest = idle_servers.begin();
+        for (auto it = idle_servers.begin(); it != idle_servers.end(); ++it)
+            if (it->second.second < oldest->second.second) oldest = it;
+        DropIdle(oldest->first);
     }
 
     bool ConnectServer(const FileDescriptor& fd) const {
         sockaddr_un a{};
         a.sun_family = AF_UNIX;
-        std::strncpy(a.sun_path, server_socket.c_str(), sizeof a.sun_path - 1);
+        std::strncpy(a.sun_path, shared.server_socket.c_str(), sizeof a.sun_path - 1);
         return ::connect(fd.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 || errno == EINPROGRESS;
     }
 
@@ -322,59 +417,87 @@ struct Gate::Impl {
     }
 
     // The answer has come whole on a connection the server keeps open: it
-    // waits for the next request.
+    // waits for the next request, its worker kept with it.
     void KeepServer(Connection& c) {
         const int fd = c.server.get();
-        Watch(fd, 0, kIdleTag + uint64_t(fd), EPOLL_CTL_MOD);
+        Disown(fd);
         idle_servers[fd] = {std::move(c.server), Clock::now()};
-        c.server_events = 0;
-        --forwarded;
         c.server_done = true;
     }
 
-    void OnServer(uint64_t id, Connection& c, uint32_t events) {
-        if ((events & EPOLLOUT) && c.server) WriteServer(id, c);
-        if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) && table.count(id) && c.server) ReadServer(id, c);
+    void OnServer(int fd, uint32_t events) {
+        if (idle_servers.count(fd)) {
+            // A kept connection to the server has ended.
+            if (events & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) DropIdle(fd);
+            return;
+        }
+        if (fd < 0 || size_t(fd) >= server_owner.size() || server_owner[size_t(fd)] == kNobody) return;
+        const uint64_t id = server_owner[size_t(fd)];
+        const auto it = table.find(id);
+        if (it == table.end()) return;
+        Connection& c = it->second;
+        if (events & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) c.server_readable = true;
+        if ((events & EPOLLOUT) && c.request_sent < c.request.size()) WriteServer(id, c);
+        else if (c.server_readable) ReadServer(id, c);
+    }
+
+    void DropIdle(int fd) {
+        const auto it = idle_servers.find(fd);
+        if (it == idle_servers.end()) return;
+        idle_servers.erase(it);
+        shared.GiveBackWorker();
     }
 
     void WriteServer(uint64_t id, Connection& c) {
         while (c.request_sent < c.request.size()) {
             const ssize_t n = ::send(c.server.get(), c.request.data() + c.request_sent, c.request.size() - c.request_sent,
                                      MSG_NOSIGNAL);
-            if (n < 0 && errno == EAGAIN) break;
+            if (n < 0 && errno == EAGAIN) {
+                if (!c.server_write_watched) {
+                    c.server_write_watched = true;
+                    Watch(c.server.get(), kWriteEdges, kServerTag + uint64_t(c.server.get()), EPOLL_CTL_MOD);
+                }
+                return;
+            }
             if (n < 0) return ServerEnded(id, c);
             c.request_sent += size_t(n);
         }
-        Update(id, c);
+        if (c.server_readable) ReadServer(id, c);
     }
 
+    // The answer's bytes, while the client takes them.
     void ReadServer(uint64_t id, Connection& c) {
-        char bytes[kReadChunk];
-        const ssize_t n = ::recv(c.server.get(), bytes, sizeof bytes, 0);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
-        if (n <= 0) return ServerEnded(id, c);
-        std::string_view got(bytes, size_t(n));
-        if (!c.head_sent) {
-            c.answer_head.append(got);
-            const auto r = ReadResponseHead(c.answer_head, c.head_request, c.close_after);
-            if (!r && c.answer_head.size() <= kAnswerHeadBytes) return;
-            if (!r || r->status == 0) return ServerEnded(id, c);
-            c.out += r->forwarded;
-            c.body_left = r->body_bytes;
-            c.close_after |= !r->body_bytes;
-            c.server_closes = r->server_closes || !r->body_bytes;
-            c.head_sent = true;
-            c.request.clear();
-            c.request_sent = 0;
-            c.deadline = Clock::now() + limits.answer;
-            const std::string rest = c.answer_head.substr(r->head_bytes);
-            c.answer_head.clear();
-            AppendBody(c, rest);
-        } else {
-            AppendBody(c, got);
+        while (c.server && c.server_readable && c.out.size() - c.out_sent < kHeldAnswerBytes) {
+            const ssize_t n = ::recv(c.server.get(), bytes.data(), bytes.size(), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {
+                c.server_readable = false;
+                return;
+            }
+            if (n <= 0) return ServerEnded(id, c);
+            if (size_t(n) < bytes.size()) c.server_readable = false;
+            const std::string_view got(bytes.data(), size_t(n));
+            if (!c.head_sent) {
+                c.answer_head.append(got);
+                const auto r = ReadResponseHead(c.answer_head, c.head_request, c.close_after);
+                if (!r && c.answer_head.size() <= kAnswerHeadBytes) continue;
+                if (!r || r->status == 0) return ServerEnded(id, c);
+                c.out += r->forwarded;
+                c.body_left = r->body_bytes;
+                c.close_after |= !r->body_bytes;
+                c.server_closes = r->server_closes || !r->body_bytes;
+                c.head_sent = true;
+                c.request.clear();
+                c.request_sent = 0;
+                c.deadline = Clock::now() + limits.answer;
+                AppendBody(c, std::string_view(c.answer_head).substr(r->head_bytes));
+                c.answer_head.clear();
+            } else {
+                AppendBody(c, got);
+            }
+            if (c.body_left == size_t(0) && !c.server_closes) KeepServer(c);
+            if (!WriteClient(id, c)) return;
         }
-        if (c.body_left == size_t(0) && !c.server_closes) KeepServer(c);
-        WriteClient(id, c);
     }
 
     static void AppendBody(Connection& c, std::string_view bytes) {
@@ -389,8 +512,7 @@ struct Gate::Impl {
     // none (then the client is told so), or it was cut short (then the
     // client's connection ends too, which tells it).
     void ServerEnded(uint64_t id, Connection& c) {
-        c.server.Close();
-        --forwarded;
+        ReleaseServer(c);
         // A kept connection the server closed as the request went on it:
         // the request goes again, once, on a new one.
         if (!c.head_sent && c.reused && !c.retried && c.answer_head.empty()) {
@@ -412,7 +534,13 @@ struct Gate::Impl {
     bool WriteClient(uint64_t id, Connection& c) {
         while (c.out_sent < c.out.size()) {
             const ssize_t n = ::send(c.client.get(), c.out.data() + c.out_sent, c.out.size() - c.out_sent, MSG_NOSIGNAL);
-            if (n < 0 && errno == EAGAIN) break;
+            if (n < 0 && errno == EAGAIN) {
+                if (!c.client_write_watched) {
+                    c.client_write_watched = true;
+                    Watch(c.client.get(), kWriteEdges, id * 2, EPOLL_CTL_MOD);
+                }
+                break;
+            }
             if (n < 0) return Close(id), false;
             c.out_sent += size_t(n);
         }
@@ -424,7 +552,6 @@ struct Gate::Impl {
             c.out.erase(0, c.out_sent);
             c.out_sent = 0;
         }
-        Update(id, c);
         return true;
     }
 
@@ -436,8 +563,7 @@ struct Gate::Impl {
             c.phase = Phase::Lingering;
             c.in.clear();
             c.deadline = Clock::now() + kLinger;
-            Update(id, c);
-            return true;
+            return ReadClient(id, c);
         }
         c.phase = Phase::Reading;
         c.head_sent = c.server_done = c.started = c.continued = c.retried = c.server_closes = false;
@@ -450,7 +576,7 @@ struct Gate::Impl {
             c.deadline = c.began + limits.request;
         }
         TakeRequest(id, c);
-        return table.count(id) > 0;
+        return table.count(id) > 0 && ReadClient(id, c);
     }
 
     // --- Deadlines and the stop --------------------------------------------
@@ -462,10 +588,14 @@ struct Gate::Impl {
             if (now >= c.deadline) late.push_back(id);
         // Kept connections to the server unused for a while are closed, well
         // before the server's own wait for a next request ends.
-        for (auto it = idle_servers.begin(); it != idle_servers.end();)
-            it = now - it->second.second >= limits.idle / 2 ? idle_servers.erase(it) : std::next(it);
+        std::vector<int> unused;
+        for (const auto& [fd, kept] : idle_servers)
+            if (now - kept.second >= limits.idle / 2) unused.push_back(fd);
+        for (const int fd : unused) DropIdle(fd);
         for (const uint64_t id : late) {
-            Connection& c = table.at(id);
+            const auto it = table.find(id);
+            if (it == table.end()) continue;
+            Connection& c = it->second;
             if (c.phase == Phase::Reading && c.started)
                 Refuse(id, c, 408, "the request did not come whole within " + Seconds(limits.request));
             else
@@ -476,9 +606,10 @@ struct Gate::Impl {
     void BeginStop() {
         stopping = true;
         stop_deadline = Clock::now() + limits.grace;
-        if (listener) {
-            ::epoll_ctl(epoll.get(), EPOLL_CTL_DEL, listener.get(), nullptr);
-            listener.Close();
+        if (shared.listener) {
+            ::epoll_ctl(epoll.get(), EPOLL_CTL_DEL, shared.listener.get(), nullptr);
+            // No thread takes a connection from now on: the port refuses them.
+            ::shutdown(shared.listener.get(), SHUT_RDWR);
         }
         // A request whose last bytes have come already is answered; the
         // others are dropped.
@@ -487,11 +618,14 @@ struct Gate::Impl {
         for (const uint64_t id : ids) {
             auto it = table.find(id);
             if (it == table.end()) continue;
-            if (it->second.phase == Phase::Reading && !ReadClient(id, it->second)) continue;
+            if (it->second.phase == Phase::Reading) {
+                it->second.client_readable = true;
+                if (!ReadClient(id, it->second)) continue;
+            }
             it = table.find(id);
             if (it == table.end()) continue;
             Connection& c = it->second;
-            if (c.phase == Phase::Reading || c.phase == Phase::Lingering)
+            if (Receiving(c))
                 Close(id);
             else
                 c.close_after = true;
@@ -500,50 +634,59 @@ struct Gate::Impl {
 
     void OnEvent(const epoll_event& e) {
         if (e.data.u64 == kListenTag) return Accept();
-        if (e.data.u64 >= kIdleTag && e.data.u64 < kWakeTag) {
-            // A kept connection to the server has ended.
-            idle_servers.erase(int(e.data.u64 - kIdleTag));
-            return;
-        }
         if (e.data.u64 == kWakeTag) {
             uint64_t count;
             (void)!::read(wake.get(), &count, sizeof count);
-            if (!stopping) BeginStop();
+            if (stop_asked.load() && !stopping) BeginStop();
             return;
         }
+        if (e.data.u64 >= kServerTag) return OnServer(int(e.data.u64 - kServerTag), e.events);
         const uint64_t id = e.data.u64 / 2;
         const auto it = table.find(id);
-        if (it == table.end()) return;
-        if (e.data.u64 % 2)
-            OnServer(id, it->second, e.events);
-        else
-            OnClient(id, it->second, e.events);
+        if (it != table.end()) OnClient(id, it->second, e.events);
     }
+    std::atomic<bool> stop_asked{false};
 
     void Run() {
-        if (listener) Watch(listener.get(), EPOLLIN, kListenTag, EPOLL_CTL_ADD);
+        // Level-triggered and exclusive: one thread is woken for a new
+        // connection, and a connection left for later is told again.
+        if (shared.listener && !stop_asked.load())
+            Watch(shared.listener.get(), EPOLLIN | EPOLLEXCLUSIVE, kListenTag, EPOLL_CTL_ADD);
+        if (stop_asked.load()) BeginStop();
         std::vector<epoll_event> events(256);
         Clock::time_point next_sweep = Clock::now() + kSweepEvery;
         for (;;) {
             if (stopping && (table.empty() || Clock::now() >= stop_deadline)) break;
             const int timeout = retry ? kRetryMs : int(kSweepEvery.count());
+            retry = false;
             const int n = ::epoll_wait(epoll.get(), events.data(), int(events.size()), timeout);
             for (int i = 0; i < n; ++i) OnEvent(events[size_t(i)]);
             Dispatch();
+            GiveToStarving();
             if (Clock::now() >= next_sweep) {
                 Sweep();
                 next_sweep = Clock::now() + kSweepEvery;
             }
         }
-        table.clear();
+        while (!table.empty()) Close(table.begin()->first);
         queue.clear();
-        idle_servers.clear();
-        forwarded = 0;
+        while (!idle_servers.empty()) DropIdle(idle_servers.begin()->first);
     }
 };
 
+void Gate::Impl::GiveBackWorker() {
+    forwarded.fetch_sub(1);
+    for (const auto& loop : loops)
+        if (loop->starved.load()) {
+            loop->Wake();
+            return;
+        }
+}
+
 Gate::Gate(const GateLimits& limits, std::string server_socket, RequestLog& log)
-    : impl_(std::make_unique<Impl>(limits, std::move(server_socket), log)) {}
+    : impl_(std::make_unique<Impl>(limits, std::move(server_socket), log)) {
+    for (int i = 0; i < std::max(1, limits.threads); ++i) impl_->loops.push_back(std::make_unique<Loop>(*impl_));
+}
 Gate::~Gate() = default;
 
 bool Gate::Listen(const std::string& address, int port, std::string& error) {
@@ -581,11 +724,18 @@ bool Gate::Listen(const std::string& address, int port, std::string& error) {
 
 int Gate::port() const { return impl_->port; }
 
-void Gate::Run() { impl_->Run(); }
+void Gate::Run() {
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < impl_->loops.size(); ++i) others.emplace_back([this, i] { impl_->loops[i]->Run(); });
+    impl_->loops.front()->Run();
+    for (std::thread& t : others) t.join();
+}
 
 void Gate::Stop() {
-    const uint64_t one = 1;
-    (void)!::write(impl_->wake.get(), &one, sizeof one);
+    for (const auto& loop : impl_->loops) {
+        loop->stop_asked.store(true);
+        loop->Wake();
+    }
 }
 
 }  // namespace tvk::workbench

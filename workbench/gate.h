@@ -1,9 +1,10 @@
-// The front of the workbench's server: one thread that owns the TCP port,
-// reads each request whole (its head and its body under one deadline)
-// before the server behind it sees it, and hands the answers back in the
-// order the requests came.  A slow or idle client holds a place in the
-// gate's table, never one of the server's workers; the server is reached
-// by a socket in a folder of this user alone.
+// The front of the workbench's server: a few threads that own the TCP
+// port, each with the connections it took, that read each request whole
+// (its head and its body under one deadline) before the server behind them
+// sees it, and hand the answers back in the order the requests came.  A
+// slow or idle client holds a place in the gate's table, never one of the
+// server's workers; the server is reached by a socket in a folder of this
+// user alone.
 #pragma once
 #include <chrono>
 #include <memory>
@@ -28,8 +29,11 @@ struct GateLimits {
     // Open connections: when the table is full, a new one takes the place
     // of the oldest whose request has not come whole.
     int connections;
-    // Requests handed on to the server at once (its workers).
+    // Requests handed on to the server at once (its workers), by all the
+    // gate's threads together.
     int forwarded;
+    // The gate's threads, each taking connections as they come.
+    int threads;
 };
 
 class Gate {
@@ -43,14 +47,16 @@ public:
     // reason.
     bool Listen(const std::string& address, int port, std::string& error);
     int port() const;
-    // Serves until Stop, then stops taking connections, drops the requests
-    // not yet received whole and answers the others within the grace.
+    // Serves until Stop (on this thread and the gate's others), then stops
+    // taking connections, drops the requests not yet received whole and
+    // answers the others within the grace.
     void Run();
     // From any thread, before Run or during it.
     void Stop();
 
 private:
     struct Impl;
+    struct Loop;
     std::unique_ptr<Impl> impl_;
 };
 

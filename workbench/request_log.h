@@ -21,6 +21,9 @@ public:
     // `requests` (failures always).
     RequestLog(std::ostream* out, bool requests) : out_(out), requests_(out && requests) {}
 
+    // Whether the request lines are written (their figures need not be
+    // gathered otherwise).
+    bool requests() const { return requests_; }
     void Request(std::string_view method, std::string_view path, int status, size_t bytes,
                  std::chrono::steady_clock::duration took);
     void Failure(std::string_view method, std::string_view path, std::string_view what);

@@ -47,7 +47,8 @@ GateLimits GateLimitsOf(const ServerSettings& s) {
     using std::chrono::seconds;
     return {seconds(s.read_timeout_seconds),    seconds(kKeepAliveSeconds), seconds(kWriteTimeoutSeconds),
             seconds(kStopGraceSeconds),         {kMaxHeadBytes, kMaxBodyBytes},
-            kMaxConnections,                    kWorkers};
+            kMaxConnections,                    kWorkers,
+            kGateThreads};
 }
 
 }  // namespace
@@ -140,6 +141,7 @@ struct WorkbenchServer::Impl {
             SendError(res, 500, "the server failed on this request");
         });
         server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+            if (!log.requests()) return;
             log.Request(req.method, req.path, res.status, res.body.size(),
                         std::chrono::steady_clock::now() -
                             RequestLog::FromStamp(req.get_header_value(std::string(kReceivedHeader).c_str())));

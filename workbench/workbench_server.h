@@ -37,6 +37,10 @@ constexpr int kMaxConnections = 256;
 // Requests worked on at once; the others received whole wait their turn,
 // in the order they came.
 constexpr int kWorkers = 64;
+// The gate's threads: the sockets' own work for the clients (each send on
+// loopback carries the receiver's side too) shared among a few, so that
+// one thread's time is no limit on the requests served a second.
+constexpr int kGateThreads = 4;
 // An answer's handing over; an open connection's wait for its next request.
 constexpr int kWriteTimeoutSeconds = 5, kKeepAliveSeconds = 2;
 // At a stop, how long the requests received whole have to be answered.

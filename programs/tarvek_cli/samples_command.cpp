@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "service/messages.h"
-#include "tools/sample_archive/output_places.h"
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/output_places.h"
+#include "archive/samples/sample_drivers.h"
 
 namespace tvk::cli {
 

@@ -1,5 +1,5 @@
 // The rules of the designers' inputs at their bounds, for a driver of RE
-// 6 ohm and DE 200 mm (a port below 63.25 mm is too narrow).
+// 6 ohm, FS 40 Hz and DE 200 mm (a port below 63.25 mm is too narrow).
 #include "design/input_rules.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace tvk {
 namespace {
@@ -15,49 +17,85 @@ DriverRecord Driver200() {
     DriverRecord d;
     d.RE = 6;
     d.DE = 200;
+    d.FS = 40;
     return d;
 }
 
-struct Bound {
+float Above(float v) { return std::nextafter(v, std::numeric_limits<float>::infinity()); }
+float Below(float v) { return std::nextafter(v, -std::numeric_limits<float>::infinity()); }
+
+// Each rule with a value just inside and just outside each of its bounds,
+// and the refusal of the values outside, word for word as the command and
+// the workbench give it.
+struct Bounds {
     const InputRule& rule;
-    float value;
-    bool taken;
+    std::vector<float> taken, refused;
+    const char* message;
 };
 
-TEST(InputRules, EachRuleAtItsBounds) {
-    const Bound bounds[] = {
-        {RuleOf(ClosedInput::PMAX), 0, false},
-        {RuleOf(ClosedInput::PMAX), -50, true},  // the closed-box field refuses only 0
-        {RuleOf(ClosedInput::FLM), 20000, true},
-        {RuleOf(ClosedInput::FLM), std::nextafter(20000.0f, 1e9f), false},
-        {RuleOf(ClosedInput::FC), 0, false},
-        {RuleOf(ClosedInput::VB), -0.0f, false},
-        {RuleOf(ClosedInput::RA), -6, false},
-        {RuleOf(ClosedInput::RA), -5.99f, true},
-        {RuleOf(ReflexInput::PMAX), 0, false},
-        {RuleOf(ReflexInput::PMAX), -50, false},
-        {RuleOf(ReflexInput::RA), -6, false},
-        {RuleOf(ReflexInput::QL), 2, false},
-        {RuleOf(ReflexInput::QL), std::nextafter(2.0f, 3.0f), true},
-        {RuleOf(ReflexInput::VB), 0, false},
-        {RuleOf(ReflexInput::FB), 0, false},
-        {RuleOf(ReflexInput::FB), 200, true},
-        {RuleOf(ReflexInput::FB), std::nextafter(200.0f, 300.0f), false},
-        {RuleOf(ReflexInput::DT), 63.25f, true},   // 63.25^2 = 4000.6 against 4000
-        {RuleOf(ReflexInput::DT), 63.24f, false},  // 3999.3
-        {RuleOf(ReflexInput::DT), -64, false},     // a negative diameter, wide as its square is
-        {RuleOf(ReflexInput::DT), 0, false},
+TEST(InputRules, EachRuleAtItsBoundsAndItsRefusal) {
+    const Bounds cases[] = {
+        // The closed-box field refuses only 0.
+        {RuleOf(ClosedInput::PMAX), {-50, Above(0)}, {0, -0.0f}, "--pmax: the installed power may not be 0"},
+        {RuleOf(ClosedInput::FLM), {20000, -5}, {Above(20000)}, "--flm: the lowest music frequency may not be above 20000 Hz"},
+        {RuleOf(ClosedInput::FC), {Above(40)}, {40, 0},
+         "--fc: the box resonance must be above the driver's resonance FS (a closed box only raises it: at or below "
+         "FS the volume would be below 0)"},
+        {RuleOf(ClosedInput::VB), {-1, Above(0)}, {-0.0f}, "--vb: the box volume may not be 0"},
+        {RuleOf(ClosedInput::RA), {-5.99f}, {-6, -7}, "--ra: RE + RA must be above 0"},
+        {RuleOf(ReflexInput::PMAX), {Above(0)}, {0, -50}, "--pmax: the installed power must be above 0"},
+        {RuleOf(ReflexInput::FLM), {20000}, {Above(20000)}, "--flm: the lowest music frequency may not be above 20000 Hz"},
+        {RuleOf(ReflexInput::RA), {-5.99f}, {-6}, "--ra: RE + RA must be above 0"},
+        {RuleOf(ReflexInput::QL), {Above(2)}, {2}, "--ql: QL must be above 2 (QL too low)"},
+        {RuleOf(ReflexInput::VB), {Above(0)}, {0}, "--vb: the box volume must be above 0"},
+        {RuleOf(ReflexInput::FB), {Above(0), 200}, {0, Above(200)},
+         "--fb: the tuning frequency must lie above 0 and at most 200 Hz"},
+        // 63.25^2 = 4000.6 against 200^2 / 10; a negative diameter is refused
+        // however wide its square.
+        {RuleOf(ReflexInput::DT), {63.25f}, {63.24f, 0, -64},
+         "--dt: the port diameter is too small (below 0, or DT^2 below DE^2 / 10)"},
+        {RuleOf(AnalysisInput::XLIN), {Above(0)}, {0}, "--xlin: the rated linear excursion must be above 0 mm"},
+        {RuleOf(AnalysisInput::PE), {Above(0)}, {0}, "--pe: the rated power must be above 0 W"},
+        {RuleOf(AnalysisInput::LE), {Above(0)}, {0}, "--le: the voice-coil inductance must be above 0 mH"},
+        {RuleOf(AnalysisInput::WALL), {0, 200}, {Below(0), Above(200)}, "--wall: the wall thickness must lie from 0 to 200 mm"},
+        {RuleOf(AnalysisInput::RATIO), {Above(0)}, {0}, "--ratio: each part of H:W:D must be above 0"},
+        {RuleOf(AnalysisInput::DRIVER_VOLUME), {0}, {Below(0)}, "--driver-volume: the driver's volume may not be below 0 dmc"},
     };
     const DriverRecord d = Driver200();
-    for (const Bound& b : bounds) {
-        SCOPED_TRACE(std::string(b.rule.option) + " " + std::to_string(b.value));
-        EXPECT_EQ(b.rule.Takes(b.value, d), b.taken);
-        const std::optional<Refusal> refused = Check(b.rule, b.value, d);
-        EXPECT_EQ(refused.has_value(), !b.taken);
-        if (refused) {
-            EXPECT_EQ(refused->Message(), std::string(b.rule.option) + ": " + std::string(b.rule.reason));
+    for (const Bounds& c : cases) {
+        for (const float v : c.taken) {
+            SCOPED_TRACE(std::string(c.rule.option) + " takes " + std::to_string(v));
+            EXPECT_TRUE(c.rule.Takes(v, d));
+            EXPECT_FALSE(Check(c.rule, v, d).has_value());
+        }
+        for (const float v : c.refused) {
+            SCOPED_TRACE(std::string(c.rule.option) + " refuses " + std::to_string(v));
+            EXPECT_FALSE(c.rule.Takes(v, d));
+            const std::optional<Refusal> refused = Check(c.rule, v, d);
+            ASSERT_TRUE(refused.has_value());
+            EXPECT_EQ(refused->Message(), c.message);
         }
     }
+}
+
+// The ranges as the forms and /api/options show them.
+TEST(InputRules, EachRangeInWords) {
+    const std::pair<const InputRule&, const char*> cases[] = {
+        {RuleOf(ClosedInput::PMAX), "not 0"},
+        {RuleOf(ClosedInput::FLM), "at most 20000 Hz"},
+        {RuleOf(ClosedInput::FC), "above FS"},
+        {RuleOf(ClosedInput::VB), "not 0"},
+        {RuleOf(ClosedInput::RA), "RE + RA above 0"},
+        {RuleOf(ReflexInput::PMAX), "above 0"},
+        {RuleOf(ReflexInput::QL), "above 2"},
+        {RuleOf(ReflexInput::FB), "above 0, at most 200 Hz"},
+        {RuleOf(ReflexInput::DT), "at least 0 and DT^2 at least DE^2 / 10"},
+        {RuleOf(AnalysisInput::XLIN), "above 0"},
+        {RuleOf(AnalysisInput::WALL), "at least 0, at most 200 mm"},
+        {RuleOf(AnalysisInput::RATIO), "each part above 0"},
+        {RuleOf(AnalysisInput::DRIVER_VOLUME), "at least 0"},
+    };
+    for (const auto& [rule, range] : cases) EXPECT_EQ(rule.Range(), range) << rule.option;
 }
 
 TEST(InputRules, TheRaRuleFollowsTheDriversResistance) {
@@ -79,8 +117,8 @@ TEST(InputRules, DefaultsOfANewReflexDesign) {
 TEST(InputRules, TheTablesListEveryInputOnce) {
     for (const auto& rules : {ClosedInputRules(), ReflexInputRules()}) {
         for (size_t i = 0; i < rules.size(); ++i) {
-            EXPECT_FALSE(rules[i].range.empty()) << rules[i].name;
-            EXPECT_FALSE(rules[i].reason.empty()) << rules[i].name;
+            EXPECT_FALSE(rules[i].Range().empty()) << rules[i].name;
+            EXPECT_FALSE(rules[i].Reason().empty()) << rules[i].name;
             std::string lower(rules[i].name);
             for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
             EXPECT_EQ(rules[i].option, "--" + lower);

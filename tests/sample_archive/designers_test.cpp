@@ -13,7 +13,7 @@
 #include "tests/printout/pdf_readback.h"
 #include "tests/support/memory/test_platform.h"
 #include "tests/support/temp_folder.h"
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/sample_drivers.h"
 
 namespace tvk {
 namespace {

@@ -8,8 +8,8 @@
 #include "archive/driver_record.h"
 #include "platform/devices/device_factory.h"
 #include "tests/support/temp_folder.h"
-#include "tools/sample_archive/output_places.h"
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/output_places.h"
+#include "archive/samples/sample_drivers.h"
 
 namespace tvk {
 namespace {

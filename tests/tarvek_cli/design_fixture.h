@@ -9,7 +9,7 @@
 
 #include "tests/support/memory/test_platform.h"
 #include "tests/tarvek_cli/cli_fixture.h"
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/sample_drivers.h"
 
 namespace tvk::cli::test {
 

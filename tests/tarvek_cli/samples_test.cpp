@@ -8,7 +8,7 @@
 
 #include "tests/install/run_command.h"
 #include "tests/tarvek_cli/cli_fixture.h"
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/sample_drivers.h"
 
 namespace tvk::cli::test {
 namespace {

@@ -261,9 +261,10 @@ TEST_F(Workbench, ASlowClientIsCutOffWhileOthersAreServed) {
     ::close(slow);
 }
 
-TEST_F(Workbench, AFullTableGivesTheOldestIncompleteConnectionsPlaceToANewOne) {
+TEST_F(Workbench, AFullTableGivesAnIncompleteConnectionsPlaceToANewOne) {
     // Connections that never finish their request take every place; the
-    // next client is answered, and the oldest of them has made room.
+    // next client is answered, and one of them (the oldest of the gate
+    // thread that took the new one) has made room.
     std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < kMaxConnections; ++i) {
         idle.push_back(std::make_unique<RawClient>(port));
@@ -272,10 +273,13 @@ TEST_F(Workbench, AFullTableGivesTheOldestIncompleteConnectionsPlaceToANewOne) {
     const auto res = Client().Get("/api/drivers");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    idle.front()->Read(std::chrono::seconds(2));
-    EXPECT_TRUE(idle.front()->closed());
-    idle.back()->Read(std::chrono::milliseconds(100));
-    EXPECT_FALSE(idle.back()->closed());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int closed = 0;
+    for (const auto& c : idle) {
+        c->Read(std::chrono::milliseconds(1));
+        closed += c->closed();
+    }
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(Workbench, AStopAnswersTheRequestsReceivedWholeAndDropsTheOthers) {

@@ -10,8 +10,8 @@
 
 #include "platform/files/standard_descriptors.h"
 #include "platform/settings.h"
-#include "tools/sample_archive/output_places.h"
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/output_places.h"
+#include "archive/samples/sample_drivers.h"
 
 namespace {
 const char kUsage[] =

@@ -1,4 +1,4 @@
-#include "tools/sample_archive/output_places.h"
+#include "archive/samples/output_places.h"
 
 namespace tvk {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/sample_archive/sample_drivers.h"
+#include "archive/samples/sample_drivers.h"
 
 #include <cstring>
 
