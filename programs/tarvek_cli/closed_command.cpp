@@ -13,6 +13,7 @@
 #include "design/driver_preparation.h"
 #include "design/design_analyses.h"
 #include "programs/tarvek_cli/analysis_values.h"
+#include "programs/tarvek_cli/box_chain_options.h"
 #include "programs/tarvek_cli/curves_file.h"
 #include "programs/tarvek_cli/design_driver.h"
 #include "programs/tarvek_cli/design_plot.h"
@@ -105,11 +106,15 @@ ResultSet Results(const Row& row, Sizing sizing) {
 
 // A range, one design a step, written as each is computed: a table whose
 // column widths come from a first run over the steps, or a JSON array.
+// The analyses of a step's box as named values; null for a step that
+// could not be designed.
+using BeyondOf = std::function<std::vector<NamedValue>(const ClosedBox*)>;
+
 class RangeWriter {
 public:
-    RangeWriter(const Driver& d, ClosedInputs in, const ValueRange& range, float pi, const AnalysisInputs& analysis,
+    RangeWriter(const Driver& d, ClosedInputs in, const ValueRange& range, float pi, BeyondOf beyond,
                 unsigned most_threads)
-        : d_(d), in_(in), range_(range), pi_(pi), analysis_(analysis), most_threads_(most_threads) {
+        : d_(d), in_(in), range_(range), pi_(pi), beyond_(std::move(beyond)), most_threads_(most_threads) {
         for (size_t i = 0; i < kItemCount; ++i) given_[i] = Given(kItems[i], in.sizing);
         line_.reserve(1024);
     }
@@ -197,8 +202,7 @@ private:
             line += "\": ";
             line.append(buf, ValueText(row, kItems[i], given_[i], buf));
         }
-        const DesignAnalyses a = row.failed ? DesignAnalyses{} : AnalyseClosedDesign(row.box, d_, analysis_);
-        for (const NamedValue& v : AnalysisValues(row.failed ? nullptr : &a, KeysOf(analysis_))) {
+        for (const NamedValue& v : beyond_(row.failed ? nullptr : &row.box)) {
             line += ", \"";
             line += v.name;
             line += "\": ";
@@ -238,7 +242,7 @@ private:
     ClosedInputs in_;
     const ValueRange& range_;
     float pi_;
-    const AnalysisInputs& analysis_;
+    BeyondOf beyond_;
     unsigned most_threads_;
     bool given_[kItemCount];
     std::string line_;
@@ -252,9 +256,15 @@ struct ClosedRun {
     PlotRange plot_range, curves_range;
     GraphKind graph = GraphKind::Level;
     StoredDriver stored;
-    std::optional<Driver> driver;
+    std::optional<Driver> driver;  // as the panel designs for it: the drivers' equivalent
+    std::optional<Driver> one;     // one of the drivers
     AnalysisInputs analysis;
+    BuildChain bc;
+    AmplifierDrive drive;
+    bool extended = false;  // a build or a chain beyond the panel's one driver: the model analyses them
     float pi = 0;
+
+    [[nodiscard]] ChainDesign Chain() const { return {&bc, drive, one->RE, one->DE, analysis.rated}; }
 };
 
 // A reader's reason without the option it begins with ("--vb: ...").
@@ -274,7 +284,9 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
     ClosedInputs& in = run.in;
     const bool by_frequency = !o.fc.empty();
     in.sizing = by_frequency ? Sizing::ByFrequency : Sizing::ByVolume;
-    if (DesignFault bad = ReadNumber("pmax", o.pmax, in.PMAX)) return bad;
+    if (DesignFault bad = ReadBuildChainOf(o.extra, false, run.bc)) return bad;
+    run.extended = !run.bc.plain();
+    if (DesignFault bad = ReadDrive(o.pmax, run.bc.chain, run.drive, in.PMAX)) return bad;
     if (DesignFault bad = ReadNumber("flm", o.flm, in.FLM)) return bad;
     if (DesignFault bad = ReadNumber("ra", o.ra, in.RA)) return bad;
     if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
@@ -318,8 +330,33 @@ DesignFault Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& notice
     // is refused in its own row.
     if (const auto refused = RefusedClosedInputs(run.in, run.stored.record, false)) return RefusedBy(*refused);
     if (DesignFault refused = CheckAnalysisInputs(o.analysis, run.stored, run.analysis)) return refused;
-    run.driver = driver.design();
+    run.one = driver.design();
+    run.driver = run.extended ? EquivalentDriver(*run.one, run.bc.build.array) : *run.one;
     return std::nullopt;
+}
+
+// The analyses of a box, and what the build and the chain add to them.
+DesignAnalyses AnalysesOf(const ClosedRun& run, const ClosedBox& b, ChainExtras* extras = nullptr) {
+    if (!run.extended) return AnalyseClosedDesign(b, *run.driver, run.analysis);
+    ChainAnalyses a = AnalyseClosedChain(b, *run.driver, run.analysis, run.Chain());
+    if (extras) *extras = a.extras;
+    return a.analyses;
+}
+
+std::vector<DesignBoxCurves> CurvesOfBox(const ClosedRun& run, const ClosedBox& b) {
+    if (!run.extended) return ClosedDesignCurves(b, *run.driver, run.analysis.rated, run.pi);
+    return ClosedChainCurves(b, *run.driver, run.Chain(), run.pi);
+}
+
+// The values after the panel's: the analyses, with a build or a chain
+// the model's drive and the build and chain as given.
+std::vector<NamedValue> BeyondValues(const ClosedRun& run, const ClosedBox* b) {
+    ChainExtras extras;
+    const DesignAnalyses a = b ? AnalysesOf(run, *b, &extras) : DesignAnalyses{};
+    std::vector<NamedValue> values = AnalysisValues(b ? &a : nullptr, KeysOf(run.analysis));
+    if (run.extended)
+        for (NamedValue& v : ChainValues(extras, run.bc, false)) values.push_back(std::move(v));
+    return values;
 }
 
 std::string HeadOf(const ClosedOptions& o, const ClosedRun& run) {
@@ -334,8 +371,12 @@ Row StepRow(const ClosedRun& run, long s) {
 
 GraphDesign GraphOf(const ClosedOptions& o, const ClosedRun& run, const ClosedBox& b) {
     const RatedValues& rated = run.analysis.rated;
-    return ClosedGraphDesign(o.code, run.stored, b, ClosedDesignCurves(b, *run.driver, rated, run.pi),
-                             AnalyseClosedDesign(b, *run.driver, run.analysis), rated);
+    GraphDesign d = ClosedGraphDesign(o.code, run.stored, b, CurvesOfBox(run, b), AnalysesOf(run, b), rated);
+    if (const std::string label = BuildChainLabel(run.bc); !label.empty()) {
+        d.name += " " + label;
+        d.details += "   " + label;
+    }
+    return d;
 }
 
 // The steps' graph designs; false when a step failed (told on `notices`).
@@ -360,10 +401,12 @@ SavedDesign SavedOf(const ClosedOptions& o, const ClosedRun& run) {
     s.command = "closed";
     s.code = o.code;
     s.model = run.stored.model;
-    s.options = {{"pmax", o.pmax}, {"flm", o.flm}};
+    if (!o.pmax.empty()) s.options.emplace_back("pmax", o.pmax);
+    s.options.emplace_back("flm", o.flm);
     s.options.emplace_back(o.fc.empty() ? "vb" : "fc", o.fc.empty() ? o.vb : o.fc);
     s.options.insert(s.options.end(), {{"ra", o.ra}, {"wall", o.analysis.wall}, {"ratio", o.analysis.ratio}});
     if (!o.analysis.driver_volume.empty()) s.options.emplace_back("driver-volume", o.analysis.driver_volume);
+    for (auto& option : BuildChainOptions(run.bc)) s.options.push_back(std::move(option));
     s.rated = run.analysis.rated;
     return s;
 }
@@ -382,7 +425,8 @@ ServiceResult<std::string> RangeGraph(const ClosedOptions& o, const ClosedRun& r
 // The range's report, table or JSON, a row at a time on `out`; Refused
 // when a step failed (the rows written all the same).
 DesignFault WriteRange(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
-    RangeWriter writer(*run.driver, run.in, run.range, run.pi, run.analysis, o.most_threads);
+    RangeWriter writer(*run.driver, run.in, run.range, run.pi,
+                       [&run](const ClosedBox* b) { return BeyondValues(run, b); }, o.most_threads);
     bool failed = false;
     if (o.json) {
         failed = writer.WriteJson(out, HeadOf(o, run));
@@ -405,8 +449,7 @@ ServiceResult<ClosedReport> DesignOne(const ClosedRun& run) {
     r.row = StepRow(run, 0);
     if (r.row.failed) return ServiceError{ServiceErrorKind::Refused, "", r.row.failure};
     r.results = Results(r.row, run.in.sizing);
-    const DesignAnalyses analyses = AnalyseClosedDesign(r.row.box, *run.driver, run.analysis);
-    r.beyond.values = AnalysisValues(&analyses, KeysOf(run.analysis));
+    r.beyond.values = BeyondValues(run, &r.row.box);
     return r;
 }
 
@@ -416,7 +459,7 @@ std::string ReportJson(const ClosedOptions& o, const ClosedRun& run, const Close
 }
 
 ServiceResult<std::string> CurvesOf(const ClosedRun& run, const ClosedReport& r, const std::string& file) {
-    const auto curves = ClosedDesignCurves(r.row.box, *run.driver, run.analysis.rated, run.pi);
+    const auto curves = CurvesOfBox(run, r.row.box);
     const auto rows = DesignCurveSamples(curves.front(), run.curves_range.from, run.curves_range.to);
     if (!rows) return ServiceError{ServiceErrorKind::Refused, "curves", "the curves of this box cannot be computed"};
     return CurvesText(file, *rows);
@@ -460,7 +503,7 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
     } else {
         out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
         out << Listing(ForReading(report->results));
-        out << WideListing(ForReading(report->beyond));
+        out << BeyondListing(run.bc, report->beyond);
     }
     if (!o.analysis.curves.empty()) {
         const ServiceResult<std::string> curves = CurvesOf(run, *report, o.analysis.curves);

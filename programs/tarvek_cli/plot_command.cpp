@@ -53,7 +53,8 @@ template <typename Options, size_t N>
 bool OptionsOf(const SavedDesign& saved, const OptionField<Options> (&fields)[N], const std::string& file, Options& o,
                std::ostream& err) {
     for (const auto& [name, text] : saved.options)
-        if (!Put(o, fields, name, text) && !Put(o.analysis, kAnalysisFields, name, text)) {
+        if (!Put(o, fields, name, text) && !Put(o.analysis, kAnalysisFields, name, text) &&
+            !PutBuildChainOption(o.extra, name, text)) {
             err << "tarvek plot: " << Shown(file) << ": \"" << Shown(name) << "\" is no option of tarvek "
                 << saved.command << "\n";
             return false;
