@@ -62,13 +62,14 @@ bool PutBuildChainOption(BuildChainTexts& texts, std::string_view name, const st
     return true;
 }
 
-bool BuildChain::plain() const { return BoxBuildOptions(build).empty() && chain.empty(); }
+bool BuildChain::plain() const { return !given && chain.empty(); }
 
 Result<BuildChain, Refusal> ReadBuildChain(const BuildChainTexts& texts) {
     BuildChain bc;
     Result<BoxBuild, Refusal> build = ReadBoxBuild(texts.build);
     if (!build) return build.why();
     bc.build = *build;
+    bc.given = !GivenOptions({texts.build, {}}).empty();
     for (const auto& [name, text] : texts.chain)
         if (Result<void, Refusal> added = AddChainOption(bc.chain, name, text); !added) return added.why();
     return bc;
@@ -77,6 +78,21 @@ Result<BuildChain, Refusal> ReadBuildChain(const BuildChainTexts& texts) {
 std::vector<ChainOption> BuildChainOptions(const BuildChain& bc) {
     std::vector<ChainOption> options = BoxBuildOptions(bc.build);
     for (ChainOption& o : ChainOptions(bc.chain)) options.push_back(std::move(o));
+    return options;
+}
+
+std::vector<ChainOption> GivenOptions(const BuildChainTexts& texts) {
+    std::vector<ChainOption> options;
+    for (const BoxInputForm& form : BoxInputForms()) {
+        if (form.input == BoxInput::Isobaric) {
+            if (texts.build.isobaric) options.emplace_back(std::string(form.key), "true");
+            continue;
+        }
+        for (const BuildText& b : kBuildTexts)
+            if (b.input == form.input && !(texts.build.*b.text).empty())
+                options.emplace_back(std::string(form.key), texts.build.*b.text);
+    }
+    options.insert(options.end(), texts.chain.begin(), texts.chain.end());
     return options;
 }
 

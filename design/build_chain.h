@@ -42,17 +42,21 @@ bool PutBuildChainOption(BuildChainTexts& texts, std::string_view name, const st
 struct BuildChain {
     BoxBuild build;
     SignalChain chain;
+    bool given = false;  // an option of the build given, even at its default
 
-    // One driver, one round port with the usual ends, nothing before the
-    // driver: the design as the panels alone give it.
+    // No option of the build given and nothing before the driver: the
+    // design as the panels alone give it.
     [[nodiscard]] bool plain() const;
 };
 
 // The texts read, each refused naming its option.
 [[nodiscard]] Result<BuildChain, Refusal> ReadBuildChain(const BuildChainTexts& texts);
 
-// The build's options, then the chain's, as a saved design keeps them.
+// The build's options, then the chain's, as read.
 [[nodiscard]] std::vector<ChainOption> BuildChainOptions(const BuildChain& bc);
+// The options as given, as a saved design keeps them: the build's in
+// their forms' order (the flag "true"), then the chain's in the order given.
+[[nodiscard]] std::vector<ChainOption> GivenOptions(const BuildChainTexts& texts);
 
 // How many drivers the array holds, an isobaric pair counting two.
 [[nodiscard]] int DriversIn(const DriverArray& array);

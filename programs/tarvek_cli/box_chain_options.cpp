@@ -1,6 +1,7 @@
 #include "programs/tarvek_cli/box_chain_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 
 #include "core/physical_constants.h"
@@ -64,10 +65,15 @@ DesignFault ReadDrive(const std::string& pmax, const SignalChain& chain, Amplifi
         const Refusal why = DriveOf(chain, power).why();
         return ServiceError{ServiceErrorKind::BadInput, "pmax", why.reason};
     }
-    Result<AmplifierDrive, Refusal> read = DriveOf(chain, power);
-    if (!read) return RefusedBy(read.why());
-    drive = *read;
-    PMAX = power ? float(*power) : float(RatedPowerW(drive));
+    if (power && chain.volts) return RefusedBy(DriveOf(chain, power).why());
+    // The power's own bounds are the panel's rules, which the design checks.
+    if (power) {
+        drive = DriveOfRatedPower(std::max(*power, 0.0));
+        PMAX = float(*power);
+    } else {
+        drive = *chain.volts;
+        PMAX = float(RatedPowerW(drive));
+    }
     return std::nullopt;
 }
 

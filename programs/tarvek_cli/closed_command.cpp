@@ -406,7 +406,7 @@ SavedDesign SavedOf(const ClosedOptions& o, const ClosedRun& run) {
     s.options.emplace_back(o.fc.empty() ? "vb" : "fc", o.fc.empty() ? o.vb : o.fc);
     s.options.insert(s.options.end(), {{"ra", o.ra}, {"wall", o.analysis.wall}, {"ratio", o.analysis.ratio}});
     if (!o.analysis.driver_volume.empty()) s.options.emplace_back("driver-volume", o.analysis.driver_volume);
-    for (auto& option : BuildChainOptions(run.bc)) s.options.push_back(std::move(option));
+    for (auto& option : GivenOptions(o.extra)) s.options.push_back(std::move(option));
     s.rated = run.analysis.rated;
     return s;
 }

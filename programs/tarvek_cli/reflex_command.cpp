@@ -219,7 +219,7 @@ SavedDesign SavedOf(const ReflexOptions& o, const ReflexRun& run) {
                                      {"dt", &o.dt}, {"driver-volume", &o.analysis.driver_volume}})
         if (!text->empty()) s.options.emplace_back(name, *text);
     s.options.insert(s.options.end(), {{"wall", o.analysis.wall}, {"ratio", o.analysis.ratio}});
-    for (auto& option : BuildChainOptions(run.bc)) s.options.push_back(std::move(option));
+    for (auto& option : GivenOptions(o.extra)) s.options.push_back(std::move(option));
     s.rated = run.analysis.rated;
     return s;
 }
