@@ -1,6 +1,7 @@
 #include "programs/tarvek_cli/reflex_command.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "core/failure.h"
 #include "core/shortest_text.h"
@@ -312,6 +313,8 @@ ServiceResult<const RangedInput*> RangedInputOf(const ReflexOptions& o) {
 struct ReflexRange {
     const RangedInput* input = nullptr;
     ValueRange steps;
+    PlotRange plot_range;  // with --plot: one curve a step
+    GraphKind graph = GraphKind::Level;
     std::vector<std::string> columns = kReflexRangeColumns;
     bool chosen = false;  // the columns given by --columns
 };
@@ -334,10 +337,15 @@ DesignFault ReadRange(const ReflexOptions& o, const RangedInput& input, ReflexRa
         range.columns = *columns;
         range.chosen = true;
     }
-    for (const auto& [file, what] : {std::pair{&o.plot, "--plot draws"}, {&o.analysis.curves, "--curves tabulates"},
-                                     {&o.analysis.save, "--save keeps"}})
+    for (const auto& [file, what] :
+         {std::pair{&o.analysis.curves, "--curves tabulates"}, {&o.analysis.save, "--save keeps"}})
         if (!file->empty()) return BadUsage("", std::string(what) + " one reflex design, not a range");
-    return std::nullopt;
+    if (o.plot.empty()) return std::nullopt;
+    if (range.steps.count() > kMostOverlaid)
+        return BadUsage("", "--plot draws at most " + std::to_string(kMostOverlaid) +
+                                " steps of a range in one graph; this range has " + std::to_string(range.steps.count()));
+    if (DesignFault bad = ReadGraphKind(o.analysis.graph, range.graph)) return bad;
+    return ReadPlotRequest(o.plot, o.from, o.to, range.plot_range);
 }
 
 // The options of step `s`: the ranged input typed as that step's value.
@@ -377,6 +385,26 @@ RangeRow StepRow(const ReflexOptions& o, const ReflexRun& base, const ReflexRang
     return row;
 }
 
+// The steps' graph, one curve a step that can be designed (the others
+// told in the table already); false when it cannot be written.
+bool WriteRangeGraph(const ReflexOptions& o, const ReflexRange& range, std::ostream& err) {
+    std::vector<GraphDesign> designs;
+    for (long s = 0; s < range.steps.count(); ++s) {
+        const ReflexOptions step = StepOptions(o, range, s);
+        ReflexRun run;
+        std::ostringstream told;  // the side file's notices, told once by the table's run
+        if (Prepare(step, run, told)) continue;
+        const ServiceResult<ReflexResult> designed = Design(run);
+        if (!designed) continue;
+        if (ServiceResult<GraphDesign> graph = GraphDesignOf(step, run, *designed)) designs.push_back(*graph);
+    }
+    if (designs.empty()) {
+        err << "tarvek reflex: --plot: no step of the range can be drawn\n";
+        return false;
+    }
+    return WriteDesignGraph(range.graph, designs, range.plot_range, o.plot, err);
+}
+
 // The range's report, table or JSON array; 1 when a step failed (every
 // row written all the same), 2 for columns no design has.
 int RunReflexRange(const ReflexOptions& o, const ReflexRange& range, std::ostream& out, std::ostream& err) {
@@ -408,6 +436,7 @@ int RunReflexRange(const ReflexOptions& o, const ReflexRange& range, std::ostrea
         out << "reflex box, driver " << o.code << " " << Shown(run.stored.model) << "\n" << *table;
     }
     if (failed) TellReflexFault(err, o.archive, {ServiceErrorKind::Refused, "", "some steps cannot be computed"});
+    if (!o.plot.empty() && !WriteRangeGraph(o, range, err)) return 1;
     return failed ? 1 : 0;
 }
 
