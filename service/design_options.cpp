@@ -107,15 +107,16 @@ std::span<const DesignOption> ReflexDesignOptions() {
 
 std::span<const DesignOption> ClosedOwnOptions() {
     static const DesignOption kOptions[] = {
-        {"pmax", Number, &RuleOf(ClosedInput::PMAX), "", "W", "installed amplifier power, W into 8 ohm", "W",
-         kPage | kSaved},
-        {"flm", Number, &RuleOf(ClosedInput::FLM), "", "Hz", "lowest frequency of the music, Hz", "HZ", kPage | kSaved},
+        {"pmax", NumberOrRange, &RuleOf(ClosedInput::PMAX), "", "W",
+         "installed amplifier power, W into 8 ohm, or a range FROM:TO:STEP", "W|RANGE", kPage | kSaved},
+        {"flm", NumberOrRange, &RuleOf(ClosedInput::FLM), "", "Hz",
+         "lowest frequency of the music, Hz, or a range FROM:TO:STEP", "HZ|RANGE", kPage | kSaved},
         {"fc", NumberOrRange, &RuleOf(ClosedInput::FC), "", "Hz", "box resonance, Hz, or a range FROM:TO:STEP",
          "HZ|RANGE", kPage | kSaved},
         {"vb", NumberOrRange, &RuleOf(ClosedInput::VB), "", "l",
          "box volume, l, or a range FROM:TO:STEP", "L|RANGE", kPage | kSaved},
-        {"ra", Number, &RuleOf(ClosedInput::RA), RuleOf(ClosedInput::RA).default_text, "ohm",
-         "resistance added in series, ohm", "OHM", kPage | kSaved},
+        {"ra", NumberOrRange, &RuleOf(ClosedInput::RA), RuleOf(ClosedInput::RA).default_text, "ohm",
+         "resistance added in series, ohm, or a range FROM:TO:STEP", "OHM|RANGE", kPage | kSaved},
         TVK_ANALYSIS_OPTIONS,
     };
     return kOptions;

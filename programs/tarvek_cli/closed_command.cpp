@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/shortest_text.h"
 #include "design/closed_procedure.h"
 #include "design/driver_preparation.h"
 #include "design/design_analyses.h"
@@ -112,9 +113,10 @@ using BeyondOf = std::function<std::vector<NamedValue>(const ClosedBox*)>;
 
 class RangeWriter {
 public:
-    RangeWriter(const Driver& d, ClosedInputs in, const ValueRange& range, float pi, BeyondOf beyond,
-                unsigned most_threads)
-        : d_(d), in_(in), range_(range), pi_(pi), beyond_(std::move(beyond)), most_threads_(most_threads) {
+    RangeWriter(const Driver& d, ClosedInputs in, const ValueRange& range, float ClosedInputs::*ranged, float pi,
+                BeyondOf beyond, unsigned most_threads)
+        : d_(d), in_(in), range_(range), ranged_(ranged), pi_(pi), beyond_(std::move(beyond)),
+          most_threads_(most_threads) {
         for (size_t i = 0; i < kItemCount; ++i) given_[i] = Given(kItems[i], in.sizing);
         line_.reserve(1024);
     }
@@ -182,7 +184,7 @@ private:
 
     Row Step(long s) const {
         ClosedInputs in = in_;
-        (in.sizing == Sizing::ByFrequency ? in.FC : in.VB) = range_.At(s);
+        in.*ranged_ = range_.At(s);
         return DesignRow(d_, in, pi_);
     }
 
@@ -241,6 +243,7 @@ private:
     const Driver& d_;
     ClosedInputs in_;
     const ValueRange& range_;
+    float ClosedInputs::*ranged_;
     float pi_;
     BeyondOf beyond_;
     unsigned most_threads_;
@@ -253,6 +256,8 @@ private:
 struct ClosedRun {
     ClosedInputs in;
     ValueRange range;
+    const char* ranged_name = "fc";               // the input the range steps, by its option's name
+    float ClosedInputs::*ranged = &ClosedInputs::FC;
     PlotRange plot_range, curves_range;
     GraphKind graph = GraphKind::Level;
     StoredDriver stored;
@@ -264,7 +269,23 @@ struct ClosedRun {
     bool extended = false;  // a build or a chain beyond the panel's one driver: the model analyses them
     float pi = 0;
 
-    [[nodiscard]] ChainDesign Chain() const { return {&bc, drive, one->RE, one->DE, analysis.rated}; }
+    // The chain of box `b`: a range of PMAX drives each step by its own.
+    [[nodiscard]] ChainDesign Chain(const ClosedBox& b) const {
+        const AmplifierDrive at = bc.chain.volts ? drive : DriveOfRatedPower(double(b.PMAX));
+        return {&bc, at, one->RE, one->DE, analysis.rated};
+    }
+};
+
+// The inputs that take a range FROM:TO:STEP, one at a time.
+struct RangedInput {
+    const char* name;
+    const std::string ClosedOptions::*text;
+    float ClosedInputs::*value;
+};
+constexpr RangedInput kRangedInputs[] = {
+    {"fc", &ClosedOptions::fc, &ClosedInputs::FC},       {"vb", &ClosedOptions::vb, &ClosedInputs::VB},
+    {"pmax", &ClosedOptions::pmax, &ClosedInputs::PMAX}, {"flm", &ClosedOptions::flm, &ClosedInputs::FLM},
+    {"ra", &ClosedOptions::ra, &ClosedInputs::RA},
 };
 
 // A reader's reason without the option it begins with ("--vb: ...").
@@ -284,15 +305,33 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
     ClosedInputs& in = run.in;
     const bool by_frequency = !o.fc.empty();
     in.sizing = by_frequency ? Sizing::ByFrequency : Sizing::ByVolume;
+    // The ranged input: one given as FROM:TO:STEP, else the box's size as
+    // a range of one step.
+    const RangedInput* ranging = nullptr;
+    for (const RangedInput& r : kRangedInputs) {
+        if ((o.*r.text).find(':') == std::string::npos) continue;
+        if (ranging)
+            return BadUsage(r.name, std::string("one input at a time takes a range: --") + ranging->name + " and --" +
+                                        r.name + " both do");
+        ranging = &r;
+    }
+    if (!ranging) ranging = &kRangedInputs[by_frequency ? 0 : 1];
+    Result<ValueRange> range = ValueRange::Read(std::string("--") + ranging->name, o.*ranging->text);
+    if (!range) return BadUsage(ranging->name, WithoutOption(range.why().text));
+    run.range = *range;
+    run.ranged_name = ranging->name;
+    run.ranged = ranging->value;
+    // Each input but the ranging one is a number; the ranging one its first step.
+    const auto text_of = [&](const RangedInput* r) {
+        return r == ranging ? ShortestText(run.range.At(0)) : o.*r->text;
+    };
     if (DesignFault bad = ReadBuildChainOf(o.extra, false, run.bc)) return bad;
     run.extended = !run.bc.plain();
-    if (DesignFault bad = ReadDrive(o.pmax, run.bc.chain, run.drive, in.PMAX)) return bad;
-    if (DesignFault bad = ReadNumber("flm", o.flm, in.FLM)) return bad;
-    if (DesignFault bad = ReadNumber("ra", o.ra, in.RA)) return bad;
+    const std::string pmax = o.pmax.empty() ? o.pmax : text_of(&kRangedInputs[2]);
+    if (DesignFault bad = ReadDrive(pmax, run.bc.chain, run.drive, in.PMAX)) return bad;
+    for (const RangedInput* r : {&kRangedInputs[by_frequency ? 0 : 1], &kRangedInputs[3], &kRangedInputs[4]})
+        if (DesignFault bad = ReadNumber(r->name, text_of(r), in.*r->value)) return bad;
     if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
-    Result<ValueRange> range = ValueRange::Read(by_frequency ? "--fc" : "--vb", by_frequency ? o.fc : o.vb);
-    if (!range) return BadUsage(by_frequency ? "fc" : "vb", WithoutOption(range.why().text));
-    run.range = *range;
     if (DesignFault bad = ReadGraphKind(o.analysis.graph, run.graph)) return bad;
     const bool ranged = run.range.ranged();
     if (!o.plot.empty()) {
@@ -326,9 +365,10 @@ DesignFault Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& notice
     run.pi = ComputePi();
     const Designed<Driver> driver = PrepareDriver(run.stored.record, Designer::ClosedBox, run.pi);
     if (!driver.ok()) return RefusedBy(driver.refusal());
-    // The fields that do not change from step to step; each step's size
-    // is refused in its own row.
-    if (const auto refused = RefusedClosedInputs(run.in, run.stored.record, false)) return RefusedBy(*refused);
+    // The fields that do not change from step to step; each step's size,
+    // and the ranged input's, is refused in its own row.
+    if (const auto refused = RefusedClosedInputs(run.in, run.stored.record, false))
+        if (!run.range.ranged() || refused->input != std::string("--") + run.ranged_name) return RefusedBy(*refused);
     if (DesignFault refused = CheckAnalysisInputs(o.analysis, run.stored, run.analysis)) return refused;
     run.one = driver.design();
     run.driver = run.extended ? EquivalentDriver(*run.one, run.bc.build.array) : *run.one;
@@ -338,14 +378,14 @@ DesignFault Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& notice
 // The analyses of a box, and what the build and the chain add to them.
 DesignAnalyses AnalysesOf(const ClosedRun& run, const ClosedBox& b, ChainExtras* extras = nullptr) {
     if (!run.extended) return AnalyseClosedDesign(b, *run.driver, run.analysis);
-    ChainAnalyses a = AnalyseClosedChain(b, *run.driver, run.analysis, run.Chain());
+    ChainAnalyses a = AnalyseClosedChain(b, *run.driver, run.analysis, run.Chain(b));
     if (extras) *extras = a.extras;
     return a.analyses;
 }
 
 std::vector<DesignBoxCurves> CurvesOfBox(const ClosedRun& run, const ClosedBox& b) {
     if (!run.extended) return ClosedDesignCurves(b, *run.driver, run.analysis.rated, run.pi);
-    return ClosedChainCurves(b, *run.driver, run.Chain(), run.pi);
+    return ClosedChainCurves(b, *run.driver, run.Chain(b), run.pi);
 }
 
 // The values after the panel's: the analyses, with a build or a chain
@@ -365,7 +405,7 @@ std::string HeadOf(const ClosedOptions& o, const ClosedRun& run) {
 
 Row StepRow(const ClosedRun& run, long s) {
     ClosedInputs in = run.in;
-    (in.sizing == Sizing::ByFrequency ? in.FC : in.VB) = run.range.At(s);
+    in.*run.ranged = run.range.At(s);
     return DesignRow(*run.driver, in, run.pi);
 }
 
@@ -425,7 +465,7 @@ ServiceResult<std::string> RangeGraph(const ClosedOptions& o, const ClosedRun& r
 // The range's report, table or JSON, a row at a time on `out`; Refused
 // when a step failed (the rows written all the same).
 DesignFault WriteRange(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
-    RangeWriter writer(*run.driver, run.in, run.range, run.pi,
+    RangeWriter writer(*run.driver, run.in, run.range, run.ranged, run.pi,
                        [&run](const ClosedBox* b) { return BeyondValues(run, b); }, o.most_threads);
     bool failed = false;
     if (o.json) {
@@ -527,7 +567,7 @@ ServiceResult<std::string> ClosedAnswer(const ClosedOptions& given, DesignPart p
     if (run.range.ranged()) {
         if (part == DesignPart::Plot) return RangeGraph(o, run, PlotFormat::Svg, notices);
         if (run.range.count() > most_steps)
-            return ServiceError{ServiceErrorKind::TooLarge, o.fc.empty() ? "vb" : "fc",
+            return ServiceError{ServiceErrorKind::TooLarge, run.ranged_name,
                                 "the range gives " + std::to_string(run.range.count()) +
                                     " designs; at most " + std::to_string(most_steps) + " are answered at once"};
         std::ostringstream out;
