@@ -1,7 +1,13 @@
 #include "service/design_options.h"
 
 #include <algorithm>
+#include <deque>
 #include <nlohmann/json.hpp>
+#include <vector>
+
+#include "design/box_inputs.h"
+#include "design/chain_rules.h"
+#include "domain/room_gain.h"
 
 #include "plot_file/design_graph.h"
 #include "service/model_input_rules.h"
@@ -38,25 +44,86 @@ const DesignOption kGraphOptions[] = {
     {"to", Number, nullptr, kToHz, "Hz", "the highest frequency drawn or tabulated, Hz", "HZ", kPage | kGraph},
 };
 
+// What each input of the signal chain does, for the command's help; the
+// forms, rules and names are the chain's own.
+std::string ChainHelp(const ChainForm& form) {
+    std::string families;
+    for (const FamilyName& f : HighPassFamilyNames()) families += (families.empty() ? "" : ", ") + std::string(f.name);
+    switch (form.input) {
+        case ChainInput::HighPass:
+            return "a high-pass before the amplifier (" + families + ", order " + std::to_string(kLowestFilterOrder) +
+                   " to " + std::to_string(kHighestFilterOrder) + ", corner Hz), as " + std::string(form.example);
+        case ChainInput::Linkwitz:
+            return "a Linkwitz transform moving the box's resonance F0 Hz and Q0 to FP Hz and QP, as " +
+                   std::string(form.example);
+        case ChainInput::Equaliser:
+            return "a parametric equaliser: centre Hz, Q, gain dB, as " + std::string(form.example) +
+                   "; given again for each one";
+        case ChainInput::Room:
+            return "the room's gain on the level alone: rising " + NumberText(kRoomGainSlopeDbPerOctave) +
+                   " dB an octave below HZ, at most DB, as " + std::string(form.example);
+        case ChainInput::Volts: return "the amplifier's voltage, V r.m.s., in place of --pmax";
+    }
+    return "";
+}
+
+// The rows of the build's inputs (the ports' only with `ports`) and the
+// chain's, from their forms, after the request's own rows.  The texts the
+// rows point at live as long as the table.
+std::vector<DesignOption> WithBuildAndChain(std::span<const DesignOption> own, bool ports,
+                                            std::deque<std::string>& texts) {
+    std::vector<DesignOption> rows(own.begin(), own.end());
+    const auto keep = [&](std::string text) -> std::string_view { return texts.emplace_back(std::move(text)); };
+    for (const BoxInputForm& f : BoxInputForms()) {
+        const bool port = f.input == BoxInput::Ports || f.input == BoxInput::Slot || f.input == BoxInput::End;
+        if (port && !ports) continue;
+        const OptionType type = f.pattern.empty()                         ? Flag
+                                : f.input == BoxInput::Slot               ? Form
+                                : f.pattern.find('|') != std::string_view::npos ? Choice
+                                                                          : Number;
+        rows.push_back({f.key, type, nullptr, "", f.input == BoxInput::Slot ? "mm" : "", f.help, f.pattern,
+                        kPage | kSaved});
+    }
+    for (const ChainForm& f : ChainForms()) {
+        const bool volts = f.input == ChainInput::Volts;
+        rows.push_back({f.key, volts ? Number : Form, nullptr, "", volts ? "V" : "", keep(ChainHelp(f)),
+                        keep(f.Pattern()), kPage | kSaved | (f.repeats ? kRepeats : 0u)});
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::span<const DesignOption> ClosedDesignOptions() {
+    static std::deque<std::string> texts;
+    static const std::vector<DesignOption> kTable = WithBuildAndChain(ClosedOwnOptions(), false, texts);
+    return kTable;
+}
+
+std::span<const DesignOption> ReflexDesignOptions() {
+    static std::deque<std::string> texts;
+    static const std::vector<DesignOption> kTable = WithBuildAndChain(ReflexOwnOptions(), true, texts);
+    return kTable;
+}
+
+std::span<const DesignOption> ClosedOwnOptions() {
     static const DesignOption kOptions[] = {
-        {"pmax", Number, &RuleOf(ClosedInput::PMAX), "", "W", "installed amplifier power, W into 8 ohm", "W",
-         kPage | kSaved},
-        {"flm", Number, &RuleOf(ClosedInput::FLM), "", "Hz", "lowest frequency of the music, Hz", "HZ", kPage | kSaved},
+        {"pmax", NumberOrRange, &RuleOf(ClosedInput::PMAX), "", "W",
+         "installed amplifier power, W into 8 ohm, or a range FROM:TO:STEP", "W|RANGE", kPage | kSaved},
+        {"flm", NumberOrRange, &RuleOf(ClosedInput::FLM), "", "Hz",
+         "lowest frequency of the music, Hz, or a range FROM:TO:STEP", "HZ|RANGE", kPage | kSaved},
         {"fc", NumberOrRange, &RuleOf(ClosedInput::FC), "", "Hz", "box resonance, Hz, or a range FROM:TO:STEP",
          "HZ|RANGE", kPage | kSaved},
         {"vb", NumberOrRange, &RuleOf(ClosedInput::VB), "", "l",
          "box volume, l, or a range FROM:TO:STEP", "L|RANGE", kPage | kSaved},
-        {"ra", Number, &RuleOf(ClosedInput::RA), RuleOf(ClosedInput::RA).default_text, "ohm",
-         "resistance added in series, ohm", "OHM", kPage | kSaved},
+        {"ra", NumberOrRange, &RuleOf(ClosedInput::RA), RuleOf(ClosedInput::RA).default_text, "ohm",
+         "resistance added in series, ohm, or a range FROM:TO:STEP", "OHM|RANGE", kPage | kSaved},
         TVK_ANALYSIS_OPTIONS,
     };
     return kOptions;
 }
 
-std::span<const DesignOption> ReflexDesignOptions() {
+std::span<const DesignOption> ReflexOwnOptions() {
     static const DesignOption kOptions[] = {
         {"pmax", NumberOrRange, &RuleOf(ReflexInput::PMAX), "", "W",
          "installed amplifier power, W into 8 ohm, or a range FROM:TO:STEP", "W|RANGE", kPage | kSaved},
@@ -192,7 +259,7 @@ std::string RangeOf(const DesignOption& o) {
 
 std::string DesignOptionsJson() {
     using Json = nlohmann::json;
-    constexpr const char* kTypes[] = {"number", "number-or-range", "choice", "proportion"};
+    constexpr const char* kTypes[] = {"number", "number-or-range", "choice", "proportion", "flag", "form"};
     const auto table = [&](std::span<const DesignOption> options) {
         Json list = Json::array();
         for (const DesignOption& o : options)
@@ -201,7 +268,9 @@ std::string DesignOptionsJson() {
                             {"default", o.default_text},
                             {"unit", o.unit},
                             {"help", o.help},
-                            {"range", RangeOf(o)}});
+                            {"range", RangeOf(o)},
+                            {"repeats", (o.uses & kRepeats) != 0},
+                            {"saved", (o.uses & kSaved) != 0}});
         return list;
     };
     Json graphs = Json::array();

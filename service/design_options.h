@@ -18,6 +18,8 @@ enum class OptionType {
     NumberOrRange,  // a number, or FROM:TO:STEP (one design a step)
     Choice,         // one of a few words
     Proportion,     // H:W:D
+    Flag,           // given or not, no text
+    Form,           // a text of its form's pattern: TYPE:ORDER:HZ, WxH
 };
 
 // Where an input is taken, beyond the command itself.
@@ -25,6 +27,7 @@ enum OptionUse : unsigned {
     kPage = 1,   // a page's design (a body or an address)
     kSaved = 2,  // kept by --save and made again by tarvek plot
     kGraph = 4,  // the graph's, not the design's (a plot's address)
+    kRepeats = 8,  // may be given more than once, each one kept
 };
 
 struct DesignOption {
@@ -38,10 +41,16 @@ struct DesignOption {
     unsigned uses;
 };
 
+// Each request's whole table: its own rows, then those of the box's build
+// (the drivers; the ports for a reflex box) and of the signal chain, made
+// from their forms (design/box_inputs.h, design/chain_rules.h).
 std::span<const DesignOption> ClosedDesignOptions();
 std::span<const DesignOption> ReflexDesignOptions();
 std::span<const DesignOption> BandPassDesignOptions();
 std::span<const DesignOption> RadiatorDesignOptions();
+// The request's own rows alone.
+std::span<const DesignOption> ClosedOwnOptions();
+std::span<const DesignOption> ReflexOwnOptions();
 // The graph and its frequency range, which every plot takes.
 std::span<const DesignOption> GraphOptions();
 

@@ -9,10 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/shortest_text.h"
 #include "design/closed_procedure.h"
 #include "design/driver_preparation.h"
 #include "design/design_analyses.h"
 #include "programs/tarvek_cli/analysis_values.h"
+#include "programs/tarvek_cli/box_chain_options.h"
 #include "programs/tarvek_cli/curves_file.h"
 #include "programs/tarvek_cli/design_driver.h"
 #include "programs/tarvek_cli/design_plot.h"
@@ -105,11 +107,16 @@ ResultSet Results(const Row& row, Sizing sizing) {
 
 // A range, one design a step, written as each is computed: a table whose
 // column widths come from a first run over the steps, or a JSON array.
+// The analyses of a step's box as named values; null for a step that
+// could not be designed.
+using BeyondOf = std::function<std::vector<NamedValue>(const ClosedBox*)>;
+
 class RangeWriter {
 public:
-    RangeWriter(const Driver& d, ClosedInputs in, const ValueRange& range, float pi, const AnalysisInputs& analysis,
-                unsigned most_threads)
-        : d_(d), in_(in), range_(range), pi_(pi), analysis_(analysis), most_threads_(most_threads) {
+    RangeWriter(const Driver& d, ClosedInputs in, const ValueRange& range, float ClosedInputs::*ranged, float pi,
+                BeyondOf beyond, unsigned most_threads)
+        : d_(d), in_(in), range_(range), ranged_(ranged), pi_(pi), beyond_(std::move(beyond)),
+          most_threads_(most_threads) {
         for (size_t i = 0; i < kItemCount; ++i) given_[i] = Given(kItems[i], in.sizing);
         line_.reserve(1024);
     }
@@ -177,7 +184,7 @@ private:
 
     Row Step(long s) const {
         ClosedInputs in = in_;
-        (in.sizing == Sizing::ByFrequency ? in.FC : in.VB) = range_.At(s);
+        in.*ranged_ = range_.At(s);
         return DesignRow(d_, in, pi_);
     }
 
@@ -197,8 +204,7 @@ private:
             line += "\": ";
             line.append(buf, ValueText(row, kItems[i], given_[i], buf));
         }
-        const DesignAnalyses a = row.failed ? DesignAnalyses{} : AnalyseClosedDesign(row.box, d_, analysis_);
-        for (const NamedValue& v : AnalysisValues(row.failed ? nullptr : &a, KeysOf(analysis_))) {
+        for (const NamedValue& v : beyond_(row.failed ? nullptr : &row.box)) {
             line += ", \"";
             line += v.name;
             line += "\": ";
@@ -237,8 +243,9 @@ private:
     const Driver& d_;
     ClosedInputs in_;
     const ValueRange& range_;
+    float ClosedInputs::*ranged_;
     float pi_;
-    const AnalysisInputs& analysis_;
+    BeyondOf beyond_;
     unsigned most_threads_;
     bool given_[kItemCount];
     std::string line_;
@@ -249,12 +256,36 @@ private:
 struct ClosedRun {
     ClosedInputs in;
     ValueRange range;
+    const char* ranged_name = "fc";               // the input the range steps, by its option's name
+    float ClosedInputs::*ranged = &ClosedInputs::FC;
     PlotRange plot_range, curves_range;
     GraphKind graph = GraphKind::Level;
     StoredDriver stored;
-    std::optional<Driver> driver;
+    std::optional<Driver> driver;  // as the panel designs for it: the drivers' equivalent
+    std::optional<Driver> one;     // one of the drivers
     AnalysisInputs analysis;
+    BuildChain bc;
+    AmplifierDrive drive;
+    bool extended = false;  // a build or a chain beyond the panel's one driver: the model analyses them
     float pi = 0;
+
+    // The chain of box `b`: a range of PMAX drives each step by its own.
+    [[nodiscard]] ChainDesign Chain(const ClosedBox& b) const {
+        const AmplifierDrive at = bc.chain.volts ? drive : DriveOfRatedPower(double(b.PMAX));
+        return {&bc, at, one->RE, one->DE, analysis.rated};
+    }
+};
+
+// The inputs that take a range FROM:TO:STEP, one at a time.
+struct RangedInput {
+    const char* name;
+    const std::string ClosedOptions::*text;
+    float ClosedInputs::*value;
+};
+constexpr RangedInput kRangedInputs[] = {
+    {"fc", &ClosedOptions::fc, &ClosedInputs::FC},       {"vb", &ClosedOptions::vb, &ClosedInputs::VB},
+    {"pmax", &ClosedOptions::pmax, &ClosedInputs::PMAX}, {"flm", &ClosedOptions::flm, &ClosedInputs::FLM},
+    {"ra", &ClosedOptions::ra, &ClosedInputs::RA},
 };
 
 // A reader's reason without the option it begins with ("--vb: ...").
@@ -274,13 +305,33 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
     ClosedInputs& in = run.in;
     const bool by_frequency = !o.fc.empty();
     in.sizing = by_frequency ? Sizing::ByFrequency : Sizing::ByVolume;
-    if (DesignFault bad = ReadNumber("pmax", o.pmax, in.PMAX)) return bad;
-    if (DesignFault bad = ReadNumber("flm", o.flm, in.FLM)) return bad;
-    if (DesignFault bad = ReadNumber("ra", o.ra, in.RA)) return bad;
-    if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
-    Result<ValueRange> range = ValueRange::Read(by_frequency ? "--fc" : "--vb", by_frequency ? o.fc : o.vb);
-    if (!range) return BadUsage(by_frequency ? "fc" : "vb", WithoutOption(range.why().text));
+    // The ranged input: one given as FROM:TO:STEP, else the box's size as
+    // a range of one step.
+    const RangedInput* ranging = nullptr;
+    for (const RangedInput& r : kRangedInputs) {
+        if ((o.*r.text).find(':') == std::string::npos) continue;
+        if (ranging)
+            return BadUsage(r.name, std::string("one input at a time takes a range: --") + ranging->name + " and --" +
+                                        r.name + " both do");
+        ranging = &r;
+    }
+    if (!ranging) ranging = &kRangedInputs[by_frequency ? 0 : 1];
+    Result<ValueRange> range = ValueRange::Read(std::string("--") + ranging->name, o.*ranging->text);
+    if (!range) return BadUsage(ranging->name, WithoutOption(range.why().text));
     run.range = *range;
+    run.ranged_name = ranging->name;
+    run.ranged = ranging->value;
+    // Each input but the ranging one is a number; the ranging one its first step.
+    const auto text_of = [&](const RangedInput* r) {
+        return r == ranging ? ShortestText(run.range.At(0)) : o.*r->text;
+    };
+    if (DesignFault bad = ReadBuildChainOf(o.extra, false, run.bc)) return bad;
+    run.extended = !run.bc.plain();
+    const std::string pmax = o.pmax.empty() ? o.pmax : text_of(&kRangedInputs[2]);
+    if (DesignFault bad = ReadDrive(pmax, run.bc.chain, run.drive, in.PMAX)) return bad;
+    for (const RangedInput* r : {&kRangedInputs[by_frequency ? 0 : 1], &kRangedInputs[3], &kRangedInputs[4]})
+        if (DesignFault bad = ReadNumber(r->name, text_of(r), in.*r->value)) return bad;
+    if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
     if (DesignFault bad = ReadGraphKind(o.analysis.graph, run.graph)) return bad;
     const bool ranged = run.range.ranged();
     if (!o.plot.empty()) {
@@ -314,12 +365,38 @@ DesignFault Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& notice
     run.pi = ComputePi();
     const Designed<Driver> driver = PrepareDriver(run.stored.record, Designer::ClosedBox, run.pi);
     if (!driver.ok()) return RefusedBy(driver.refusal());
-    // The fields that do not change from step to step; each step's size
-    // is refused in its own row.
-    if (const auto refused = RefusedClosedInputs(run.in, run.stored.record, false)) return RefusedBy(*refused);
+    // The fields that do not change from step to step; each step's size,
+    // and the ranged input's, is refused in its own row.
+    if (const auto refused = RefusedClosedInputs(run.in, run.stored.record, false))
+        if (!run.range.ranged() || refused->input != std::string("--") + run.ranged_name) return RefusedBy(*refused);
     if (DesignFault refused = CheckAnalysisInputs(o.analysis, run.stored, run.analysis)) return refused;
-    run.driver = driver.design();
+    run.one = driver.design();
+    run.driver = run.extended ? EquivalentDriver(*run.one, run.bc.build.array) : *run.one;
     return std::nullopt;
+}
+
+// The analyses of a box, and what the build and the chain add to them.
+DesignAnalyses AnalysesOf(const ClosedRun& run, const ClosedBox& b, ChainExtras* extras = nullptr) {
+    if (!run.extended) return AnalyseClosedDesign(b, *run.driver, run.analysis);
+    ChainAnalyses a = AnalyseClosedChain(b, *run.driver, run.analysis, run.Chain(b));
+    if (extras) *extras = a.extras;
+    return a.analyses;
+}
+
+std::vector<DesignBoxCurves> CurvesOfBox(const ClosedRun& run, const ClosedBox& b) {
+    if (!run.extended) return ClosedDesignCurves(b, *run.driver, run.analysis.rated, run.pi);
+    return ClosedChainCurves(b, *run.driver, run.Chain(b), run.pi);
+}
+
+// The values after the panel's: the analyses, with a build or a chain
+// the model's drive and the build and chain as given.
+std::vector<NamedValue> BeyondValues(const ClosedRun& run, const ClosedBox* b) {
+    ChainExtras extras;
+    const DesignAnalyses a = b ? AnalysesOf(run, *b, &extras) : DesignAnalyses{};
+    std::vector<NamedValue> values = AnalysisValues(b ? &a : nullptr, KeysOf(run.analysis));
+    if (run.extended)
+        for (NamedValue& v : ChainValues(extras, run.bc, false)) values.push_back(std::move(v));
+    return values;
 }
 
 std::string HeadOf(const ClosedOptions& o, const ClosedRun& run) {
@@ -328,14 +405,18 @@ std::string HeadOf(const ClosedOptions& o, const ClosedRun& run) {
 
 Row StepRow(const ClosedRun& run, long s) {
     ClosedInputs in = run.in;
-    (in.sizing == Sizing::ByFrequency ? in.FC : in.VB) = run.range.At(s);
+    in.*run.ranged = run.range.At(s);
     return DesignRow(*run.driver, in, run.pi);
 }
 
 GraphDesign GraphOf(const ClosedOptions& o, const ClosedRun& run, const ClosedBox& b) {
     const RatedValues& rated = run.analysis.rated;
-    return ClosedGraphDesign(o.code, run.stored, b, ClosedDesignCurves(b, *run.driver, rated, run.pi),
-                             AnalyseClosedDesign(b, *run.driver, run.analysis), rated);
+    GraphDesign d = ClosedGraphDesign(o.code, run.stored, b, CurvesOfBox(run, b), AnalysesOf(run, b), rated);
+    if (const std::string label = BuildChainLabel(run.bc); !label.empty()) {
+        d.name += " " + label;
+        d.details += "   " + label;
+    }
+    return d;
 }
 
 // The steps' graph designs; false when a step failed (told on `notices`).
@@ -360,10 +441,12 @@ SavedDesign SavedOf(const ClosedOptions& o, const ClosedRun& run) {
     s.command = "closed";
     s.code = o.code;
     s.model = run.stored.model;
-    s.options = {{"pmax", o.pmax}, {"flm", o.flm}};
+    if (!o.pmax.empty()) s.options.emplace_back("pmax", o.pmax);
+    s.options.emplace_back("flm", o.flm);
     s.options.emplace_back(o.fc.empty() ? "vb" : "fc", o.fc.empty() ? o.vb : o.fc);
     s.options.insert(s.options.end(), {{"ra", o.ra}, {"wall", o.analysis.wall}, {"ratio", o.analysis.ratio}});
     if (!o.analysis.driver_volume.empty()) s.options.emplace_back("driver-volume", o.analysis.driver_volume);
+    for (auto& option : GivenOptions(o.extra)) s.options.push_back(std::move(option));
     s.rated = run.analysis.rated;
     return s;
 }
@@ -382,7 +465,8 @@ ServiceResult<std::string> RangeGraph(const ClosedOptions& o, const ClosedRun& r
 // The range's report, table or JSON, a row at a time on `out`; Refused
 // when a step failed (the rows written all the same).
 DesignFault WriteRange(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
-    RangeWriter writer(*run.driver, run.in, run.range, run.pi, run.analysis, o.most_threads);
+    RangeWriter writer(*run.driver, run.in, run.range, run.ranged, run.pi,
+                       [&run](const ClosedBox* b) { return BeyondValues(run, b); }, o.most_threads);
     bool failed = false;
     if (o.json) {
         failed = writer.WriteJson(out, HeadOf(o, run));
@@ -405,8 +489,7 @@ ServiceResult<ClosedReport> DesignOne(const ClosedRun& run) {
     r.row = StepRow(run, 0);
     if (r.row.failed) return ServiceError{ServiceErrorKind::Refused, "", r.row.failure};
     r.results = Results(r.row, run.in.sizing);
-    const DesignAnalyses analyses = AnalyseClosedDesign(r.row.box, *run.driver, run.analysis);
-    r.beyond.values = AnalysisValues(&analyses, KeysOf(run.analysis));
+    r.beyond.values = BeyondValues(run, &r.row.box);
     return r;
 }
 
@@ -416,7 +499,7 @@ std::string ReportJson(const ClosedOptions& o, const ClosedRun& run, const Close
 }
 
 ServiceResult<std::string> CurvesOf(const ClosedRun& run, const ClosedReport& r, const std::string& file) {
-    const auto curves = ClosedDesignCurves(r.row.box, *run.driver, run.analysis.rated, run.pi);
+    const auto curves = CurvesOfBox(run, r.row.box);
     const auto rows = DesignCurveSamples(curves.front(), run.curves_range.from, run.curves_range.to);
     if (!rows) return ServiceError{ServiceErrorKind::Refused, "curves", "the curves of this box cannot be computed"};
     return CurvesText(file, *rows);
@@ -460,7 +543,7 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
     } else {
         out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
         out << Listing(ForReading(report->results));
-        out << WideListing(ForReading(report->beyond));
+        out << BeyondListing(run.bc, report->beyond);
     }
     if (!o.analysis.curves.empty()) {
         const ServiceResult<std::string> curves = CurvesOf(run, *report, o.analysis.curves);
@@ -484,7 +567,7 @@ ServiceResult<std::string> ClosedAnswer(const ClosedOptions& given, DesignPart p
     if (run.range.ranged()) {
         if (part == DesignPart::Plot) return RangeGraph(o, run, PlotFormat::Svg, notices);
         if (run.range.count() > most_steps)
-            return ServiceError{ServiceErrorKind::TooLarge, o.fc.empty() ? "vb" : "fc",
+            return ServiceError{ServiceErrorKind::TooLarge, run.ranged_name,
                                 "the range gives " + std::to_string(run.range.count()) +
                                     " designs; at most " + std::to_string(most_steps) + " are answered at once"};
         std::ostringstream out;

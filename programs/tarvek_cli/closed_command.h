@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/build_chain.h"
 #include "plot_file/design_graph.h"
 #include "programs/tarvek_cli/design_driver.h"
 
@@ -16,13 +17,14 @@ struct ClosedOptions {
     int lock_wait_ms = 5000;
     const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     int code = 0;
-    std::string pmax, flm;
+    std::string pmax, flm;  // pmax "" when --volts gives the drive
     std::string fc, vb;  // exactly one: a value or FROM:TO:STEP
     std::string ra = "0";
     bool json = false;
     std::string plot;                      // a .svg, .pdf or .png file, or ""
     std::string from = "10", to = "1000";  // the plot's and the curves' frequency range, Hz
     AnalysisOptions analysis;
+    BuildChainTexts extra;  // the drivers and the signal chain, as given
     // The most threads a range's rows are worked out on (never more than
     // the cores); 1 keeps them on the caller's.
     unsigned most_threads = 8;

@@ -12,6 +12,7 @@
 
 #include "service/archive_image.h"
 #include "programs/tarvek_cli/bandpass_command.h"
+#include "programs/tarvek_cli/box_chain_options.h"
 #include "programs/tarvek_cli/closed_command.h"
 #include "service/driver_views.h"
 #include "programs/tarvek_cli/fit_command.h"
@@ -252,7 +253,7 @@ CLI::Option* AddDesignOption(CLI::App* sub, std::span<const service::DesignOptio
 // The options of the amplifier and the graph, which both designers take.
 template <typename Options>
 void AddPowerOptions(CLI::App* sub, std::span<const service::DesignOption> table, Options& o) {
-    AddDesignOption(sub, table, "pmax", o.pmax)->required();
+    AddDesignOption(sub, table, "pmax", o.pmax);  // or --volts, which the chain's options read
     AddDesignOption(sub, table, "flm", o.flm)->required();
 }
 
@@ -294,6 +295,7 @@ Command AddClosed(CLI::App& app, Context& c) {
                      ->type_name("FILE");
     AddGraphRange(sub, *o);
     AddAnalysisOptions(sub, table, o->analysis, plot);
+    AddBuildChainOptions(sub, table, o->extra);
     return {sub, [&c, o] {
                 if (RefusesOutputs({&o->plot, &o->analysis.curves, &o->analysis.save}, c.archive, c.err)) return 1;
                 if (o->fc.empty() == o->vb.empty()) {
@@ -331,6 +333,7 @@ Command AddReflex(CLI::App& app, Context& c) {
                     "the inner dimension the port tube runs along: H, W or D (a front port runs along the depth)")
         ->capture_default_str()
         ->type_name("H|W|D");
+    AddBuildChainOptions(sub, table, o->extra);
     return {sub, [&c, o] {
                 if (RefusesOutputs({&o->plot, &o->analysis.curves, &o->analysis.save}, c.archive, c.err)) return 1;
                 if (o->align.empty() && (o->vb.empty() || o->fb.empty() || o->ql.empty())) {

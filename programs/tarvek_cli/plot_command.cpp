@@ -65,13 +65,14 @@ bool Put(Options& o, const OptionField<Options> (&fields)[N], const std::string&
     return false;
 }
 
-// The drivers and ports beyond one, which the boxes of the model take.
+// The drivers and ports beyond one, and the signal chain of the closed
+// and the reflex box.
 template <typename Options>
 bool PutBuild(Options& o, const std::string& name, const std::string& text) {
     if constexpr (std::is_base_of_v<ModelOptions, Options>)
         return PutBuildOption(o.build, name, text);
     else
-        return false;
+        return PutBuildChainOption(o.extra, name, text);
 }
 
 // The options of a saved design, its rated data as the options that win

@@ -1,6 +1,7 @@
 #include "programs/tarvek_cli/reflex_command.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "core/failure.h"
 #include "core/shortest_text.h"
@@ -10,6 +11,7 @@
 #include "design/reflex_procedure.h"
 #include "design/refusal.h"
 #include "programs/tarvek_cli/analysis_values.h"
+#include "programs/tarvek_cli/box_chain_options.h"
 #include "programs/tarvek_cli/curves_file.h"
 #include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/value_range.h"
@@ -73,10 +75,20 @@ struct ReflexRun {
     PlotRange plot_range, curves_range;
     GraphKind graph = GraphKind::Level;
     StoredDriver stored;
-    std::optional<Driver> driver;
+    std::optional<Driver> driver;  // as the panel designs for it: the drivers' equivalent
+    std::optional<Driver> one;     // one of the drivers
     AnalysisInputs analysis;
+    BuildChain bc;
+    AmplifierDrive drive;
+    bool extended = false;  // a build or a chain beyond the panel's one driver and port: the model analyses them
     float pi = 0;
+
+    [[nodiscard]] ChainDesign Chain() const { return {&bc, drive, one->RE, one->DE, analysis.rated}; }
 };
+
+// The driver the box's inputs are checked against: the stored one, or
+// the drivers' equivalent the panel designs for.
+const DriverRecord& CheckedRecord(const ReflexRun& run) { return run.extended ? *run.driver : run.stored.record; }
 
 ServiceError BadUsage(const char* input, std::string reason) {
     return {ServiceErrorKind::BadInput, input, std::move(reason)};
@@ -98,10 +110,10 @@ DesignFault ReadBoxChoice(const ReflexOptions& o, ReflexInputs& in) {
     return std::nullopt;
 }
 
-// The box's inputs read: BadInput for bad usage.
-DesignFault ReadDesignInputs(const ReflexOptions& o, ReflexInputs& in) {
+// The box's inputs read, the drive by the chain: BadInput for bad usage.
+DesignFault ReadDesignInputs(const ReflexOptions& o, const BuildChain& bc, ReflexInputs& in, AmplifierDrive& drive) {
     if (DesignFault bad = ReadBoxChoice(o, in)) return bad;
-    if (DesignFault bad = ReadNumber("pmax", o.pmax, in.PMAX)) return bad;
+    if (DesignFault bad = ReadDrive(o.pmax, bc.chain, drive, in.PMAX)) return bad;
     if (DesignFault bad = ReadNumber("flm", o.flm, in.FLM)) return bad;
     if (DesignFault bad = ReadNumber("ra", o.ra, in.RA)) return bad;
     if (!o.ql.empty())
@@ -110,17 +122,23 @@ DesignFault ReadDesignInputs(const ReflexOptions& o, ReflexInputs& in) {
         if (DesignFault bad = ReadNumber("vb", o.vb, in.VB)) return bad;
         if (DesignFault bad = ReadNumber("fb", o.fb, in.FB)) return bad;
     }
+    std::optional<float> dt;
     if (!o.dt.empty()) {
-        float dt = 0;
-        if (DesignFault bad = ReadNumber("dt", o.dt, dt)) return bad;
-        in.DT = dt;
+        if (bc.build.slot) return BadUsage("slot", "a slot takes the place of the round port's --dt: give one of them");
+        float typed = 0;
+        if (DesignFault bad = ReadNumber("dt", o.dt, typed)) return bad;
+        dt = typed;
     }
+    // The panel's one round port of the ports' whole area.
+    in.DT = PanelPortDiameter(bc.build, dt);
     return std::nullopt;
 }
 
 // The options read and checked: BadInput for bad usage.
 DesignFault ReadOptions(const ReflexOptions& o, ReflexRun& run) {
-    if (DesignFault bad = ReadDesignInputs(o, run.in)) return bad;
+    if (DesignFault bad = ReadBuildChainOf(o.extra, true, run.bc)) return bad;
+    run.extended = !run.bc.plain();
+    if (DesignFault bad = ReadDesignInputs(o, run.bc, run.in, run.drive)) return bad;
     if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
     if (DesignFault bad = ReadGraphKind(o.analysis.graph, run.graph)) return bad;
     if (!o.plot.empty())
@@ -148,11 +166,25 @@ DesignFault Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& notice
     const Designed<Driver> driver =
         PrepareDriver(run.stored.record, Designer::ReflexBox, run.pi, run.in.alignment.has_value());
     if (!driver.ok()) return RefusedBy(driver.refusal());
+    run.one = driver.design();
+    run.driver = run.extended ? EquivalentDriver(*run.one, run.bc.build.array) : *run.one;
     if (check_box)
-        if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) return RefusedBy(*refused);
+        if (const auto refused = RefusedReflexInputs(run.in, CheckedRecord(run))) return RefusedBy(*refused);
     if (DesignFault refused = CheckAnalysisInputs(o.analysis, run.stored, run.analysis)) return refused;
-    run.driver = driver.design();
     return std::nullopt;
+}
+
+// The analyses of a design, and what the build and the chain add to them.
+DesignAnalyses AnalysesOf(const ReflexRun& run, const ReflexResult& r, ChainExtras* extras = nullptr) {
+    if (!run.extended) return AnalyseReflexDesign(r, *run.driver, run.in, run.analysis);
+    ChainAnalyses a = AnalyseReflexChain(r, *run.driver, run.in, run.analysis, run.Chain());
+    if (extras) *extras = a.extras;
+    return a.analyses;
+}
+
+std::vector<DesignBoxCurves> CurvesOfDesign(const ReflexRun& run, const ReflexResult& r) {
+    if (!run.extended) return ReflexDesignCurves(r, *run.driver, run.in, run.analysis.rated, run.pi);
+    return ReflexChainCurves(r, *run.driver, run.in, run.Chain(), run.pi);
 }
 
 // The design, or its refusal; with a standard alignment not obtained, the
@@ -182,35 +214,43 @@ SavedDesign SavedOf(const ReflexOptions& o, const ReflexRun& run) {
     s.command = "reflex";
     s.code = o.code;
     s.model = run.stored.model;
-    s.options = {{"pmax", o.pmax}, {"flm", o.flm}, {"ra", o.ra}};
+    if (!o.pmax.empty()) s.options.emplace_back("pmax", o.pmax);
+    s.options.insert(s.options.end(), {{"flm", o.flm}, {"ra", o.ra}});
     for (const auto& [name, text] : {std::pair{"align", &o.align}, {"ql", &o.ql}, {"vb", &o.vb}, {"fb", &o.fb},
                                      {"dt", &o.dt}, {"driver-volume", &o.analysis.driver_volume}})
         if (!text->empty()) s.options.emplace_back(name, *text);
     s.options.insert(s.options.end(), {{"wall", o.analysis.wall}, {"ratio", o.analysis.ratio}});
+    for (auto& option : GivenOptions(o.extra)) s.options.push_back(std::move(option));
     s.rated = run.analysis.rated;
     return s;
 }
 
 GraphDesign GraphOf(const ReflexOptions& o, const ReflexRun& run, const ReflexResult& r) {
     const RatedValues& rated = run.analysis.rated;
-    return ReflexGraphDesign(o.code, run.stored, run.in, r,
-                             ReflexDesignCurves(r, *run.driver, run.in, rated, run.pi),
-                             AnalyseReflexDesign(r, *run.driver, run.in, run.analysis), rated);
+    GraphDesign d = ReflexGraphDesign(o.code, run.stored, run.in, r, CurvesOfDesign(run, r), AnalysesOf(run, r), rated);
+    if (const std::string label = BuildChainLabel(run.bc); !label.empty()) {
+        d.name += " " + label;
+        d.details += "   " + label;
+    }
+    return d;
 }
 
 // One design's report: the panel's values and the analyses beyond them.
 struct ReflexReport {
     ReflexResult r;
     ResultSet results, beyond;
+    ChainExtras extras;
 };
 
 ServiceResult<ReflexReport> DesignOne(const ReflexRun& run) {
     ServiceResult<ReflexResult> designed = Design(run);
     if (!designed) return designed.why();
-    ReflexReport report{*designed, Results(run.in, *designed), {}};
-    const DesignAnalyses analyses = AnalyseReflexDesign(report.r, *run.driver, run.in, run.analysis);
+    ReflexReport report{*designed, Results(run.in, *designed), {}, {}};
+    const DesignAnalyses analyses = AnalysesOf(run, report.r, &report.extras);
     report.beyond.values =
         AnalysisValues(&analyses, {false, run.analysis.rated.XLIN.has_value(), run.analysis.rated.LE.has_value()});
+    if (run.extended)
+        for (NamedValue& v : ChainValues(report.extras, run.bc, true)) report.beyond.values.push_back(std::move(v));
     return report;
 }
 
@@ -222,7 +262,7 @@ std::string ReportJson(const ReflexOptions& o, const ReflexRun& run, const Refle
 ServiceResult<std::string> CurvesOf(const ReflexRun& run, const ReflexResult& r, const std::string& file) {
     std::optional<std::vector<CurveSample>> rows;
     try {
-        const auto curves = ReflexDesignCurves(r, *run.driver, run.in, run.analysis.rated, run.pi);
+        const auto curves = CurvesOfDesign(run, r);
         rows = DesignCurveSamples(curves.front(), run.curves_range.from, run.curves_range.to);
     } catch (const Failure&) {
     }
@@ -273,6 +313,8 @@ ServiceResult<const RangedInput*> RangedInputOf(const ReflexOptions& o) {
 struct ReflexRange {
     const RangedInput* input = nullptr;
     ValueRange steps;
+    PlotRange plot_range;  // with --plot: one curve a step
+    GraphKind graph = GraphKind::Level;
     std::vector<std::string> columns = kReflexRangeColumns;
     bool chosen = false;  // the columns given by --columns
 };
@@ -295,10 +337,15 @@ DesignFault ReadRange(const ReflexOptions& o, const RangedInput& input, ReflexRa
         range.columns = *columns;
         range.chosen = true;
     }
-    for (const auto& [file, what] : {std::pair{&o.plot, "--plot draws"}, {&o.analysis.curves, "--curves tabulates"},
-                                     {&o.analysis.save, "--save keeps"}})
+    for (const auto& [file, what] :
+         {std::pair{&o.analysis.curves, "--curves tabulates"}, {&o.analysis.save, "--save keeps"}})
         if (!file->empty()) return BadUsage("", std::string(what) + " one reflex design, not a range");
-    return std::nullopt;
+    if (o.plot.empty()) return std::nullopt;
+    if (range.steps.count() > kMostOverlaid)
+        return BadUsage("", "--plot draws at most " + std::to_string(kMostOverlaid) +
+                                " steps of a range in one graph; this range has " + std::to_string(range.steps.count()));
+    if (DesignFault bad = ReadGraphKind(o.analysis.graph, range.graph)) return bad;
+    return ReadPlotRequest(o.plot, o.from, o.to, range.plot_range);
 }
 
 // The options of step `s`: the ranged input typed as that step's value.
@@ -323,8 +370,8 @@ RangeRow StepRow(const ReflexOptions& o, const ReflexRun& base, const ReflexRang
                       ResultSet{row.values, why.reason});
         return row;
     };
-    if (DesignFault bad = ReadDesignInputs(step, run.in)) return failed(*bad);
-    if (const auto refused = RefusedReflexInputs(run.in, run.stored.record)) return failed(RefusedBy(*refused));
+    if (DesignFault bad = ReadDesignInputs(step, run.bc, run.in, run.drive)) return failed(*bad);
+    if (const auto refused = RefusedReflexInputs(run.in, CheckedRecord(run))) return failed(RefusedBy(*refused));
     const ServiceResult<ReflexReport> report = DesignOne(run);
     if (!report) {
         ServiceError why = report.why();
@@ -336,6 +383,26 @@ RangeRow StepRow(const ReflexOptions& o, const ReflexRun& base, const ReflexRang
     RangeRow row{report->results.values, ""};
     row.values.insert(row.values.end(), report->beyond.values.begin(), report->beyond.values.end());
     return row;
+}
+
+// The steps' graph, one curve a step that can be designed (the others
+// told in the table already); false when it cannot be written.
+bool WriteRangeGraph(const ReflexOptions& o, const ReflexRange& range, std::ostream& err) {
+    std::vector<GraphDesign> designs;
+    for (long s = 0; s < range.steps.count(); ++s) {
+        const ReflexOptions step = StepOptions(o, range, s);
+        ReflexRun run;
+        std::ostringstream told;  // the side file's notices, told once by the table's run
+        if (Prepare(step, run, told)) continue;
+        const ServiceResult<ReflexResult> designed = Design(run);
+        if (!designed) continue;
+        if (ServiceResult<GraphDesign> graph = GraphDesignOf(step, run, *designed)) designs.push_back(*graph);
+    }
+    if (designs.empty()) {
+        err << "tarvek reflex: --plot: no step of the range can be drawn\n";
+        return false;
+    }
+    return WriteDesignGraph(range.graph, designs, range.plot_range, o.plot, err);
 }
 
 // The range's report, table or JSON array; 1 when a step failed (every
@@ -369,6 +436,7 @@ int RunReflexRange(const ReflexOptions& o, const ReflexRange& range, std::ostrea
         out << "reflex box, driver " << o.code << " " << Shown(run.stored.model) << "\n" << *table;
     }
     if (failed) TellReflexFault(err, o.archive, {ServiceErrorKind::Refused, "", "some steps cannot be computed"});
+    if (!o.plot.empty() && !WriteRangeGraph(o, range, err)) return 1;
     return failed ? 1 : 0;
 }
 
@@ -411,8 +479,9 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
         out << "closed box of the same volume: FC " << ReadingText("FC", Number(r.closed.FC)) << " Hz, QTC "
             << ReadingText("QTC", Number(r.closed.QTC))
             << "\n";
-        out << WideListing(ForReading(report->beyond));
+        out << BeyondListing(run.bc, report->beyond);
     }
+    TellChainWarnings(err, "reflex", report->extras, r.box.FB);
     if (!o.analysis.curves.empty()) {
         const ServiceResult<std::string> curves = CurvesOf(run, r, o.analysis.curves);
         if (!curves) {

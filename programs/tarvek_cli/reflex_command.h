@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "design/build_chain.h"
 #include "plot_file/design_graph.h"
 #include "programs/tarvek_cli/design_driver.h"
 
@@ -15,7 +16,7 @@ struct ReflexOptions {
     int lock_wait_ms = 5000;
     const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     int code = 0;
-    std::string pmax, flm, ra = "0";
+    std::string pmax, flm, ra = "0";  // pmax "" when --volts gives the drive
     std::string align;           // QB3, B4 or C4; "" for a box set by hand
     std::string ql, vb, fb, dt;  // "" when not given
     bool json = false;
@@ -23,6 +24,7 @@ struct ReflexOptions {
     std::string plot;
     std::string from = "10", to = "1000";
     AnalysisOptions analysis;
+    BuildChainTexts extra;  // the drivers, the ports and the signal chain, as given
 };
 
 // One design, or, with one numeric input given as FROM:TO:STEP, one design

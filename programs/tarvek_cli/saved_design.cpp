@@ -37,7 +37,21 @@ std::optional<service::ServiceError> CheckSaveFile(const std::string& path) {
 
 std::string SavedDesignText(const SavedDesign& d) {
     JsonObject options, rated;
-    for (const auto& [name, text] : d.options) options.Text(name, text);
+    // An option given more than once (an equaliser a band) is kept as the
+    // array of its texts, in their order.
+    for (size_t i = 0; i < d.options.size(); ++i) {
+        const std::string& name = d.options[i].first;
+        const auto same = [&](const auto& o) { return o.first == name; };
+        if (std::find_if(d.options.begin(), d.options.begin() + long(i), same) != d.options.begin() + long(i)) continue;
+        if (std::count_if(d.options.begin(), d.options.end(), same) == 1) {
+            options.Text(name, d.options[i].second);
+            continue;
+        }
+        std::string list;
+        for (const auto& [other, text] : d.options)
+            if (other == name) list += (list.empty() ? "[" : ", ") + JsonString(text);
+        options.Raw(name, list + "]");
+    }
     for (const RatedField& f : kRatedFields)
         if (d.rated.*f.value) rated.Raw(f.name, Number(*(d.rated.*f.value)));
     JsonObject o;
@@ -76,6 +90,11 @@ bool ReadSavedDesignText(const std::string& path, const std::string& bytes, Save
     d.code = code->get<int>();
     if (const auto model = j.find("model"); model != j.end() && model->is_string()) d.model = model->get<std::string>();
     for (const auto& [name, text] : options->items()) {
+        if (text.is_array() && !text.empty() &&
+            std::all_of(text.begin(), text.end(), [](const nlohmann::json& t) { return t.is_string(); })) {
+            for (const nlohmann::json& t : text) d.options.emplace_back(name, t.get<std::string>());
+            continue;
+        }
         if (!text.is_string()) return Fail(path, "option \"" + name + "\" must be a text", err);
         d.options.emplace_back(name, text.get<std::string>());
     }

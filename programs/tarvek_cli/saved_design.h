@@ -5,7 +5,8 @@
 //    "options": {"pmax": "100", "flm": "30", "align": "B4", ...},
 //    "rated": {"XLIN": 6.5, "PE": 100}}
 //
-// The options are kept as typed; the rated data are those the design used
+// The options are kept as typed, one given more than once (--peq) as the
+// array of its texts, "peq": ["60:2:-3", "120:4:2"]; the rated data are those the design used
 // (the side file's, or the options'), so that the file makes the same
 // design whatever the side file says later.
 #pragma once

@@ -3,6 +3,8 @@
 // runs give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <sstream>
 #include <streambuf>
@@ -65,18 +67,38 @@ TEST(ClosedCommand, ARangeGivesTheSingleRuns) {
     testing::TempDir dir;
     MemoryRecordFile unused;
     SampleArchive(dir, unused);
-    for (const char* option : {"--vb", "--fc"}) {
-        const bool volume = std::string(option) == "--vb";
-        const std::string range = volume ? "10:30:2.5" : "45:95:10";
-        const Outcome ranged = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", option, range, "--json"});
+    struct Case {
+        std::string option, range, key;
+        size_t steps;
+    };
+    const Case kRanges[] = {
+        {"--vb", "10:30:2.5", "VB", 9}, {"--fc", "45:95:10", "FC", 6}, {"--pmax", "20:100:40", "PMAX", 3},
+        {"--flm", "20:40:10", "FLM", 3}, {"--ra", "0:1:0.5", "RA", 3},
+    };
+    for (const Case& c : kRanges) {
+        SCOPED_TRACE(c.option);
+        // Every input typed, the one ranged in its place.
+        std::vector<std::string> args = {"closed", "2", "--pmax", "80", "--flm", "30", "--vb", "20", "--xlin", "5"};
+        const auto typed = [&](const std::string& value) {
+            std::vector<std::string> a = args;
+            const auto at = std::find(a.begin(), a.end(), c.option);
+            if (at != a.end()) *(at + 1) = value;
+            if (c.option == "--fc") a[6] = "--fc";
+            if (c.option == "--fc") a[7] = value;
+            if (at == a.end() && c.option != "--fc") a.insert(a.end(), {c.option, value});
+            a.push_back("--json");
+            return a;
+        };
+        const Outcome ranged = Tarvek(dir, typed(c.range));
         ASSERT_EQ(ranged.status, 0) << ranged.err;
         const std::vector<std::string> rows = JsonLines(ranged.out);
-        ASSERT_EQ(rows.size(), volume ? 9u : 6u) << ranged.out;
+        ASSERT_EQ(rows.size(), c.steps) << ranged.out;
         for (const std::string& row : rows) {
-            const size_t at = row.find(volume ? "\"VB\": " : "\"FC\": ");
-            const std::string value = row.substr(at + 6, row.find(',', at) - at - 6);
-            const Outcome single = Tarvek(dir, {"closed", "2", "--pmax", "80", "--flm", "30", option, value, "--json"});
-            EXPECT_EQ(single.out, row + "\n") << option << " " << value;
+            const std::string at = "\"" + c.key + "\": ";
+            const size_t p = row.find(at) + at.size();
+            const std::string value = row.substr(p, row.find(',', p) - p);
+            const Outcome single = Tarvek(dir, typed(value));
+            EXPECT_EQ(single.out, row + "\n") << value;
         }
     }
 }

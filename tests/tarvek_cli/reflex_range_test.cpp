@@ -155,7 +155,9 @@ TEST_F(ReflexRange, ColumnsChosenStepsRefusedAndBadUsage) {
         {{"--dt", "60:70"}, "--dt: a range is FROM:TO:STEP"},
         {{"--dt", "60:70:10", "--columns", "VB,NOSUCH"}, "no design of the range has NOSUCH"},
         {{"--dt", "60:70:10", "--columns", "VB,,FB"}, "--columns: a column's name is empty"},
-        {{"--dt", "60:70:10", "--plot", (dir / "r.svg")}, "--plot draws one reflex design, not a range"},
+        {{"--dt", "10:140:10", "--plot", (dir / "r.svg")},
+         "--plot draws at most 12 steps of a range in one graph; this range has 14"},
+        {{"--dt", "60:70:10", "--save", (dir / "r.json")}, "--save keeps one reflex design, not a range"},
     };
     for (const Usage& u : kUsages) {
         o = Run(With(kAligned, u.more));
@@ -165,6 +167,18 @@ TEST_F(ReflexRange, ColumnsChosenStepsRefusedAndBadUsage) {
     o = Run(two);
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("one input at a time takes a range: --vb and --fb both do"), std::string::npos) << o.err;
+}
+
+TEST_F(ReflexRange, APlotDrawsOneCurveAStep) {
+    // Each step's own graph as the single design draws it: the range's
+    // graph holds their curves side by side, one legend entry a step.
+    std::vector<std::string> steps = kByHand;
+    steps[9] = "30:40:5";
+    const Outcome o = Run(With(steps, {"--plot", dir / "steps.svg", "--graph", "port-speed"}));
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string svg = testing::ReadFile(dir / "steps.svg");
+    for (const char* fb : {"FB 30.0 Hz", "FB 35.0 Hz", "FB 40.0 Hz"}) EXPECT_NE(svg.find(fb), std::string::npos) << fb;
+    EXPECT_EQ(svg.find("FB 45.0 Hz"), std::string::npos);
 }
 
 TEST(RangeCells, ReadAsTheListingsWithoutBlanks) {

@@ -1,0 +1,56 @@
+// What the design commands share of the box's build and the signal
+// chain: their options registered from the design's option table, the
+// amplifier's drive read from --pmax or --volts, the build and chain told
+// in the listing, the JSON and the graphs, and the values the model adds.
+#pragma once
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "design/build_chain.h"
+#include "design/chain_analyses.h"
+#include "programs/tarvek_cli/design_driver.h"
+#include "programs/tarvek_cli/result_text.h"
+#include "service/design_options.h"
+
+namespace CLI {
+class App;
+}
+
+namespace tvk::cli {
+
+// Registers every option of `table` that is the build's or the chain's,
+// each given into `texts` as typed (--peq as often as it is given).
+void AddBuildChainOptions(CLI::App* sub, std::span<const service::DesignOption> table, BuildChainTexts& texts);
+
+// The build and the chain read; Refused naming the option.  A closed box
+// (`ports` false) takes no port option.
+DesignFault ReadBuildChainOf(const BuildChainTexts& texts, bool ports, BuildChain& bc);
+
+// The drive of --pmax (its text, "" when not given) or --volts, and the
+// power into 8 ohm the panel is designed for: BadInput when neither is
+// given or --pmax is not a number, Refused when both are.
+DesignFault ReadDrive(const std::string& pmax, const SignalChain& chain, AmplifierDrive& drive, float& PMAX);
+
+// "--drivers 2 --wiring series --highpass butterworth:4:25": the build
+// and the chain as given, for the listing and the graphs; "" for none.
+std::string BuildChainLabel(const BuildChain& bc);
+
+// The values the model adds, in their order, for a closed box or a
+// reflex box (`ports`), then the build and the chain as given (JSON).
+std::vector<NamedValue> ChainValues(const ChainExtras& e, const BuildChain& bc, bool ports);
+
+// The warnings of the extras (a port's pipe resonance in the bass) on
+// `err`, after "tarvek COMMAND: ".
+void TellChainWarnings(std::ostream& err, std::string_view command, const ChainExtras& e, double FB);
+
+// Whether a value of the listing is the build's or the chain's JSON,
+// which the listing tells in words (BuildChainLabel).
+bool IsBuildChainMember(const NamedValue& v);
+
+// The listing of the values after the panel's: the build's and the
+// chain's JSON left out, told in words on a line of their own.
+std::string BeyondListing(const BuildChain& bc, const ResultSet& beyond);
+
+}  // namespace tvk::cli
