@@ -31,25 +31,31 @@ void OnArray(AcousticSystem& s, const ChainDesign& x, bool filters) {
 
 // The most the amplifier's voltage, through the filters, puts into the
 // box's impedance with RA in series, from FLM to 20 kHz.
-std::optional<double> LargestPower(const AcousticModel& m, const ChainDesign& x) {
+std::optional<double> LargestPower(const AcousticModel& m, const FilterChain& filters, const AmplifierDrive& drive) {
     const AcousticSystem& s = m.system();
     const double ra = s.driver.RA;
     double most = 0;
     for (double f = std::max(s.FLM, kImpedanceFrom); f <= kImpedanceTo; f *= std::exp2(1 / kPointsPerOctave)) {
         const std::complex<double> z = m.AtWithoutPhase(f, AcousticModel::kImpedance).impedance + ra;
-        const AmplifierDrive through{x.drive.volts * std::abs(FiltersAt(x.bc->chain.filters, f))};
+        const AmplifierDrive through{drive.volts * std::abs(FiltersAt(filters, f))};
         most = std::max(most, PowerIntoW(through, z));
     }
     if (!std::isfinite(most)) return std::nullopt;
     return most;
 }
 
-ChainExtras DriveExtras(double SPLA, const ChainDesign& x) {
+std::optional<double> LargestPower(const AcousticModel& m, const ChainDesign& x) {
+    return LargestPower(m, x.bc->chain.filters, x.drive);
+}
+
+ChainExtras DriveExtras(double SPLA, const AmplifierDrive& drive) {
     ChainExtras e;
-    e.VOLTS = x.drive.volts;
-    e.SPL_AT_VOLTS = LevelAtDriveDb(SPLA, x.drive);
+    e.VOLTS = drive.volts;
+    e.SPL_AT_VOLTS = LevelAtDriveDb(SPLA, drive);
     return e;
 }
+
+ChainExtras DriveExtras(double SPLA, const ChainDesign& x) { return DriveExtras(SPLA, x.drive); }
 
 // The level and the excursion of the curves are the response's: the
 // designer's own curves know neither the array's coils nor the chain.
@@ -92,6 +98,12 @@ AcousticSystem ReflexSystem(const VentedBoxValues& v, const PortGeometry& ports,
 }
 
 }  // namespace
+
+ChainExtras ModelDriveExtras(const AcousticModel& m, const FilterChain& filters, const AmplifierDrive& drive) {
+    ChainExtras e = DriveExtras(m.system().SPLA, drive);
+    e.P_REAL = LargestPower(m, filters, drive);
+    return e;
+}
 
 std::optional<float> PanelPortDiameter(const BoxBuild& build, std::optional<float> dt) {
     const float n = float(build.ports);

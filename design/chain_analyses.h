@@ -45,6 +45,12 @@ struct ChainAnalyses {
     ChainExtras extras;
 };
 
+// The drive's values for a box of the acoustic model whose system has the
+// chain on it already: its voltage, the pass band's level at it, and the
+// most power it puts into the box.
+[[nodiscard]] ChainExtras ModelDriveExtras(const AcousticModel& m, const FilterChain& filters,
+                                           const AmplifierDrive& drive);
+
 // The reflex procedure's port for the build: one round port of the
 // ports' whole area, mm; none to let the procedure take its default.
 // `dt` is each round port's diameter as typed.

@@ -147,22 +147,19 @@ std::span<const DesignOption> ReflexOwnOptions() {
     return kOptions;
 }
 
-// The inputs of a box beyond one driver and one round port, as
-// design/box_inputs.h reads them.
-#define TVK_BUILD_OPTIONS(FOR_PORTS)                                                                              \
-    {"drivers", Number, nullptr, "", "", "how many drivers (or isobaric pairs), 1 to 16", "N", kPage | kSaved},  \
-        {"wiring", Choice, nullptr, "", "", "the drivers wired in parallel (the default) or series",             \
-         "parallel|series", kPage | kSaved},                                                                     \
-        {"isobaric", Choice, nullptr, "", "", "each driver an isobaric pair", "", kPage | kSaved}                 \
-    FOR_PORTS
-#define TVK_PORT_OPTIONS                                                                                         \
-    , {"ports", Number, nullptr, "", "", "how many identical ports, 1 to 16", "N", kPage | kSaved},              \
-        {"slot", Choice, nullptr, "", "mm", "a slot port W x H, mm, in place of --dt", "WxH", kPage | kSaved},    \
-        {"end", Choice, nullptr, "", "", "the ports' ends: flanged (the default), free or both-flanged",          \
-         "flanged|free|both-flanged", kPage | kSaved}
-#define TVK_NO_PORT_OPTIONS
-
 std::span<const DesignOption> BandPassDesignOptions() {
+    static std::deque<std::string> texts;
+    static const std::vector<DesignOption> kTable = WithBuildAndChain(BandPassOwnOptions(), true, texts);
+    return kTable;
+}
+
+std::span<const DesignOption> RadiatorDesignOptions() {
+    static std::deque<std::string> texts;
+    static const std::vector<DesignOption> kTable = WithBuildAndChain(RadiatorOwnOptions(), false, texts);
+    return kTable;
+}
+
+std::span<const DesignOption> BandPassOwnOptions() {
     static const DesignOption kOptions[] = {
         {"pmax", NumberOrRange, nullptr, "", "W", "installed amplifier power, W into 8 ohm, or a range FROM:TO:STEP",
          "W|RANGE", kPage | kSaved},
@@ -195,13 +192,12 @@ std::span<const DesignOption> BandPassDesignOptions() {
         {"dt-rear", NumberOrRange, nullptr, "", "mm",
          "6th order: the rear chamber's port diameter, mm (default: --dt), or a range FROM:TO:STEP", "MM|RANGE",
          kPage | kSaved},
-        TVK_BUILD_OPTIONS(TVK_PORT_OPTIONS),
         TVK_ANALYSIS_OPTIONS,
     };
     return kOptions;
 }
 
-std::span<const DesignOption> RadiatorDesignOptions() {
+std::span<const DesignOption> RadiatorOwnOptions() {
     static const DesignOption kOptions[] = {
         {"pmax", NumberOrRange, nullptr, "", "W", "installed amplifier power, W into 8 ohm, or a range FROM:TO:STEP",
          "W|RANGE", kPage | kSaved},
@@ -228,14 +224,10 @@ std::span<const DesignOption> RadiatorDesignOptions() {
          kPage | kSaved},
         {"ql", NumberOrRange, nullptr, kModelQlDefault, "", "the box losses QL, or a range FROM:TO:STEP", "QL|RANGE",
          kPage | kSaved},
-        TVK_BUILD_OPTIONS(TVK_NO_PORT_OPTIONS),
         TVK_ANALYSIS_OPTIONS,
     };
     return kOptions;
 }
-#undef TVK_BUILD_OPTIONS
-#undef TVK_PORT_OPTIONS
-#undef TVK_NO_PORT_OPTIONS
 #undef TVK_ANALYSIS_OPTIONS
 
 std::span<const DesignOption> GraphOptions() { return kGraphOptions; }

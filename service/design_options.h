@@ -51,6 +51,8 @@ std::span<const DesignOption> RadiatorDesignOptions();
 // The request's own rows alone.
 std::span<const DesignOption> ClosedOwnOptions();
 std::span<const DesignOption> ReflexOwnOptions();
+std::span<const DesignOption> BandPassOwnOptions();
+std::span<const DesignOption> RadiatorOwnOptions();
 // The graph and its frequency range, which every plot takes.
 std::span<const DesignOption> GraphOptions();
 

@@ -40,22 +40,42 @@ DesignFault NotTaken(const BandPassOptions& o, int order) {
     return std::nullopt;
 }
 
-DesignFault ReadBox(const BandPassOptions& o, const ModelRun& run, BandPassBox& b) {
+// Which inputs go together, whatever their numbers: the order's own, a
+// port or a slot, the box by hand or from targets.
+DesignFault CheckChoices(const BandPassOptions& o) {
     if (o.order != "4" && o.order != "6") return ServiceError{ServiceErrorKind::BadInput, "order", "\"" + o.order + "\" is none of 4, 6"};
-    b.order = o.order == "4" ? 4 : 6;
-    if (DesignFault bad = NotTaken(o, b.order)) return bad;
-    if (DesignFault bad = BothGiven("dt", o.dt, "slot", o.build.slot)) return bad;
-    if (o.dt.empty() && o.build.slot.empty())
+    const int order = o.order == "4" ? 4 : 6;
+    if (DesignFault bad = NotTaken(o, order)) return bad;
+    const std::string& slot = o.extra.build.slot;
+    if (DesignFault bad = BothGiven("dt", o.dt, "slot", slot)) return bad;
+    if (o.dt.empty() && slot.empty())
         return Refused("dt", "a band-pass is heard through its port: give --dt MM or --slot WxH");
+    if (!o.gain.empty() || !o.s.empty()) {
+        if (o.gain.empty()) return Refused("s", "--s shapes a design from targets: give --gain DB with it");
+        for (const auto& [name, text] : {std::pair{"vr", &o.vr}, {"vf", &o.vf}, {"fb", &o.fb}})
+            if (!text->empty()) return Refused(name, std::string("a design from --gain sets --vr, --vf and --fb itself"));
+        return std::nullopt;
+    }
+    const std::vector<std::pair<const char*, const std::string*>> needed =
+        order == 4 ? std::vector<std::pair<const char*, const std::string*>>{{"vr", &o.vr}, {"vf", &o.vf}, {"fb", &o.fb}}
+                   : std::vector<std::pair<const char*, const std::string*>>{
+                         {"vr", &o.vr}, {"vf", &o.vf}, {"fbr", &o.fbr}, {"fbf", &o.fbf}};
+    for (const auto& [name, text] : needed)
+        if (text->empty())
+            return Refused(name, order == 4 ? "give --vr, --vf and --fb, or --gain for a design from targets"
+                                            : "a 6th-order band-pass needs --vr, --vf, --fbr and --fbf");
+    return std::nullopt;
+}
+
+DesignFault ReadBox(const BandPassOptions& o, const ModelRun& run, BandPassBox& b) {
+    if (DesignFault bad = CheckChoices(o)) return bad;
+    b.order = o.order == "4" ? 4 : 6;
     if (!o.dt.empty())
         if (DesignFault bad = ReadModelNumber("dt", o.dt, b.DT)) return bad;
     b.DT_REAR = b.DT;
     if (!o.dt_rear.empty())
         if (DesignFault bad = ReadModelNumber("dt-rear", o.dt_rear, b.DT_REAR)) return bad;
-    if (!o.gain.empty() || !o.s.empty()) {
-        if (o.gain.empty()) return Refused("s", "--s shapes a design from targets: give --gain DB with it");
-        for (const auto& [name, text] : {std::pair{"vr", &o.vr}, {"vf", &o.vf}, {"fb", &o.fb}})
-            if (!text->empty()) return Refused(name, std::string("a design from --gain sets --vr, --vf and --fb itself"));
+    if (!o.gain.empty()) {
         double gain = 0, s = 0;
         if (DesignFault bad = ReadModelNumber("gain", o.gain, gain)) return bad;
         if (DesignFault bad = ReadModelNumber("s", o.s, s)) return bad;
@@ -68,14 +88,6 @@ DesignFault ReadBox(const BandPassOptions& o, const ModelRun& run, BandPassBox& 
         b.FB = design->FB;
         return std::nullopt;
     }
-    const std::vector<std::pair<const char*, const std::string*>> needed =
-        b.order == 4 ? std::vector<std::pair<const char*, const std::string*>>{{"vr", &o.vr}, {"vf", &o.vf}, {"fb", &o.fb}}
-                     : std::vector<std::pair<const char*, const std::string*>>{
-                           {"vr", &o.vr}, {"vf", &o.vf}, {"fbr", &o.fbr}, {"fbf", &o.fbf}};
-    for (const auto& [name, text] : needed)
-        if (text->empty())
-            return Refused(name, b.order == 4 ? "give --vr, --vf and --fb, or --gain for a design from targets"
-                                              : "a 6th-order band-pass needs --vr, --vf, --fbr and --fbf");
     if (DesignFault bad = ReadModelNumber("vr", o.vr, b.VR)) return bad;
     if (DesignFault bad = ReadModelNumber("vf", o.vf, b.VF)) return bad;
     if (b.order == 4) return ReadModelNumber("fb", o.fb, b.FB);
@@ -130,8 +142,8 @@ ServiceResult<Designed4or6> Design(const BandPassOptions& o, const ModelRun& run
     }
     number("VR", b.VR, "l     rear chamber's volume");
     number("VF", b.VF, "l     front chamber's volume");
-    const PortGeometry front = PortsOf(run.build, b.DT, 0), rear = PortsOf(run.build, b.DT_REAR, 0);
-    if (!run.build.slot) number("DT", b.DT, "mm    the (front) port's diameter");
+    const PortGeometry front = PortsOf(run.bc.build, b.DT, 0), rear = PortsOf(run.bc.build, b.DT_REAR, 0);
+    if (!run.bc.build.slot) number("DT", b.DT, "mm    the (front) port's diameter");
     Result<AcousticSystem> system = Reason{""};
     if (b.order == 4) {
         number("FB", b.FB, "Hz    the front chamber's tuning");
@@ -139,11 +151,11 @@ ServiceResult<Designed4or6> Design(const BandPassOptions& o, const ModelRun& run
     } else {
         number("FBR", b.FBR, "Hz    the rear chamber's tuning");
         number("FBF", b.FBF, "Hz    the front chamber's tuning");
-        if (!run.build.slot) number("DT_REAR", b.DT_REAR, "mm    the rear chamber's port diameter");
+        if (!run.bc.build.slot) number("DT_REAR", b.DT_REAR, "mm    the rear chamber's port diameter");
         system = BandPass6System(run.project, b.VR, b.FBR, b.VF, b.FBF, rear, front, run.QL);
     }
-    if (!system) return Refused(run.build.slot ? "slot" : "dt", system.why().text);
-    d.system = *system;
+    if (!system) return Refused(run.bc.build.slot ? "slot" : "dt", system.why().text);
+    d.system = OnChain(run, *system);
     const AcousticModel m(d.system);
     const std::optional<BandPassKeys> keys = BandPassKeysOf(m);
     add("GAIN_DB", keys ? Number(keys->GAIN_DB) : "null", "dB    the peak's level over the driver's pass band in an infinite baffle");
@@ -189,7 +201,7 @@ struct Made {
 
 ServiceResult<Made> Make(const BandPassOptions& o, std::ostream& notices) {
     Made m;
-    if (DesignFault bad = PrepareModelRun(o, m.run, notices)) return *bad;
+    if (DesignFault bad = PrepareModelRun(o, "", m.run, notices)) return *bad;
     if (DesignFault bad = ReadBox(o, m.run, m.box)) return *bad;
     ServiceResult<Designed4or6> d = Design(o, m.run, m.box);
     if (!d) return d.why();
@@ -202,14 +214,13 @@ SavedDesign SavedOf(const BandPassOptions& o, const ModelRun& run) {
     s.command = kCommand;
     s.code = o.code;
     s.model = run.stored.model;
-    s.options = {{"pmax", o.pmax}, {"flm", o.flm}, {"ra", o.ra}, {"ql", o.ql}, {"order", o.order}};
+    s.options = {{"flm", o.flm}, {"ra", o.ra}, {"ql", o.ql}, {"order", o.order}};
     for (const auto& [name, text] :
-         {std::pair{"vr", &o.vr}, {"vf", &o.vf}, {"fb", &o.fb}, {"fbr", &o.fbr}, {"fbf", &o.fbf}, {"dt", &o.dt},
+         {std::pair{"pmax", &o.pmax}, {"vr", &o.vr}, {"vf", &o.vf}, {"fb", &o.fb}, {"fbr", &o.fbr}, {"fbf", &o.fbf}, {"dt", &o.dt},
           {"dt-rear", &o.dt_rear}, {"gain", &o.gain}, {"s", &o.s}, {"driver-volume", &o.analysis.driver_volume}})
         if (!text->empty()) s.options.emplace_back(name, *text);
-    const auto build = BoxBuildOptions(run.build);
-    s.options.insert(s.options.end(), build.begin(), build.end());
     s.options.insert(s.options.end(), {{"wall", o.analysis.wall}, {"ratio", o.analysis.ratio}});
+    for (auto& option : GivenOptions(o.extra)) s.options.push_back(std::move(option));
     s.rated = run.analysis.rated;
     return s;
 }
@@ -252,27 +263,15 @@ int RunBandPass(const BandPassOptions& given, std::ostream& out, std::ostream& e
         return 2;
     }
     if (!*ranged) return RunOne(o, out, err);
-    const RangedText& r = **ranged;
-    const std::string text = *r.text;
-    // What the archive tells of the driver is told once, for the first step.
-    bool first = true;
-    const StepDesign step = [&](const std::string& typed) -> ServiceResult<ModelReport> {
-        *r.text = typed;
-        std::ostringstream notices;
-        const ServiceResult<Made> made = Make(o, notices);
-        *r.text = text;
-        if (first) err << notices.str();
-        first = false;
-        if (!made) return made.why();
-        return ReportOf(made->run, made->designed.design);
-    };
-    std::ostringstream quiet;
-    const ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, quiet);
-    if (!stored) {
-        Tell(err, o, stored.why());
-        return 1;
-    }
-    return RunModelRange(kCommand, o, r, kBandPassRangeColumns, step, stored->model, out, err);
+    ModelRange range{kCommand, "", kBandPassRangeColumns, [&o] { return CheckChoices(o); },
+                     [&o](const ModelRun& run) -> ServiceResult<ModelReport> {
+                         BandPassBox b;
+                         if (DesignFault bad = ReadBox(o, run, b)) return *bad;
+                         const ServiceResult<Designed4or6> d = Design(o, run, b);
+                         if (!d) return d.why();
+                         return ReportOf(run, d->design);
+                     }};
+    return RunModelRange(range, o, **ranged, out, err);
 }
 
 ServiceResult<std::vector<GraphDesign>> BandPassGraphDesigns(const BandPassOptions& o, std::ostream& notices) {

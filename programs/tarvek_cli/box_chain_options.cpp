@@ -41,15 +41,15 @@ void AddBuildChainOptions(CLI::App* sub, std::span<const service::DesignOption> 
     }
 }
 
-DesignFault ReadBuildChainOf(const BuildChainTexts& texts, bool ports, BuildChain& bc) {
+DesignFault ReadBuildChainOf(const BuildChainTexts& texts, std::string_view portless, BuildChain& bc) {
     Result<BuildChain, Refusal> read = ReadBuildChain(texts);
     if (!read) return RefusedBy(read.why());
     bc = *read;
-    if (!ports)
+    if (!portless.empty())
         for (const BoxInput input : {BoxInput::Ports, BoxInput::Slot, BoxInput::End}) {
             const BoxInputForm& form = FormOf(input);
             for (const auto& [name, text] : BoxBuildOptions(bc.build))
-                if (name == form.key) return RefusedBy({std::string(form.option), "a closed box has no port"});
+                if (name == form.key) return RefusedBy({std::string(form.option), std::string(portless) + " has no port"});
         }
     return std::nullopt;
 }

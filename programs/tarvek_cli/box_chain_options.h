@@ -24,9 +24,10 @@ namespace tvk::cli {
 // each given into `texts` as typed (--peq as often as it is given).
 void AddBuildChainOptions(CLI::App* sub, std::span<const service::DesignOption> table, BuildChainTexts& texts);
 
-// The build and the chain read; Refused naming the option.  A closed box
-// (`ports` false) takes no port option.
-DesignFault ReadBuildChainOf(const BuildChainTexts& texts, bool ports, BuildChain& bc);
+// The build and the chain read; Refused naming the option.  A box without
+// ports (`portless` its name, "a closed box"; "" for a box with ports)
+// takes no port option.
+DesignFault ReadBuildChainOf(const BuildChainTexts& texts, std::string_view portless, BuildChain& bc);
 
 // The drive of --pmax (its text, "" when not given) or --volts, and the
 // power into 8 ohm the panel is designed for: BadInput when neither is

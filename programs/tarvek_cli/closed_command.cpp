@@ -325,7 +325,7 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
     const auto text_of = [&](const RangedInput* r) {
         return r == ranging ? ShortestText(run.range.At(0)) : o.*r->text;
     };
-    if (DesignFault bad = ReadBuildChainOf(o.extra, false, run.bc)) return bad;
+    if (DesignFault bad = ReadBuildChainOf(o.extra, "a closed box", run.bc)) return bad;
     run.extended = !run.bc.plain();
     const std::string pmax = o.pmax.empty() ? o.pmax : text_of(&kRangedInputs[2]);
     if (DesignFault bad = ReadDrive(pmax, run.bc.chain, run.drive, in.PMAX)) return bad;

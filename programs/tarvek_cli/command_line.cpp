@@ -349,7 +349,8 @@ Command AddReflex(CLI::App& app, Context& c) {
 }
 
 // What the boxes of the acoustic model share: the driver, the amplifier,
-// the drivers and ports beyond one, the files and the range's columns.
+// the drivers and ports beyond one and the signal chain, the files and
+// the range's columns.
 void AddModelOptions(CLI::App* sub, std::span<const service::DesignOption> table, ModelOptions& o, bool ports,
                      const std::vector<std::string>& columns) {
     std::string shown;
@@ -358,24 +359,18 @@ void AddModelOptions(CLI::App* sub, std::span<const service::DesignOption> table
     AddPowerOptions(sub, table, o);
     AddDesignOption(sub, table, "ra", o.ra);
     AddDesignOption(sub, table, "ql", o.ql);
-    AddDesignOption(sub, table, "drivers", o.build.drivers);
-    AddDesignOption(sub, table, "wiring", o.build.wiring);
-    sub->add_flag("--isobaric", o.build.isobaric, std::string(service::OptionNamed(table, "isobaric")->help));
-    if (ports) {
-        AddDesignOption(sub, table, "ports", o.build.ports);
-        AddDesignOption(sub, table, "slot", o.build.slot);
-        AddDesignOption(sub, table, "end", o.build.end);
+    if (ports)
         sub->add_option("--port-axis", o.analysis.port_axis,
                         "the inner dimension the port tube runs along: H, W or D (a front port runs along the depth)")
             ->capture_default_str()
             ->type_name("H|W|D");
-    }
     sub->add_flag("--json", o.json, "JSON in place of the listing");
     auto* plot = sub->add_option("--plot", o.plot, "the graph as an .svg, .pdf or .png file")->type_name("FILE");
     AddGraphRange(sub, o);
     AddAnalysisOptions(sub, table, o.analysis, plot);
     sub->add_option("--columns", o.columns, "with a range, the values its table shows (default " + shown + ")")
         ->type_name("NAME,...");
+    AddBuildChainOptions(sub, table, o.extra);
 }
 
 // The model's run once parsed: the files checked, the archive given.

@@ -6,9 +6,12 @@
 
 #include "core/shortest_text.h"
 #include "design/driver_preparation.h"
+#include "design/chain_analyses.h"
 #include "domain/driver_array.h"
+#include "domain/filter_chain.h"
 #include "domain/model_response.h"
 #include "domain/octave_grid.h"
+#include "programs/tarvek_cli/box_chain_options.h"
 #include "programs/tarvek_cli/curves_file.h"
 #include "programs/tarvek_cli/range_table.h"
 #include "programs/tarvek_cli/reading_text.h"
@@ -104,19 +107,6 @@ float Single(double v) { return std::isfinite(v) && std::abs(v) < 3e38 ? float(v
 
 }  // namespace
 
-bool PutBuildOption(BoxInputTexts& b, const std::string& name, const std::string& text) {
-    const std::pair<const char*, std::string*> texts[] = {
-        {"drivers", &b.drivers}, {"wiring", &b.wiring}, {"ports", &b.ports}, {"slot", &b.slot}, {"end", &b.end}};
-    for (const auto& [key, into] : texts)
-        if (name == key) {
-            *into = text;
-            return true;
-        }
-    if (name != "isobaric") return false;
-    b.isobaric = text == "true";
-    return true;
-}
-
 DesignFault ReadModelNumber(std::string_view name, const std::string& text, double& value) {
     float typed = 0;
     if (DesignFault bad = ReadNumber(name, text, typed)) return bad;
@@ -133,12 +123,28 @@ DesignFault BothGiven(const char* first, const std::string& a, const char* secon
                         std::string("give --") + first + " or --" + second + ", not both"};
 }
 
-DesignFault PrepareModelRun(const ModelOptions& o, ModelRun& run, std::ostream& notices) {
+DesignFault ReadModelInputs(const ModelOptions& o, std::string_view portless, ModelRun& run) {
+    if (DesignFault bad = ReadBuildChainOf(o.extra, portless, run.bc)) return bad;
+    run.extended = !run.bc.plain();
     double pmax = 0, flm = 0, ra = 0;
-    if (DesignFault bad = ReadModelNumber("pmax", o.pmax, pmax)) return bad;
+    if (!o.pmax.empty())
+        if (DesignFault bad = ReadModelNumber("pmax", o.pmax, pmax)) return bad;
+    float PMAX = 0;
+    if (DesignFault bad = ReadDrive(o.pmax, run.bc.chain, run.drive, PMAX)) return bad;
     if (DesignFault bad = ReadModelNumber("flm", o.flm, flm)) return bad;
     if (DesignFault bad = ReadModelNumber("ra", o.ra, ra)) return bad;
     if (DesignFault bad = ReadModelNumber("ql", o.ql, run.QL)) return bad;
+    run.project.PMAX = o.pmax.empty() ? RatedPowerW(run.drive) : pmax;
+    run.project.FLM = flm;
+    run.project.driver.RA = ra;
+    return std::nullopt;
+}
+
+namespace {
+
+// What a run reads once, whatever the steps of a range: the analyses'
+// numbers and the files.
+DesignFault ReadModelFiles(const ModelOptions& o, ModelRun& run) {
     if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
     if (DesignFault bad = ReadGraphKind(o.analysis.graph, run.graph)) return bad;
     if (!o.plot.empty())
@@ -148,26 +154,45 @@ DesignFault PrepareModelRun(const ModelOptions& o, ModelRun& run, std::ostream& 
         if (DesignFault bad = CheckCurvesFile(o.analysis.curves)) return bad;
     if (!o.analysis.save.empty())
         if (DesignFault bad = CheckSaveFile(o.analysis.save)) return bad;
-    Result<BoxBuild, Refusal> build = ReadBoxBuild(o.build);
-    if (!build) return RefusedBy(build.why());
-    run.build = *build;
+    return std::nullopt;
+}
 
+// The driver of the archive, prepared, and its rated data.
+DesignFault ReadModelDriver(const ModelOptions& o, ModelRun& run, std::ostream& notices) {
     ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, notices);
     if (!stored) return stored.why();
     run.stored = std::move(stored).value();
     const Designed<Driver> driver = PrepareDriver(run.stored.record, Designer::ReflexBox, ComputePi());
     if (!driver.ok()) return RefusedBy(driver.refusal());
     if (DesignFault refused = CheckAnalysisInputs(o.analysis, run.stored, run.analysis)) return refused;
-    const Result<DriverElements> one = CombinedDriver(ElementsOf(driver.design(), run.analysis.rated), run.build.array);
-    if (!one) return ServiceError{ServiceErrorKind::Refused, "drivers", one.why().text};
-    run.DE = driver.design().DE;
-    run.project.driver = ModelDriverOf(*one, ra);
-    run.project.PMAX = pmax;
-    run.project.FLM = flm;
-    run.project.SPLA = PassBandSplDb(*one, ra);
-    run.project.rated = run.analysis.rated;
-    if (run.project.rated.PE) *run.project.rated.PE *= Units(run.build.array);
+    run.one = driver.design();
+    run.DE = run.one.DE;
     return std::nullopt;
+}
+
+// The drivers of the build as one, for the box's project.
+DesignFault MakeModelProject(ModelRun& run) {
+    const Result<DriverElements> one = CombinedDriver(ElementsOf(run.one, run.analysis.rated), run.bc.build.array);
+    if (!one) return ServiceError{ServiceErrorKind::Refused, "drivers", one.why().text};
+    run.project.driver = ModelDriverOf(*one, run.project.driver.RA);
+    run.project.SPLA = PassBandSplDb(*one, run.project.driver.RA);
+    run.project.rated = run.analysis.rated;
+    if (run.project.rated.PE) *run.project.rated.PE *= Units(run.bc.build.array);
+    return std::nullopt;
+}
+
+}  // namespace
+
+DesignFault PrepareModelRun(const ModelOptions& o, std::string_view portless, ModelRun& run, std::ostream& notices) {
+    if (DesignFault bad = ReadModelInputs(o, portless, run)) return bad;
+    if (DesignFault bad = ReadModelFiles(o, run)) return bad;
+    if (DesignFault bad = ReadModelDriver(o, run, notices)) return bad;
+    return MakeModelProject(run);
+}
+
+AcousticSystem OnChain(const ModelRun& run, AcousticSystem s) {
+    ApplyChain(s, run.bc.chain, run.drive);
+    return s;
 }
 
 ServiceResult<ModelReport> ReportOf(const ModelRun& run, const ModelDesign& d) {
@@ -175,7 +200,6 @@ ServiceResult<ModelReport> ReportOf(const ModelRun& run, const ModelDesign& d) {
     const ModelSearch search(m);
     const ModelAnalyses a = AnalyseModel(search);
     ModelReport r{d.panel, {}};
-    r.panel.values.push_back({"build", BoxBuildJson(run.build), "      the drivers and ports beyond one, as given"});
     std::vector<NamedValue>& out = r.beyond.values;
     if (d.pass_band_edge)
         out.push_back({"F3_CURVE", a.edge ? Num(a.edge->F3_CURVE) : "null",
@@ -200,6 +224,9 @@ ServiceResult<ModelReport> ReportOf(const ModelRun& run, const ModelDesign& d) {
                        "      the cone or a radiator beyond its XLIN at PMAX"});
     }
     AddDimensions(run, d, out);
+    if (run.extended)
+        for (NamedValue& v : ChainValues(ModelDriveExtras(m, run.bc.chain.filters, run.drive), run.bc, false))
+            out.push_back(std::move(v));
     return r;
 }
 
@@ -211,8 +238,9 @@ ServiceResult<std::string> ModelCurvesText(const ModelRun& run, const ModelDesig
         const ModelPoint p = m.At(f);
         CurveSample s;
         s.f = f;
-        s.level_db = m.LevelDb(f);
-        s.spl_db = SplAtPmaxDb(box, f) + d.system.room_gain_db;
+        const double room = RoomGainDb(run.bc.chain.filters, f);
+        s.level_db = m.LevelDb(f) + room;
+        s.spl_db = SplAtPmaxDb(box, f) + d.system.room_gain_db + room;
         s.excursion_mm = p.excursion_mm;
         s.group_delay_ms = p.group_delay_s * 1000;
         s.impedance_ohm = std::abs(p.impedance);
@@ -221,6 +249,7 @@ ServiceResult<std::string> ModelCurvesText(const ModelRun& run, const ModelDesig
         s.radiator_excursion_mm = std::max(p.radiator_excursion_mm[0], p.radiator_excursion_mm[1]);
         if (d.port_side) s.port_speed_ms = p.port_speed[size_t(*d.port_side)];
         s.max_spl_db = LargestLevelDb(m, f);
+        if (s.max_spl_db) *s.max_spl_db += room;
         if (!Finite(s))
             return ServiceError{ServiceErrorKind::Refused, "curves", "the curves of this box cannot be computed"};
         rows.push_back(s);
@@ -246,7 +275,9 @@ GraphDesign ModelGraphDesign(const ModelRun& run, int code, const ModelDesign& d
     GraphCurve c;
     c.label = d.box;
     const double spla = s.SPLA;
-    c.level_db = [m, spla](float f) { return Single(spla + m->LevelDb(f)); };
+    // The room's gain on the level alone, as the chain gives it.
+    const auto room = [filters = run.bc.chain.filters](double f) { return RoomGainDb(filters, f); };
+    c.level_db = [m, spla, room](float f) { return Single(spla + m->LevelDb(f) + room(f)); };
     c.excursion_mm = [m](float f) { return Single(m->AtWithoutPhase(f).excursion_mm); };
     c.group_delay_ms = [m](float f) { return Single(m->At(f).group_delay_s * 1000); };
     c.impedance_ohm = [m](float f) { return Single(std::abs(m->AtWithoutPhase(f).impedance)); };
@@ -255,12 +286,12 @@ GraphDesign ModelGraphDesign(const ModelRun& run, int code, const ModelDesign& d
             return Single(m->AtWithoutPhase(f).port_speed[side]);
         };
     if (run.analysis.rated.XLIN || s.XLIN_PR)
-        c.max_spl_db = [m](float f) {
+        c.max_spl_db = [m, room](float f) {
             const std::optional<double> v = LargestLevelDb(*m, f);
-            return v ? Single(*v) : NAN;
+            return v ? Single(*v + room(f)) : NAN;
         };
     const double pmax_db = 10 * std::log10(s.PMAX);
-    c.spl_at_pmax_db = [m, spla, pmax_db](float f) { return Single(spla + pmax_db + m->LevelDb(f)); };
+    c.spl_at_pmax_db = [m, spla, pmax_db, room](float f) { return Single(spla + pmax_db + m->LevelDb(f) + room(f)); };
     c.phase_deg = [m](float f) { return Single(std::arg(m->AtWithoutPhase(f).transfer) * kDegrees); };
     if (m->HasRadiator(kRear) || m->HasRadiator(kFront))
         c.radiator_excursion_mm = [m](float f) {
@@ -268,6 +299,10 @@ GraphDesign ModelGraphDesign(const ModelRun& run, int code, const ModelDesign& d
             return Single(std::max(p.radiator_excursion_mm[0], p.radiator_excursion_mm[1]));
         };
     g.curves.push_back(std::move(c));
+    if (const std::string label = BuildChainLabel(run.bc); !label.empty()) {
+        g.name += " " + label;
+        g.details += "   " + label;
+    }
     return g;
 }
 
@@ -295,7 +330,7 @@ bool WriteModelFiles(const std::string& command, const ModelOptions& o, const Mo
 
 std::string ModelListing(const std::string& what, int code, const ModelRun& run, const ModelReport& r) {
     return what + ", driver " + std::to_string(code) + " " + Shown(run.stored.model) + "\n" +
-           Listing(ForReading(r.panel)) + WideListing(ForReading(r.beyond));
+           Listing(ForReading(r.panel)) + BeyondListing(run.bc, r.beyond);
 }
 
 ServiceResult<const RangedText*> RangedOf(const std::vector<RangedText>& inputs) {
@@ -311,9 +346,35 @@ ServiceResult<const RangedText*> RangedOf(const std::vector<RangedText>& inputs)
     return ranged;
 }
 
-int RunModelRange(const std::string& command, const ModelOptions& o, const RangedText& ranged,
-                  const std::vector<std::string>& columns, const StepDesign& design, const std::string& model,
-                  std::ostream& out, std::ostream& err) {
+namespace {
+
+// The options of a range checked as its first step types them: a refusal
+// of another input than the ranged one, which every step would repeat,
+// ends the range at once.
+DesignFault CheckedOnce(const ModelRange& range, const ModelOptions& o, const RangedText& ranged, ModelRun& run) {
+    const auto once = [&](DesignFault fault) -> DesignFault {
+        if (fault && fault->input != ranged.name) return fault;
+        return std::nullopt;
+    };
+    if (DesignFault bad = once(ReadModelInputs(o, range.portless, run))) return bad;
+    if (DesignFault bad = ReadModelFiles(o, run)) return bad;
+    return once(range.choices());
+}
+
+// A step's report from the run the steps share, the ranged input typed
+// in the options.
+ServiceResult<ModelReport> StepReport(const ModelRange& range, const ModelOptions& o, const ModelRun& base) {
+    ModelRun run = base;
+    if (DesignFault bad = ReadModelInputs(o, range.portless, run)) return *bad;
+    if (DesignFault bad = MakeModelProject(run)) return *bad;
+    return range.design(run);
+}
+
+}  // namespace
+
+int RunModelRange(const ModelRange& range, const ModelOptions& o, const RangedText& ranged, std::ostream& out,
+                  std::ostream& err) {
+    const std::string& command = range.command;
     const auto usage = [&](const std::string& input, const std::string& why) {
         TellFault(err, command, o.archive, {ServiceErrorKind::BadInput, input, why});
         return 2;
@@ -323,28 +384,37 @@ int RunModelRange(const std::string& command, const ModelOptions& o, const Range
         if (!file->empty()) return usage("", std::string(what) + " one design, not a range");
     const Result<ValueRange> steps = ValueRange::Read(std::string("--") + ranged.name, *ranged.text);
     if (!steps) return usage("", steps.why().text);
-    std::vector<std::string> shown = columns;
+    std::vector<std::string> shown = range.columns;
     const bool chosen = !o.columns.empty();
     if (chosen) {
         const Result<std::vector<std::string>> read = ReadColumns(o.columns);
         if (!read) return usage("columns", read.why().text);
         shown = *read;
     }
+    const std::string text = *ranged.text;
+    const auto typed = [&](long s) { return ShortestText(steps->At(s)); };
+    // Checked once, the driver read once (what the archive tells of it told once).
+    ModelRun base;
+    *ranged.text = typed(0);
+    DesignFault bad = CheckedOnce(range, o, ranged, base);
+    if (!bad) bad = ReadModelDriver(o, base, err);
+    *ranged.text = text;
+    if (bad) {
+        TellFault(err, command, o.archive, *bad);
+        return AnswerFor(bad->kind).exit_status;
+    }
+    const std::string& model = base.stored.model;
     std::string input(ranged.name);
     for (char& c : input) c = c == '-' ? '_' : char(std::toupper(static_cast<unsigned char>(c)));
     std::vector<RangeRow> rows;
     std::string objects;
     bool failed = false;
     for (long s = 0; s < steps->count(); ++s) {
-        const std::string typed = ShortestText(steps->At(s));
-        const ServiceResult<ModelReport> report = design(typed);
+        *ranged.text = typed(s);
+        const ServiceResult<ModelReport> report = StepReport(range, o, base);
         std::string json;
         if (!report) {
-            if (report.why().kind == ServiceErrorKind::NoDriver || report.why().kind == ServiceErrorKind::Storage) {
-                TellFault(err, command, o.archive, report.why());
-                return 1;
-            }
-            RangeRow row{{{input, typed, ""}}, Sentence(report.why())};
+            RangeRow row{{{input, *ranged.text, ""}}, Sentence(report.why())};
             json = JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(model), ""}},
                           ResultSet{row.values, row.failure});
             rows.push_back(row);
@@ -355,13 +425,14 @@ int RunModelRange(const std::string& command, const ModelOptions& o, const Range
             RangeRow row;
             const auto& panel = report->panel.values;
             if (std::none_of(panel.begin(), panel.end(), [&](const NamedValue& v) { return v.name == input; }))
-                row.values.push_back({input, typed, ""});
+                row.values.push_back({input, *ranged.text, ""});
             row.values.insert(row.values.end(), report->panel.values.begin(), report->panel.values.end());
             row.values.insert(row.values.end(), report->beyond.values.begin(), report->beyond.values.end());
             rows.push_back(row);
         }
         objects += (s ? ",\n  " : "  ") + json;
     }
+    *ranged.text = text;
     if (o.json) {
         out << "[\n" << objects << "\n]\n";
     } else {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "design/box_inputs.h"
+#include "design/build_chain.h"
 #include "domain/box_systems.h"
 #include "domain/model_analyses.h"
 #include "plot_file/design_graph.h"
@@ -27,8 +27,8 @@ struct ModelOptions {
     int lock_wait_ms = 5000;
     const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     int code = 0;
-    std::string pmax, flm, ra = "0", ql{service::kModelQlDefault};
-    BoxInputTexts build;
+    std::string pmax, flm, ra = "0", ql{service::kModelQlDefault};  // pmax "" when --volts gives the drive
+    BuildChainTexts extra;  // the drivers, the ports and the signal chain, as given
     bool json = false;
     std::string columns;  // a range's table: NAME,NAME,... ("" for the command's own)
     std::string plot;
@@ -36,14 +36,13 @@ struct ModelOptions {
     AnalysisOptions analysis;
 };
 
-// A saved design's option of the build (drivers, wiring, isobaric, ports,
-// slot, end) put in its place; false for another name.
-bool PutBuildOption(BoxInputTexts& b, const std::string& name, const std::string& text);
-
 // Everything a design needs before its box.
 struct ModelRun {
     StoredDriver stored;
-    BoxBuild build;
+    Driver one;  // one driver as the archive holds it, prepared
+    BuildChain bc;
+    AmplifierDrive drive;
+    bool extended = false;  // a build or a chain beyond one driver: told in the listing, the JSON and the graphs
     BoxProject project;
     AnalysisInputs analysis;
     double DE = 0;  // mm, one driver's
@@ -59,9 +58,19 @@ DesignFault ReadModelNumber(std::string_view name, const std::string& text, doub
 // Two inputs that exclude each other, both given: Refused naming both.
 DesignFault BothGiven(const char* first, const std::string& a, const char* second, const std::string& b);
 
+// The inputs that may change from step to step of a range: the amplifier
+// (--pmax or --volts), FLM, RA, QL, the build and the chain, each refused
+// naming it.  A box without ports has `portless` its name ("" with ports).
+DesignFault ReadModelInputs(const ModelOptions& o, std::string_view portless, ModelRun& run);
+
 // The options read, the driver read and prepared and made one with the
 // build's others.
-DesignFault PrepareModelRun(const ModelOptions& o, ModelRun& run, std::ostream& notices);
+DesignFault PrepareModelRun(const ModelOptions& o, std::string_view portless, ModelRun& run, std::ostream& notices);
+
+// The box's system with the signal chain before it: the filters on its
+// input and the amplifier's drive as its PMAX (the room's gain is the
+// level's alone: the curves add it).
+AcousticSystem OnChain(const ModelRun& run, AcousticSystem s);
 
 // The box as designed: its system, its own keys, and its words.
 struct ModelDesign {
@@ -104,12 +113,21 @@ struct RangedText {
 // The one ranged among `inputs`, or none; BadInput for two.
 ServiceResult<const RangedText*> RangedOf(const std::vector<RangedText>& inputs);
 
-// A range of designs: `design` makes step i's report (its ranged input
-// typed as that step's value) or says why not; one row a step in a table
-// of `columns` (or o.columns), or with --json an array.  The exit status.
-using StepDesign = std::function<ServiceResult<ModelReport>(const std::string& typed)>;
-int RunModelRange(const std::string& command, const ModelOptions& o, const RangedText& ranged,
-                  const std::vector<std::string>& columns, const StepDesign& design, const std::string& model,
-                  std::ostream& out, std::ostream& err);
+// A range of designs.  The options are checked once as its first step
+// types them (`choices` the box's: which inputs go together), so that a
+// refusal of an input that is not ranged ends it before any step, and the
+// driver is read once; then `design` makes each step's report from the
+// run of the step (its ranged input typed as that step's value) or says
+// why not; one row a step in a table of `columns` (or o.columns), or with
+// --json an array.  The exit status.
+struct ModelRange {
+    std::string command;      // "bandpass"
+    std::string_view portless;  // the box's name when it has no port, else ""
+    std::vector<std::string> columns;
+    std::function<DesignFault()> choices;
+    std::function<ServiceResult<ModelReport>(const ModelRun& step)> design;
+};
+int RunModelRange(const ModelRange& range, const ModelOptions& o, const RangedText& ranged, std::ostream& out,
+                  std::ostream& err);
 
 }  // namespace tvk::cli

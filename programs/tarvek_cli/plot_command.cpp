@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <sstream>
-#include <type_traits>
 
 #include "programs/tarvek_cli/bandpass_command.h"
 #include "programs/tarvek_cli/closed_command.h"
@@ -65,14 +64,10 @@ bool Put(Options& o, const OptionField<Options> (&fields)[N], const std::string&
     return false;
 }
 
-// The drivers and ports beyond one, and the signal chain of the closed
-// and the reflex box.
+// The drivers and ports beyond one, and the signal chain, of every box.
 template <typename Options>
 bool PutBuild(Options& o, const std::string& name, const std::string& text) {
-    if constexpr (std::is_base_of_v<ModelOptions, Options>)
-        return PutBuildOption(o.build, name, text);
-    else
-        return PutBuildChainOption(o.extra, name, text);
+    return PutBuildChainOption(o.extra, name, text);
 }
 
 // The options of a saved design, its rated data as the options that win

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kCommand = "radiator";
 constexpr double kCm2 = 1e-4;   // m^2
 constexpr double kMmPerN = 1e-3;  // m/N
+constexpr std::string_view kPortless = "a passive-radiator box";
 
 
 ServiceError Refused(const char* input, std::string why) { return {ServiceErrorKind::Refused, input, std::move(why)}; }
@@ -50,9 +51,6 @@ DesignFault ReadAlignment(const RadiatorOptions& o, RadiatorBox& b) {
 
 // The radiator as sold, its count and its added mass as given.
 DesignFault ReadSpec(const RadiatorOptions& o, RadiatorSpec& r) {
-    if (o.sp.empty() || o.mmp.empty()) return Refused(o.sp.empty() ? "sp" : "mmp", "give the radiator's --sp CM2 and --mmp G");
-    if (DesignFault bad = BothGiven("cmp", o.cmp, "fp", o.fp)) return bad;
-    if (o.cmp.empty() && o.fp.empty()) return Refused("cmp", "give the radiator's --cmp MM/N or its --fp HZ");
     double sp = 0, count = 1;
     if (DesignFault bad = ReadModelNumber("sp", o.sp, sp)) return bad;
     if (DesignFault bad = ReadModelNumber("mmp", o.mmp, r.MMP)) return bad;
@@ -73,9 +71,22 @@ DesignFault ReadSpec(const RadiatorOptions& o, RadiatorSpec& r) {
     return std::nullopt;
 }
 
-DesignFault ReadBox(const RadiatorOptions& o, const ModelRun& run, RadiatorBox& b) {
+// Which inputs go together, whatever their numbers: an alignment or a
+// box by hand, the tuning or the added mass, the radiator as sold.
+DesignFault CheckChoices(const RadiatorOptions& o) {
+    RadiatorBox b;
     if (DesignFault bad = ReadAlignment(o, b)) return bad;
     if (DesignFault bad = BothGiven("fb", o.fb, "added-mass", o.added_mass)) return bad;
+    if (o.sp.empty() || o.mmp.empty()) return Refused(o.sp.empty() ? "sp" : "mmp", "give the radiator's --sp CM2 and --mmp G");
+    if (DesignFault bad = BothGiven("cmp", o.cmp, "fp", o.fp)) return bad;
+    if (o.cmp.empty() && o.fp.empty()) return Refused("cmp", "give the radiator's --cmp MM/N or its --fp HZ");
+    if (!b.alignment && o.vb.empty()) return Refused("vb", "give the box's --vb L, or --align QB3|B4|C4");
+    return std::nullopt;
+}
+
+DesignFault ReadBox(const RadiatorOptions& o, const ModelRun& run, RadiatorBox& b) {
+    if (DesignFault bad = CheckChoices(o)) return bad;
+    if (DesignFault bad = ReadAlignment(o, b)) return bad;
     if (DesignFault bad = ReadSpec(o, b.spec)) return bad;
     if (!o.xmax_pr.empty()) {
         double x = 0;
@@ -90,7 +101,6 @@ DesignFault ReadBox(const RadiatorOptions& o, const ModelRun& run, RadiatorBox& 
         b.spec.added = a->added_g;
         return std::nullopt;
     }
-    if (o.vb.empty()) return Refused("vb", "give the box's --vb L, or --align QB3|B4|C4");
     if (DesignFault bad = ReadModelNumber("vb", o.vb, b.VB)) return bad;
     if (!o.fb.empty()) {
         double fb = 0;
@@ -107,7 +117,7 @@ ServiceResult<ModelDesign> Design(const ModelRun& run, const RadiatorBox& b) {
     ModelDesign d;
     Result<AcousticSystem> system = RadiatorSystem(run.project, b.VB, b.spec, run.QL);
     if (!system) return Refused("mmp", system.why().text);
-    d.system = *system;
+    d.system = OnChain(run, *system);
     d.system.XLIN_PR = b.XMAX_PR;
     const AcousticModel m(d.system);
     const std::optional<RadiatorKeys> keys = RadiatorKeysOf(m);
@@ -160,10 +170,7 @@ struct Made {
 
 ServiceResult<Made> Make(const RadiatorOptions& o, std::ostream& notices) {
     Made m;
-    if (!o.build.ports.empty() || !o.build.slot.empty() || !o.build.end.empty())
-        return Refused(!o.build.ports.empty() ? "ports" : !o.build.slot.empty() ? "slot" : "end",
-                       "a passive-radiator box has no port");
-    if (DesignFault bad = PrepareModelRun(o, m.run, notices)) return *bad;
+    if (DesignFault bad = PrepareModelRun(o, kPortless, m.run, notices)) return *bad;
     RadiatorBox b;
     if (DesignFault bad = ReadBox(o, m.run, b)) return *bad;
     ServiceResult<ModelDesign> d = Design(m.run, b);
@@ -177,15 +184,14 @@ SavedDesign SavedOf(const RadiatorOptions& o, const ModelRun& run) {
     s.command = kCommand;
     s.code = o.code;
     s.model = run.stored.model;
-    s.options = {{"pmax", o.pmax}, {"flm", o.flm}, {"ra", o.ra}, {"ql", o.ql}, {"count", o.count}};
+    s.options = {{"flm", o.flm}, {"ra", o.ra}, {"ql", o.ql}, {"count", o.count}};
     for (const auto& [name, text] :
-         {std::pair{"align", &o.align}, {"vb", &o.vb}, {"sp", &o.sp}, {"mmp", &o.mmp}, {"cmp", &o.cmp}, {"fp", &o.fp},
+         {std::pair{"pmax", &o.pmax}, {"align", &o.align}, {"vb", &o.vb}, {"sp", &o.sp}, {"mmp", &o.mmp}, {"cmp", &o.cmp}, {"fp", &o.fp},
           {"qmp", &o.qmp}, {"added-mass", &o.added_mass}, {"fb", &o.fb}, {"xmax-pr", &o.xmax_pr},
           {"driver-volume", &o.analysis.driver_volume}})
         if (!text->empty()) s.options.emplace_back(name, *text);
-    const auto build = BoxBuildOptions(run.build);
-    s.options.insert(s.options.end(), build.begin(), build.end());
     s.options.insert(s.options.end(), {{"wall", o.analysis.wall}, {"ratio", o.analysis.ratio}});
+    for (auto& option : GivenOptions(o.extra)) s.options.push_back(std::move(option));
     s.rated = run.analysis.rated;
     return s;
 }
@@ -225,26 +231,15 @@ int RunRadiator(const RadiatorOptions& given, std::ostream& out, std::ostream& e
         return 2;
     }
     if (!*ranged) return RunOne(o, out, err);
-    const RangedText& r = **ranged;
-    const std::string text = *r.text;
-    bool first = true;  // what the archive tells of the driver, once
-    const StepDesign step = [&](const std::string& typed) -> ServiceResult<ModelReport> {
-        *r.text = typed;
-        std::ostringstream notices;
-        const ServiceResult<Made> made = Make(o, notices);
-        *r.text = text;
-        if (first) err << notices.str();
-        first = false;
-        if (!made) return made.why();
-        return ReportOf(made->run, made->design);
-    };
-    std::ostringstream quiet;
-    const ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, quiet);
-    if (!stored) {
-        Tell(err, o, stored.why());
-        return 1;
-    }
-    return RunModelRange(kCommand, o, r, kRadiatorRangeColumns, step, stored->model, out, err);
+    ModelRange range{kCommand, kPortless, kRadiatorRangeColumns, [&o] { return CheckChoices(o); },
+                     [&o](const ModelRun& run) -> ServiceResult<ModelReport> {
+                         RadiatorBox b;
+                         if (DesignFault bad = ReadBox(o, run, b)) return *bad;
+                         const ServiceResult<ModelDesign> d = Design(run, b);
+                         if (!d) return d.why();
+                         return ReportOf(run, *d);
+                     }};
+    return RunModelRange(range, o, **ranged, out, err);
 }
 
 ServiceResult<std::vector<GraphDesign>> RadiatorGraphDesigns(const RadiatorOptions& o, std::ostream& notices) {

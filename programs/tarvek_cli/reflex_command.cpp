@@ -136,7 +136,7 @@ DesignFault ReadDesignInputs(const ReflexOptions& o, const BuildChain& bc, Refle
 
 // The options read and checked: BadInput for bad usage.
 DesignFault ReadOptions(const ReflexOptions& o, ReflexRun& run) {
-    if (DesignFault bad = ReadBuildChainOf(o.extra, true, run.bc)) return bad;
+    if (DesignFault bad = ReadBuildChainOf(o.extra, "", run.bc)) return bad;
     run.extended = !run.bc.plain();
     if (DesignFault bad = ReadDesignInputs(o, run.bc, run.in, run.drive)) return bad;
     if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
