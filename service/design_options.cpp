@@ -12,6 +12,7 @@
 #include "plot_file/design_graph.h"
 #include "service/model_input_rules.h"
 #include "service/reading_rules.h"
+#include "service/result_labels.h"
 
 namespace tvk::service {
 
@@ -272,7 +273,16 @@ std::string DesignOptionsJson() {
     const auto rule = [](const ReadingRule& r) { return Json{{"figures", r.figures}, {"decimals", r.decimals}}; };
     Json reading = Json::object();
     for (const ReadingRule& r : ReadingRules()) reading[std::string(r.name)] = rule(r);
+    // What each key of a design's results is, as the listings word it.
+    Json results = Json::array();
+    for (const ResultLabel& l : ResultLabels()) {
+        Json boxes = Json::array();
+        for (size_t i = 0; i < ResultBoxNames().size(); ++i)
+            if (l.boxes & (1u << i)) boxes.push_back(ResultBoxNames()[i]);
+        results.push_back({{"name", l.name}, {"unit", l.unit}, {"words", l.words}, {"boxes", boxes}, {"when", l.when}});
+    }
     const Json all{{"reading", {{"rules", reading}, {"other", rule(EveryOtherReading())}}},
+                   {"results", results},
                    {"closed", table(ClosedDesignOptions())},
                    {"reflex", table(ReflexDesignOptions())},
                    {"bandpass", table(BandPassDesignOptions())},

@@ -61,7 +61,8 @@ const DesignOption* OptionNamed(std::span<const DesignOption> table, std::string
 
 // The tables and the graph kinds as the pages read them:
 // {"closed": [{"name", "type", "default", "unit", "help", "range"}, ...],
-//  "reflex": [...], "bandpass": [...], "radiator": [...], "graph": [...], "graphs": [{"name", "label", "closed"}]}.
+//  "reflex": [...], "bandpass": [...], "radiator": [...], "graph": [...], "graphs": [{"name", "label", "closed"}],
+//  "results": [{"name", "unit", "words", "boxes": ["closed", ...], "when"}, ...] (service/result_labels.h)}.
 std::string DesignOptionsJson();
 
 }  // namespace tvk::service

@@ -101,14 +101,16 @@ std::string Brief(double v, int decimals) {
     return buf;
 }
 
-// One chamber's port keys, named with `suffix`, and the warning of a pipe
-// resonance near the band.
-void AddPort(const PortKeys& k, double fb, const std::string& suffix, ResultSet& panel, std::vector<std::string>& warnings) {
-    panel.values.push_back({"LT_MODEL" + suffix, Number(k.LT_MODEL), "mm    the port's length for the tuning"});
-    panel.values.push_back({"PORT_RESONANCE" + suffix, Number(k.PORT_RESONANCE),
-                            "Hz    the port's first pipe resonance, c / (2 Leff)"});
-    panel.values.push_back({"PORT_RESONANCE_LOW" + suffix, k.RESONANCE_LOW ? "true" : "false",
-                            "      that resonance below 4 times the tuning: it may colour the output"});
+// One chamber's port keys, named after its side when both chambers have
+// one, and the warning of a pipe resonance near the band.
+void AddPort(const PortKeys& k, double fb, std::string_view side, ResultSet& panel, std::vector<std::string>& warnings) {
+    const auto add = [&](std::string_view key, std::string value) {
+        panel.values.push_back({side.empty() ? std::string(key) : SidedName(key, side), std::move(value),
+                                ResultNote(kBandPassBox, key)});
+    };
+    add("LT_MODEL", Number(k.LT_MODEL));
+    add("PORT_RESONANCE", Number(k.PORT_RESONANCE));
+    add("PORT_RESONANCE_LOW", k.RESONANCE_LOW ? "true" : "false");
     if (k.RESONANCE_LOW)
         warnings.push_back("the port's first pipe resonance, " + Brief(k.PORT_RESONANCE, 0) + " Hz, lies below 4 x " +
                            Brief(fb, 1) + " Hz: it may colour the output (a shorter port, a larger chamber)");
@@ -126,42 +128,43 @@ ServiceResult<Designed4or6> Design(const BandPassOptions& o, const ModelRun& run
     Designed4or6 out;
     ModelDesign& d = out.design;
     ResultSet& p = d.panel;
-    const auto add = [&](const char* name, std::string value, const char* note) {
-        p.values.push_back({name, std::move(value), note});
+    // Each value worded by the results' labels.
+    const auto add = [&](const char* name, std::string value) {
+        p.values.push_back({name, std::move(value), ResultNote(kBandPassBox, name)});
     };
-    const auto number = [&](const char* name, double v, const char* note) { add(name, Number(v), note); };
-    add("order", std::to_string(b.order), "      4: sealed rear chamber, vented front; 6: both vented");
-    number("PMAX", run.project.PMAX, "W     installed power into 8 ohm");
-    number("FLM", run.project.FLM, "Hz    lowest frequency of the music");
-    number("RA", run.project.driver.RA, "ohm   resistance added in series");
-    number("SPLA", run.project.SPLA, "dB    the driver's level at 2.83 V and 1 m in an infinite baffle, with RA");
-    number("QL", run.QL, "      the vented chambers' losses");
+    const auto number = [&](const char* name, double v) { add(name, Number(v)); };
+    add("order", std::to_string(b.order));
+    number("PMAX", run.project.PMAX);
+    number("FLM", run.project.FLM);
+    number("RA", run.project.driver.RA);
+    number("SPLA", run.project.SPLA);
+    number("QL", run.QL);
     if (b.gain) {
-        number("GAIN", *b.gain, "dB    the gain asked for");
-        number("S", *b.s, "      the passband's ripple parameter asked for");
+        number("GAIN", *b.gain);
+        number("S", *b.s);
     }
-    number("VR", b.VR, "l     rear chamber's volume");
-    number("VF", b.VF, "l     front chamber's volume");
+    number("VR", b.VR);
+    number("VF", b.VF);
     const PortGeometry front = PortsOf(run.bc.build, b.DT, 0), rear = PortsOf(run.bc.build, b.DT_REAR, 0);
-    if (!run.bc.build.slot) number("DT", b.DT, "mm    the (front) port's diameter");
+    if (!run.bc.build.slot) number("DT", b.DT);
     Result<AcousticSystem> system = Reason{""};
     if (b.order == 4) {
-        number("FB", b.FB, "Hz    the front chamber's tuning");
+        number("FB", b.FB);
         system = BandPass4System(run.project, b.VR, b.VF, b.FB, front, run.QL);
     } else {
-        number("FBR", b.FBR, "Hz    the rear chamber's tuning");
-        number("FBF", b.FBF, "Hz    the front chamber's tuning");
-        if (!run.bc.build.slot) number("DT_REAR", b.DT_REAR, "mm    the rear chamber's port diameter");
+        number("FBR", b.FBR);
+        number("FBF", b.FBF);
+        if (!run.bc.build.slot) number("DT_REAR", b.DT_REAR);
         system = BandPass6System(run.project, b.VR, b.FBR, b.VF, b.FBF, rear, front, run.QL);
     }
     if (!system) return Refused(run.bc.build.slot ? "slot" : "dt", system.why().text);
     d.system = OnChain(run, *system);
     const AcousticModel m(d.system);
     const std::optional<BandPassKeys> keys = BandPassKeysOf(m);
-    add("GAIN_DB", keys ? Number(keys->GAIN_DB) : "null", "dB    the peak's level over the driver's pass band in an infinite baffle");
-    add("PEAK_F", keys ? Number(keys->PEAK_F) : "null", "Hz    its frequency");
-    add("F3_LOW", keys ? Number(keys->F3_LOW) : "null", "Hz    the band's lower edge, 3 dB below the peak");
-    add("F3_HIGH", keys ? Number(keys->F3_HIGH) : "null", "Hz    the band's upper edge, 3 dB below the peak");
+    add("GAIN_DB", keys ? Number(keys->GAIN_DB) : "null");
+    add("PEAK_F", keys ? Number(keys->PEAK_F) : "null");
+    add("F3_LOW", keys ? Number(keys->F3_LOW) : "null");
+    add("F3_HIGH", keys ? Number(keys->F3_HIGH) : "null");
     PortGeometry cut_front = front, cut_rear = rear;
     if (b.order == 4) {
         const PortKeys k = PortKeysOf(front, b.VF, b.FB);
@@ -171,8 +174,8 @@ ServiceResult<Designed4or6> Design(const BandPassOptions& o, const ModelRun& run
         d.port_side = kFront;
     } else {
         const PortKeys kr = PortKeysOf(rear, b.VR, b.FBR), kf = PortKeysOf(front, b.VF, b.FBF);
-        AddPort(kr, b.FBR, "_REAR", p, out.warnings);
-        AddPort(kf, b.FBF, "_FRONT", p, out.warnings);
+        AddPort(kr, b.FBR, "REAR", p, out.warnings);
+        AddPort(kf, b.FBF, "FRONT", p, out.warnings);
         cut_rear.LT = std::max(0.0, kr.LT_MODEL);
         cut_front.LT = std::max(0.0, kf.LT_MODEL);
         d.ports.rear = cut_rear;

@@ -7,6 +7,7 @@
 #include "core/physical_constants.h"
 #include "design/chain_inputs.h"
 #include "design/chain_rules.h"
+#include "service/result_labels.h"
 #include "programs/tarvek_cli/reading_text.h"
 
 namespace tvk::cli {
@@ -88,22 +89,21 @@ std::string BuildChainLabel(const BuildChain& bc) {
     return label;
 }
 
-std::vector<NamedValue> ChainValues(const ChainExtras& e, const BuildChain& bc, bool ports) {
+std::vector<NamedValue> ChainValues(const ChainExtras& e, const BuildChain& bc, service::ResultBox box) {
     std::vector<NamedValue> out;
-    const auto add = [&](const char* name, std::string value, std::string note) {
-        out.push_back({name, std::move(value), std::move(note)});
+    const auto add = [&](const char* name, std::string value) {
+        out.push_back({name, std::move(value), service::ResultNote(box, name)});
     };
-    add("VOLTS", Number(e.VOLTS), "V     the amplifier's voltage, r.m.s.");
-    add("SPL_AT_VOLTS", Number(e.SPL_AT_VOLTS), "dB    level in the pass band at VOLTS and 1 m with RA");
-    add("P_REAL", Num(e.P_REAL), "W     most power VOLTS puts into the box's impedance with RA, FLM to 20 kHz");
-    if (ports) {
-        add("LT_MODEL", Num(e.LT_MODEL), "mm    each port's length for FB with its real ends (LT is the panel's)");
-        add("PORT_RESONANCE", Num(e.PORT_RESONANCE), "Hz    the port's first pipe resonance, c / (2 Leff)");
-        add("PORT_RESONANCE_LOW", Flag(e.PORT_RESONANCE_LOW),
-            "      below " + Number(kLowestPortResonanceOverFB) + " x FB: the pipe may colour the bass");
+    add("VOLTS", Number(e.VOLTS));
+    add("SPL_AT_VOLTS", Number(e.SPL_AT_VOLTS));
+    add("P_REAL", Num(e.P_REAL));
+    if (box == service::kReflexBox) {
+        add("LT_MODEL", Num(e.LT_MODEL));
+        add("PORT_RESONANCE", Num(e.PORT_RESONANCE));
+        add("PORT_RESONANCE_LOW", Flag(e.PORT_RESONANCE_LOW));
     }
-    add(kBuildKey.data(), BoxBuildJson(bc.build), "");
-    add(kChainKey.data(), ChainJson(bc.chain), "");
+    out.push_back({std::string(kBuildKey), BoxBuildJson(bc.build), ""});
+    out.push_back({std::string(kChainKey), ChainJson(bc.chain), ""});
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "programs/tarvek_cli/design_driver.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "service/design_options.h"
+#include "service/result_labels.h"
 
 namespace CLI {
 class App;
@@ -38,9 +39,10 @@ DesignFault ReadDrive(const std::string& pmax, const SignalChain& chain, Amplifi
 // and the chain as given, for the listing and the graphs; "" for none.
 std::string BuildChainLabel(const BuildChain& bc);
 
-// The values the model adds, in their order, for a closed box or a
-// reflex box (`ports`), then the build and the chain as given (JSON).
-std::vector<NamedValue> ChainValues(const ChainExtras& e, const BuildChain& bc, bool ports);
+// The values the model adds, in their order, for the designer `box` (a
+// reflex box's ports as built among them), then the build and the chain
+// as given (JSON).
+std::vector<NamedValue> ChainValues(const ChainExtras& e, const BuildChain& bc, service::ResultBox box);
 
 // The warnings of the extras (a port's pipe resonance in the bass) on
 // `err`, after "tarvek COMMAND: ".

@@ -19,6 +19,7 @@
 #include "programs/tarvek_cli/design_driver.h"
 #include "programs/tarvek_cli/design_plot.h"
 #include "service/json_text.h"
+#include "service/result_labels.h"
 #include "service/messages.h"
 #include "programs/tarvek_cli/range_table.h"
 #include "programs/tarvek_cli/reading_text.h"
@@ -35,29 +36,29 @@ namespace {
 struct Item {
     const char* name;
     float ClosedBox::*value;
-    const char* note;
 };
 
-// The result panel's values, the empty box and the box with absorbent.
+// The result panel's values, the empty box and the box with absorbent,
+// each worded by the results' labels.
 constexpr Item kItems[] = {
-    {"PMAX", &ClosedBox::PMAX, "W     installed power into 8 ohm"},
-    {"FLM", &ClosedBox::FLM, "Hz    lowest frequency of the music"},
-    {"VB", &ClosedBox::VB, "l     volume"},
-    {"VBF", &ClosedBox::VBF, "l     volume with absorbent"},
-    {"FC", &ClosedBox::FC, "Hz    resonance"},
-    {"FCF", &ClosedBox::FCF, "Hz    resonance with absorbent"},
-    {"FXM", &ClosedBox::FXM, "Hz    frequency of the largest excursion"},
-    {"FXMF", &ClosedBox::FXMF, "Hz    the same with absorbent"},
-    {"XMAX", &ClosedBox::XMAX, "mm    largest cone excursion"},
-    {"XMF", &ClosedBox::XMF, "mm    the same with absorbent"},
-    {"QTC", &ClosedBox::QTC, "      total Q"},
-    {"QTCF", &ClosedBox::QTCF, "      total Q with absorbent"},
-    {"QMC", &ClosedBox::QMC, "      mechanical Q"},
-    {"QMCF", &ClosedBox::QMCF, "      mechanical Q with absorbent"},
-    {"QEC", &ClosedBox::QEC, "      electrical Q"},
-    {"QECF", &ClosedBox::QECF, "      electrical Q with absorbent"},
-    {"RA", &ClosedBox::RA, "ohm   resistance added in series"},
-    {"SPLA", &ClosedBox::SPLA, "dB    level at 2.83 V and 1 m with RA"},
+    {"PMAX", &ClosedBox::PMAX},
+    {"FLM", &ClosedBox::FLM},
+    {"VB", &ClosedBox::VB},
+    {"VBF", &ClosedBox::VBF},
+    {"FC", &ClosedBox::FC},
+    {"FCF", &ClosedBox::FCF},
+    {"FXM", &ClosedBox::FXM},
+    {"FXMF", &ClosedBox::FXMF},
+    {"XMAX", &ClosedBox::XMAX},
+    {"XMF", &ClosedBox::XMF},
+    {"QTC", &ClosedBox::QTC},
+    {"QTCF", &ClosedBox::QTCF},
+    {"QMC", &ClosedBox::QMC},
+    {"QMCF", &ClosedBox::QMCF},
+    {"QEC", &ClosedBox::QEC},
+    {"QECF", &ClosedBox::QECF},
+    {"RA", &ClosedBox::RA},
+    {"SPLA", &ClosedBox::SPLA},
 };
 constexpr size_t kItemCount = std::size(kItems);
 
@@ -101,7 +102,8 @@ ResultSet Results(const Row& row, Sizing sizing) {
     r.failure = row.failure;
     char buf[32];
     for (const Item& item : kItems)
-        r.values.push_back({item.name, std::string(buf, ValueText(row, item, Given(item, sizing), buf)), item.note});
+        r.values.push_back({item.name, std::string(buf, ValueText(row, item, Given(item, sizing), buf)),
+                            ResultNote(kClosedBox, item.name)});
     return r;
 }
 
@@ -267,6 +269,7 @@ struct ClosedRun {
     BuildChain bc;
     AmplifierDrive drive;
     bool extended = false;  // a build or a chain beyond the panel's one driver: the model analyses them
+    std::vector<std::string> columns;  // a range's table, by --columns; none for the result panel's
     float pi = 0;
 
     // The chain of box `b`: a range of PMAX drives each step by its own.
@@ -346,6 +349,11 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
         if (DesignFault bad = CheckCurvesFile(o.analysis.curves)) return bad;
         if (DesignFault bad = ReadFrequencyRange(o.from, o.to, run.curves_range)) return bad;
     }
+    if (!o.columns.empty()) {
+        const Result<std::vector<std::string>> columns = ReadColumns(o.columns);
+        if (!columns) return BadUsage("columns", columns.why().text);
+        run.columns = *columns;
+    }
     if (!o.analysis.save.empty()) {
         if (ranged) return BadUsage("", "--save keeps one design, not a range");
         if (DesignFault bad = CheckSaveFile(o.analysis.save)) return bad;
@@ -395,7 +403,7 @@ std::vector<NamedValue> BeyondValues(const ClosedRun& run, const ClosedBox* b) {
     const DesignAnalyses a = b ? AnalysesOf(run, *b, &extras) : DesignAnalyses{};
     std::vector<NamedValue> values = AnalysisValues(b ? &a : nullptr, KeysOf(run.analysis));
     if (run.extended)
-        for (NamedValue& v : ChainValues(extras, run.bc, false)) values.push_back(std::move(v));
+        for (NamedValue& v : ChainValues(extras, run.bc, kClosedBox)) values.push_back(std::move(v));
     return values;
 }
 
@@ -462,9 +470,36 @@ ServiceResult<std::string> RangeGraph(const ClosedOptions& o, const ClosedRun& r
     return DesignGraphDocument(run.graph, designs, run.plot_range, format);
 }
 
+// The table of the columns --columns chose, a row a step: the panel's
+// values and the analyses, as a single design lists them.  BadInput for
+// a column no step has; Refused when a step failed (the rows written all
+// the same).
+DesignFault WriteChosenColumns(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
+    std::string input(run.ranged_name);
+    for (char& c : input) c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::vector<RangeRow> rows;
+    bool failed = false;
+    for (long s = 0; s < run.range.count(); ++s) {
+        const Row row = StepRow(run, s);
+        if (row.failed) {
+            rows.push_back({{{input, ShortestText(run.range.At(s)), ""}}, row.failure});
+            failed = true;
+            continue;
+        }
+        RangeRow& r = rows.emplace_back(RangeRow{Results(row, run.in.sizing).values, ""});
+        for (NamedValue& v : BeyondValues(run, &row.box)) r.values.push_back(std::move(v));
+    }
+    const Result<std::string> table = RangeTable(input, run.columns, true, rows);
+    if (!table) return BadUsage("columns", table.why().text);
+    out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n" << *table;
+    if (failed) return SomeStepsFailed();
+    return std::nullopt;
+}
+
 // The range's report, table or JSON, a row at a time on `out`; Refused
 // when a step failed (the rows written all the same).
 DesignFault WriteRange(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
+    if (!o.json && !run.columns.empty()) return WriteChosenColumns(o, run, out);
     RangeWriter writer(*run.driver, run.in, run.range, run.ranged, run.pi,
                        [&run](const ClosedBox* b) { return BeyondValues(run, b); }, o.most_threads);
     bool failed = false;
@@ -526,6 +561,7 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
     if (run.range.ranged()) {
         const DesignFault failed = WriteRange(o, run, out);
         if (failed) TellFault(err, "closed", o.archive, *failed);
+        if (failed && failed->kind == ServiceErrorKind::BadInput) return AnswerFor(failed->kind).exit_status;
         if (!o.plot.empty()) {
             std::vector<GraphDesign> designs;
             StepDesigns(o, run, designs, err);

@@ -21,6 +21,7 @@ struct ClosedOptions {
     std::string fc, vb;  // exactly one: a value or FROM:TO:STEP
     std::string ra = "0";
     bool json = false;
+    std::string columns;                   // a range's table: NAME,NAME,... ("" for the result panel's)
     std::string plot;                      // a .svg, .pdf or .png file, or ""
     std::string from = "10", to = "1000";  // the plot's and the curves' frequency range, Hz
     AnalysisOptions analysis;

@@ -295,6 +295,9 @@ Command AddClosed(CLI::App& app, Context& c) {
                      ->type_name("FILE");
     AddGraphRange(sub, *o);
     AddAnalysisOptions(sub, table, o->analysis, plot);
+    sub->add_option("--columns", o->columns,
+                    "with a range, the values its table shows (default: the result panel's, PMAX to SPLA)")
+        ->type_name("NAME,...");
     AddBuildChainOptions(sub, table, o->extra);
     return {sub, [&c, o] {
                 if (RefusesOutputs({&o->plot, &o->analysis.curves, &o->analysis.save}, c.archive, c.err)) return 1;

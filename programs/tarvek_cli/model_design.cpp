@@ -67,19 +67,22 @@ DriverElements ElementsOf(const Driver& d, const RatedValues& rated) {
 // The units each driver of the build counts for: its power rating adds up.
 int Units(const DriverArray& a) { return a.count * (a.isobaric ? 2 : 1); }
 
-const char* kSideNames[2] = {"REAR", "FRONT"};
+constexpr std::string_view kSideNames[2] = {"REAR", "FRONT"};
 
 // The ports' analyses of each side that has one, named without a side
 // when only one has.
-void AddPortSpeeds(const AcousticModel& m, const ModelAnalyses& a, std::vector<NamedValue>& out) {
+void AddPortSpeeds(const AcousticModel& m, const ModelAnalyses& a, ResultBox box, std::vector<NamedValue>& out) {
     const bool both = m.HasPort(kRear) && m.HasPort(kFront);
     for (int side : {kRear, kFront}) {
         if (!m.HasPort(side)) continue;
-        const std::string suffix = both ? std::string("_") + kSideNames[side] : "";
+        const auto named = [&](std::string_view key) { return both ? SidedName(key, kSideNames[side]) : std::string(key); };
+        const auto add = [&](std::string_view key, std::string value) {
+            out.push_back({named(key), std::move(value), ResultNote(box, key)});
+        };
         const auto& p = a.port_speed[size_t(side)];
-        out.push_back({"VP_MAX" + suffix, p ? Num(p->VP_MAX) : "null", "m/s   fastest air in the port at PMAX, from FLM up"});
-        out.push_back({"VP_MAX" + suffix + "_F", p ? Num(p->VP_MAX_F) : "null", "Hz    its frequency"});
-        out.push_back({"VP_NOISE" + suffix, p ? Flag(p->VP_NOISE) : "null", "      above 17 m/s: the port may be heard"});
+        add("VP_MAX", p ? Num(p->VP_MAX) : "null");
+        add("VP_MAX_F", p ? Num(p->VP_MAX_F) : "null");
+        add("VP_NOISE", p ? Flag(p->VP_NOISE) : "null");
     }
 }
 
@@ -89,10 +92,9 @@ void AddDimensions(const ModelRun& run, const ModelDesign& d, std::vector<NamedV
     for (int side : {kRear, kFront}) {
         const auto& b = boxes[size_t(side)];
         if (!b) continue;
-        const std::string name = both ? std::string("BOX_") + kSideNames[side] + "_" : "BOX_";
-        const std::string which = both ? (side == kRear ? " of the rear chamber" : " of the front chamber") : "";
-        out.push_back({name + "INNER", Triple(b->BOX_INNER), "mm    inside" + which + ": height, width, depth"});
-        out.push_back({name + "OUTER", Triple(b->BOX_OUTER), "mm    outside" + which + ", with the walls"});
+        const std::string name = both ? "BOX_" + std::string(kSideNames[side]) + "_" : "BOX_";
+        for (const auto& [part, sides] : {std::pair{"INNER", &b->BOX_INNER}, {"OUTER", &b->BOX_OUTER}})
+            out.push_back({name + part, Triple(*sides), ResultNote(d.labels, name + part)});
     }
 }
 
@@ -201,31 +203,29 @@ ServiceResult<ModelReport> ReportOf(const ModelRun& run, const ModelDesign& d) {
     const ModelAnalyses a = AnalyseModel(search);
     ModelReport r{d.panel, {}};
     std::vector<NamedValue>& out = r.beyond.values;
-    if (d.pass_band_edge)
-        out.push_back({"F3_CURVE", a.edge ? Num(a.edge->F3_CURVE) : "null",
-                       "Hz    where the response comes up to 3 dB below its pass band"});
-    out.push_back({"GD_PEAK", a.group_delay ? Num(a.group_delay->GD_PEAK) : "null",
-                   "ms    largest group delay, 10 Hz to 1 kHz, within 10 dB of the pass band"});
-    out.push_back({"GD_PEAK_F", a.group_delay ? Num(a.group_delay->GD_PEAK_F) : "null", "Hz    its frequency"});
-    AddPortSpeeds(m, a, out);
+    // Each value worded by the results' labels.
+    const auto add = [&](const char* name, std::string value) {
+        out.push_back({name, std::move(value), ResultNote(d.labels, name)});
+    };
+    if (d.pass_band_edge) add("F3_CURVE", a.edge ? Num(a.edge->F3_CURVE) : "null");
+    add("GD_PEAK", a.group_delay ? Num(a.group_delay->GD_PEAK) : "null");
+    add("GD_PEAK_F", a.group_delay ? Num(a.group_delay->GD_PEAK_F) : "null");
+    AddPortSpeeds(m, a, d.labels, out);
     std::string peaks = "[";
     for (size_t i = 0; i < a.impedance.Z_PEAKS.size(); ++i) peaks += (i ? ", " : "") + Point(a.impedance.Z_PEAKS[i]);
-    out.push_back({"Z_PEAKS", peaks + "]", "      peaks of the impedance, without RA"});
-    out.push_back({"Z_MIN", a.impedance.Z_MIN ? Point(*a.impedance.Z_MIN) : "null",
-                   "      its lowest above the highest peak"});
+    add("Z_PEAKS", peaks + "]");
+    add("Z_MIN", a.impedance.Z_MIN ? Point(*a.impedance.Z_MIN) : "null");
     if (a.cone) {
-        out.push_back({"XMAX", Num(a.cone->XMAX), "mm    largest cone excursion at PMAX, from FLM up"});
-        out.push_back({"FXM", Num(a.cone->XMAX_F), "Hz    its frequency"});
+        add("XMAX", Num(a.cone->XMAX));
+        add("FXM", Num(a.cone->XMAX_F));
     }
     if (run.analysis.rated.XLIN || d.system.XLIN_PR) {
-        out.push_back({"P_XLIN", Num(a.P_XLIN),
-                       "W     power into 8 ohm at which the cone (or a radiator) reaches its XLIN, from FLM up"});
-        out.push_back({"XLIN_EXCEEDED", a.XLIN_EXCEEDED ? Flag(*a.XLIN_EXCEEDED) : "null",
-                       "      the cone or a radiator beyond its XLIN at PMAX"});
+        add("P_XLIN", Num(a.P_XLIN));
+        add("XLIN_EXCEEDED", a.XLIN_EXCEEDED ? Flag(*a.XLIN_EXCEEDED) : "null");
     }
     AddDimensions(run, d, out);
     if (run.extended)
-        for (NamedValue& v : ChainValues(ModelDriveExtras(m, run.bc.chain.filters, run.drive), run.bc, false))
+        for (NamedValue& v : ChainValues(ModelDriveExtras(m, run.bc.chain.filters, run.drive), run.bc, d.labels))
             out.push_back(std::move(v));
     return r;
 }

@@ -18,6 +18,7 @@
 #include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/result_text.h"
 #include "service/model_input_rules.h"
+#include "service/result_labels.h"
 
 namespace tvk::cli {
 
@@ -76,6 +77,7 @@ AcousticSystem OnChain(const ModelRun& run, AcousticSystem s);
 struct ModelDesign {
     AcousticSystem system;
     ResultSet panel;
+    service::ResultBox labels = service::kBandPassBox;  // whose words its results have
     ChamberPorts ports;          // the cut ports of each chamber, for the outside
     std::optional<int> port_side;  // the side whose port the curves' port speed is, or none
     bool pass_band_edge = true;  // F3_CURVE: a box heard down to a -3 dB point (not a band-pass)

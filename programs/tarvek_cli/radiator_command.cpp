@@ -122,36 +122,35 @@ ServiceResult<ModelDesign> Design(const ModelRun& run, const RadiatorBox& b) {
     const AcousticModel m(d.system);
     const std::optional<RadiatorKeys> keys = RadiatorKeysOf(m);
     ResultSet& p = d.panel;
-    const auto add = [&](const char* name, std::string value, const char* note) {
-        p.values.push_back({name, std::move(value), note});
+    // Each value worded by the results' labels, in the case `when`.
+    const auto add = [&](const char* name, std::string value, std::string_view when = "") {
+        p.values.push_back({name, std::move(value), ResultNote(kRadiatorBox, name, when)});
     };
-    const auto number = [&](const char* name, double v, const char* note) { add(name, Number(v), note); };
-    add("alignment", b.alignment ? JsonString(AlignmentName(*b.alignment)) : "null",
-        b.alignment ? "      standard alignment, the radiator's mass as the port's" : "      none: the box is set by hand");
-    number("PMAX", run.project.PMAX, "W     installed power into 8 ohm");
-    number("FLM", run.project.FLM, "Hz    lowest frequency of the music");
-    number("RA", run.project.driver.RA, "ohm   resistance added in series");
-    number("SPLA", run.project.SPLA, "dB    the driver's level at 2.83 V and 1 m in an infinite baffle, with RA");
-    number("QL", run.QL, "      box losses");
-    number("VB", b.VB, "l     volume");
-    number("COUNT", b.spec.count, "      passive radiators");
-    number("SP", b.spec.SP / kCm2, "cm2   each radiator's piston area");
-    number("MMP", b.spec.MMP, "g     each radiator's moving mass as sold");
-    if (b.spec.CMP > 0) number("CMP", b.spec.CMP / kMmPerN, "mm/N  each radiator's compliance");
-    if (b.spec.FP > 0) number("FP", b.spec.FP, "Hz    each radiator's free-air resonance, without the added mass");
-    number("QMP", b.spec.QMP, "      each radiator's mechanical Q (0: lossless)");
-    number("ADDED_MASS", b.spec.added, "g     mass added to each radiator");
-    if (b.FB_target) number("FB_TARGET", *b.FB_target, "Hz    the tuning the added mass is worked out for");
-    add("FB", keys ? Number(keys->FB) : "null", "Hz    tuning: the impedance's lowest point between its two peaks");
-    add("NOTCH_F", keys ? Number(keys->NOTCH_F) : "null",
-        "Hz    the response's notch: the radiator's own resonance with its added mass");
-    add("XPR_MAX", keys ? Number(keys->XPR_MAX) : "null", "mm    the radiator's largest excursion at PMAX, from FLM up");
-    add("XPR_MAX_F", keys ? Number(keys->XPR_MAX_F) : "null", "Hz    its frequency");
+    const auto number = [&](const char* name, double v) { add(name, Number(v)); };
+    add("alignment", b.alignment ? JsonString(AlignmentName(*b.alignment)) : "null", b.alignment ? "" : kByHand);
+    number("PMAX", run.project.PMAX);
+    number("FLM", run.project.FLM);
+    number("RA", run.project.driver.RA);
+    number("SPLA", run.project.SPLA);
+    number("QL", run.QL);
+    number("VB", b.VB);
+    number("COUNT", b.spec.count);
+    number("SP", b.spec.SP / kCm2);
+    number("MMP", b.spec.MMP);
+    if (b.spec.CMP > 0) number("CMP", b.spec.CMP / kMmPerN);
+    if (b.spec.FP > 0) number("FP", b.spec.FP);
+    number("QMP", b.spec.QMP);
+    number("ADDED_MASS", b.spec.added);
+    if (b.FB_target) number("FB_TARGET", *b.FB_target);
+    add("FB", keys ? Number(keys->FB) : "null");
+    add("NOTCH_F", keys ? Number(keys->NOTCH_F) : "null");
+    add("XPR_MAX", keys ? Number(keys->XPR_MAX) : "null");
+    add("XPR_MAX_F", keys ? Number(keys->XPR_MAX_F) : "null");
     if (b.XMAX_PR) {
-        number("XMAX_PR", *b.XMAX_PR, "mm    the radiator's rated linear excursion");
-        add("XPR_EXCEEDED", keys && keys->XPR_EXCEEDED ? (*keys->XPR_EXCEEDED ? "true" : "false") : "null",
-            "      XPR_MAX beyond XMAX_PR at PMAX");
+        number("XMAX_PR", *b.XMAX_PR);
+        add("XPR_EXCEEDED", keys && keys->XPR_EXCEEDED ? (*keys->XPR_EXCEEDED ? "true" : "false") : "null");
     }
+    d.labels = kRadiatorBox;
     d.pass_band_edge = true;
     d.box = "Passive radiator" + (b.alignment ? " " + std::string(AlignmentName(*b.alignment)) : std::string());
     d.volume = b.VB;

@@ -16,6 +16,7 @@
 #include "programs/tarvek_cli/design_plot.h"
 #include "programs/tarvek_cli/value_range.h"
 #include "service/json_text.h"
+#include "service/result_labels.h"
 #include "service/messages.h"
 #include "programs/tarvek_cli/range_table.h"
 #include "programs/tarvek_cli/reading_text.h"
@@ -36,33 +37,30 @@ std::optional<Alignment> AlignmentNamed(const std::string& name) {
 
 ResultSet Results(const ReflexInputs& in, const ReflexResult& r) {
     ResultSet s;
-    const auto add = [&](const char* name, std::string value, const char* note) {
-        s.values.push_back({name, std::move(value), note});
+    // Each value worded by the results' labels, in the case `when`.
+    const auto add = [&](const char* name, std::string value, std::string_view when = "") {
+        s.values.push_back({name, std::move(value), ResultNote(kReflexBox, name, when)});
     };
-    const auto number = [&](const char* name, float v, const char* note) { add(name, Number(v), note); };
-    add("alignment", in.alignment ? JsonString(AlignmentName(*in.alignment)) : "null",
-        in.alignment ? "      standard alignment" : "      none: the box is set by hand");
-    number("PMAX", in.PMAX, "W     installed power into 8 ohm");
-    number("FLM", r.FLM, "Hz    lowest frequency of the music, as the excursion search takes it");
-    number("RA", in.RA, "ohm   resistance added in series");
-    number("SPLA", r.series.SPLA, "dB    level at 2.83 V and 1 m with RA");
-    number("QL", r.box.QL, "      box losses");
+    const auto number = [&](const char* name, float v, std::string_view when = "") { add(name, Number(v), when); };
+    const std::string_view by_hand = in.alignment ? "" : kByHand;
+    add("alignment", in.alignment ? JsonString(AlignmentName(*in.alignment)) : "null", by_hand);
+    number("PMAX", in.PMAX);
+    number("FLM", r.FLM);
+    number("RA", in.RA);
+    number("SPLA", r.series.SPLA);
+    number("QL", r.box.QL);
     if (in.alignment) {
-        number("QTAL", r.box.QTAL, "      total Q the alignment calls for");
-        number("KQ", r.box.KQ, "      (QTAL / QT)^2");
+        number("QTAL", r.box.QTAL);
+        number("KQ", r.box.KQ);
     }
-    number("VB", r.box.VB, "l     volume");
-    number("FB", r.box.FB, "Hz    tuning frequency");
-    add("F3", in.alignment ? Number(r.box.F3) : "null",
-        in.alignment ? "Hz    -3 dB frequency" : "Hz    -3 dB frequency (not known for a box set by hand)");
-    number("DT", r.box.DT, "mm    port diameter");
-    number(
-        "LT", r.box.LT,
-        r.realizable ? "mm    port length" : "mm    port length: IRR., too short to build (DT small, FB or VB high)");
-    add("IRR", r.realizable ? "false" : "true", "");
-    add("XMAX", r.excursion ? Number(r.excursion->XMAX) : "null",
-        r.excursion ? "mm    largest cone excursion from FLM on" : "mm    none: FLM lies beyond the excursion curve");
-    add("FXM", r.excursion ? Number(r.excursion->FXM) : "null", "Hz    its frequency");
+    number("VB", r.box.VB);
+    number("FB", r.box.FB);
+    add("F3", in.alignment ? Number(r.box.F3) : "null", by_hand);
+    number("DT", r.box.DT);
+    number("LT", r.box.LT, r.realizable ? "" : kNoPort);
+    s.values.push_back({"IRR", r.realizable ? "false" : "true", ""});
+    add("XMAX", r.excursion ? Number(r.excursion->XMAX) : "null", r.excursion ? "" : kNoExcursion);
+    add("FXM", r.excursion ? Number(r.excursion->FXM) : "null");
     JsonObject closed;
     closed.Number("VB", r.box.VB).Number("FC", r.closed.FC).Number("QTC", r.closed.QTC);
     s.values.push_back({"closed", closed.str(), ""});
@@ -250,7 +248,7 @@ ServiceResult<ReflexReport> DesignOne(const ReflexRun& run) {
     report.beyond.values =
         AnalysisValues(&analyses, {false, run.analysis.rated.XLIN.has_value(), run.analysis.rated.LE.has_value()});
     if (run.extended)
-        for (NamedValue& v : ChainValues(report.extras, run.bc, true)) report.beyond.values.push_back(std::move(v));
+        for (NamedValue& v : ChainValues(report.extras, run.bc, kReflexBox)) report.beyond.values.push_back(std::move(v));
     return report;
 }
 
