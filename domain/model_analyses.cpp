@@ -30,6 +30,7 @@ ModelAnalyses AnalyseModel(const ModelSearch& search) {
     a.edge = search.Edge();
     a.group_delay = search.GroupDelay();
     a.impedance = search.Impedance();
+    a.cone_excursion = search.ConeExcursion();
     a.cone = search.MaxSpl();
     if (a.cone) a.P_XLIN = a.cone->P_XLIN, a.XLIN_EXCEEDED = a.cone->XLIN_EXCEEDED;
     for (int side : {kRear, kFront}) {

@@ -28,6 +28,7 @@ struct ModelAnalyses {
     std::optional<GroupDelayPeak> group_delay;        // GD_PEAK, GD_PEAK_F
     std::array<std::optional<PortSpeedPeak>, 2> port_speed;   // VP_MAX of the rear's and the front's ports
     ImpedanceFeatures impedance;                      // Z_PEAKS, Z_MIN
+    std::optional<CurvePoint> cone_excursion;         // XMAX and its frequency, with XLIN or without
     std::optional<MaxSplLimits> cone;                 // XMAX and the cone's P_XLIN, with XLIN
     std::array<std::optional<RadiatorLimits>, 2> radiator;
     // The lower of the cone's and the radiators' excursion-limited power,

@@ -153,13 +153,21 @@ std::optional<PortSpeedPeak> ModelSearch::PortSpeed(int side) const {
     return PortSpeedPeak{p.value, p.f, p.value > kPortNoiseSpeed};
 }
 
-std::optional<MaxSplLimits> ModelSearch::MaxSpl() const {
+std::optional<CurvePoint> ModelSearch::ConeExcursion() const {
     const AcousticSystem& s = m_.system();
-    if (!s.rated.XLIN || !(s.FLM < kAnalysisTop)) return std::nullopt;
-    const double xlin = *s.rated.XLIN;
+    if (!(s.FLM < kAnalysisTop)) return std::nullopt;
     const auto excursion = [&](double f) { return m_.AtWithoutPhase(f, AcousticModel::kExcursion).excursion_mm; };
     const auto of = [](const Row& r) { return r.excursion_mm; };
-    const CurvePoint x = ScanExtreme(Band(rows_, std::max(s.FLM, 1.0), kAnalysisTop, of, excursion), excursion, +1);
+    return ScanExtreme(Band(rows_, std::max(s.FLM, 1.0), kAnalysisTop, of, excursion), excursion, +1);
+}
+
+std::optional<MaxSplLimits> ModelSearch::MaxSpl() const {
+    const AcousticSystem& s = m_.system();
+    if (!s.rated.XLIN) return std::nullopt;
+    const std::optional<CurvePoint> cone = ConeExcursion();
+    if (!cone) return std::nullopt;
+    const CurvePoint& x = *cone;
+    const double xlin = *s.rated.XLIN;
     const double ratio = xlin / x.value;
     return MaxSplLimits{x.value, x.f, s.PMAX * ratio * ratio, x.value > xlin};
 }

@@ -24,6 +24,10 @@ public:
     [[nodiscard]] ImpedanceFeatures Impedance() const;
     // The air speed in the ports of `side`; none without a port there.
     [[nodiscard]] std::optional<PortSpeedPeak> PortSpeed(int side) const;
+    // The cone's largest excursion at PMAX from FLM up, mm, whether or
+    // not XLIN is known; none when FLM lies above the analyses' band.
+    [[nodiscard]] std::optional<CurvePoint> ConeExcursion() const;
+    // XMAX with the power XLIN allows; none without XLIN.
     [[nodiscard]] std::optional<MaxSplLimits> MaxSpl() const;
     // The largest excursion of the radiators of `side` at PMAX from FLM
     // up, mm; none without a radiator there.

@@ -215,9 +215,9 @@ ServiceResult<ModelReport> ReportOf(const ModelRun& run, const ModelDesign& d) {
     for (size_t i = 0; i < a.impedance.Z_PEAKS.size(); ++i) peaks += (i ? ", " : "") + Point(a.impedance.Z_PEAKS[i]);
     add("Z_PEAKS", peaks + "]");
     add("Z_MIN", a.impedance.Z_MIN ? Point(*a.impedance.Z_MIN) : "null");
-    if (a.cone) {
-        add("XMAX", Num(a.cone->XMAX));
-        add("FXM", Num(a.cone->XMAX_F));
+    if (a.cone_excursion) {
+        add("XMAX", Num(a.cone_excursion->value));
+        add("FXM", Num(a.cone_excursion->f));
     }
     if (run.analysis.rated.XLIN || d.system.XLIN_PR) {
         add("P_XLIN", Num(a.P_XLIN));

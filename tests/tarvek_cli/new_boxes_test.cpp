@@ -89,6 +89,21 @@ TEST_F(NewBoxes, RadiatorNotchAndTuningMeetSmallsRelations) {
     }
 }
 
+// The cone's largest excursion is reported whether or not the driver's
+// XLIN is known: a band-pass's sealed chamber holds the cone stiffly, so
+// it moves most at FLM.  The figures are a lumped circuit's, worked out
+// apart from the model (the driver's pressure source into the cone's
+// impedance, the rear chamber and the front chamber with its leak and
+// port in parallel), at 40 V peak: 100 W into 8 ohm.
+TEST_F(NewBoxes, BandPassConeExcursionWithoutXlin) {
+    const Json d = Design(With(kBandPass, {"--vr", "30", "--vf", "20", "--fb", "50", "--ql", "7", "--dt", "75"}));
+    ExpectNear(d, "XMAX", 18.150682, 1e-5);
+    ExpectNear(d, "FXM", 30, 1e-9);
+    EXPECT_FALSE(d.contains("P_XLIN"));
+    ExpectNear(d, "GAIN_DB", -2.192723, 1e-4);
+    ExpectNear(d, "PEAK_F", 47.439, 1e-3);
+}
+
 // The keys each kind of box reports, and what its inputs change.
 TEST_F(NewBoxes, EachBoxGivesItsKeys) {
     const Json one = Design(With(kBandPass, {"--vr", "20", "--vf", "15", "--fb", "60", "--dt", "80"}));
