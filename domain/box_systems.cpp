@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "core/figures_text.h"
 #include "core/physical_constants.h"
 #include "domain/curve_search.h"
 #include "domain/model_search.h"
@@ -43,7 +44,7 @@ ModelChamber Sealed(double vb) {
 }
 
 Result<double> Positive(const char* what, double x) {
-    if (!(std::isfinite(x) && x > 0)) return Reason{std::string(what) + " must be above 0, not " + std::to_string(x)};
+    if (!(std::isfinite(x) && x > 0)) return Reason{std::string(what) + " must be above 0, not " + FiguresText(x)};
     return x;
 }
 
@@ -89,8 +90,8 @@ Result<RadiatorElements> RadiatorElementsOf(const RadiatorSpec& r) {
     e.MMP = (r.MMP + r.added) / 1000;
     const double air = ReplacedAir(r.SP);
     if (!(e.MMP > air))
-        return Reason{"the radiator's moving mass " + std::to_string(e.MMP * 1000) +
-                      " g is no heavier than the air it replaces, " + std::to_string(air * 1000) + " g"};
+        return Reason{"the radiator's moving mass " + FiguresText(e.MMP * 1000) +
+                      " g is no heavier than the air it replaces, " + FiguresText(air * 1000) + " g"};
     if (r.CMP > 0) {
         e.CMP = r.CMP;
     } else {
@@ -133,8 +134,8 @@ Result<double> AddedMassForTuning(const RadiatorSpec& r, double vb, double fb) {
     double added = mass - e->MMP;
     if (added < 0 && added > -kTuningRounding * e->MMP) added = 0;
     if (added < 0)
-        return Reason{"the radiator is already too heavy for FB " + std::to_string(fb) + " Hz: it tunes the box to " +
-                      std::to_string(std::sqrt((1 / cab + 1 / cap) / (e->MMP / (e->count * e->SP * e->SP))) /
+        return Reason{"the radiator is already too heavy for FB " + FiguresText(fb) + " Hz: it tunes the box to " +
+                      FiguresText(std::sqrt((1 / cab + 1 / cap) / (e->MMP / (e->count * e->SP * e->SP))) /
                                      (2 * kPi)) +
                       " Hz"};
     return added * 1000;
@@ -146,8 +147,8 @@ Result<BandPass4Design> BandPass4FromTargets(const ModelDriver& d, double s, dou
     const double gain = std::pow(10.0, gain_db / 20);
     const double alfa_r = gain * alfa_f - 1;
     if (!(alfa_r > 0))
-        return Reason{"no band-pass of s " + std::to_string(s) + " reaches a gain of " + std::to_string(gain_db) +
-                      " dB with this driver: the least is " + std::to_string(20 * std::log10(1 / alfa_f)) + " dB"};
+        return Reason{"no band-pass of s " + FiguresText(s) + " reaches a gain of " + FiguresText(gain_db) +
+                      " dB with this driver: the least is " + FiguresText(20 * std::log10(1 / alfa_f)) + " dB"};
     return BandPass4Design{d.VAS / alfa_r, d.VAS / alfa_f, d.FS * std::sqrt(1 + alfa_r)};
 }
 

@@ -8,17 +8,15 @@
 #include <string>
 #include <unsupported/Eigen/NonLinearOptimization>
 
+#include "core/figures_text.h"
+
 namespace tvk {
 
 namespace {
 
 using P = ImpedanceParameter;
 
-std::string Num(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", v);
-    return text;
-}
+std::string Num(double v) { return FiguresText(v); }
 
 // The points of the curve within the band.
 ImpedanceCurve InBand(const ImpedanceCurve& curve, FrequencyBand band) {

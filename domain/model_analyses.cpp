@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/figures_text.h"
 #include "core/failure.h"
 #include "core/physical_constants.h"
 
@@ -95,7 +96,7 @@ Result<RadiatorAlignment> RadiatorFromAlignment(const ModelDriver& d, Alignment 
     }
     if (fit.fit != AlignmentFit::Obtained)
         return Reason{std::string(AlignmentName(type)) + " is out of reach of this driver's QT at QL " +
-                      std::to_string(QL)};
+                      FiguresText(QL)};
     const double vb = fit.VB, fb = fit.FB;
     const double rho = kAirDensity, c = kSoundSpeed;
     const double cab = vb / 1000 / (rho * c * c);
@@ -104,9 +105,9 @@ Result<RadiatorAlignment> RadiatorFromAlignment(const ModelDriver& d, Alignment 
     const double each = map * r.count * r.SP * r.SP * 1000;  // g, each radiator's moving mass
     const double added = each - r.MMP;
     if (!(added >= 0))
-        return Reason{"the radiator of " + std::to_string(r.MMP) + " g is already heavier than the " +
-                      std::string(AlignmentName(type)) + " tuning of " + std::to_string(fb) + " Hz allows (" +
-                      std::to_string(each) + " g)"};
+        return Reason{"the radiator of " + FiguresText(r.MMP) + " g is already heavier than the " +
+                      std::string(AlignmentName(type)) + " tuning of " + FiguresText(fb) + " Hz allows (" +
+                      FiguresText(each) + " g)"};
     return RadiatorAlignment{vb, fb, added};
 }
 

@@ -172,7 +172,7 @@ TEST_F(NewBoxes, RefusalsNameTheInputAndWriteNothing) {
         {"no number", With(kBandPass, {"--vr", "big", "--vf", "15", "--fb", "60", "--dt", "80"}), 2, "--vr"},
         {"an option no band-pass takes", With(kBandPass, With(vented, {"--dt", "80", "--vb", "20"})), 2, "--vb"},
         {"a radiator lighter than its air", With(kRadiator, {"--vb", "40", "--sp", "350", "--mmp", "1", "--fp", "20"}),
-         1, "no heavier than the air it replaces"},
+         1, "moving mass 1 g is no heavier than the air it replaces, 6.364 g"},
         {"a tuning and a mass", With(kRadiator, With(sold, {"--fb", "32", "--added-mass", "10"})), 1,
          "give --fb or --added-mass, not both"},
         {"a compliance and a resonance", With(kRadiator, With(sold, {"--cmp", "0.5"})), 1,
