@@ -11,6 +11,7 @@
 #include "programs/tarvek_cli/plot_command.h"
 #include "programs/tarvek_cli/radiator_command.h"
 #include "programs/tarvek_cli/reflex_command.h"
+#include "service/driver_views.h"
 #include "workbench/design_fill.h"
 
 namespace tvk::workbench {
@@ -140,6 +141,17 @@ ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInput
     ServiceResult<std::string> answer = Made(kind, inputs, part, CopySource(*copy, archive_));
     if (answer) answers_.Keep(key, std::make_shared<const std::string>(*answer), copy->generation);
     return answer;
+}
+
+std::optional<std::string> DesignDesk::DriverList() const {
+    const ServiceResult<ArchiveCopy> copy = drivers_.Current();
+    if (!copy || !copy->snapshot->image.exists) return std::nullopt;
+    // No design's key is this one: theirs begin with their kind's digit.
+    const std::string key = "drivers";
+    if (const std::shared_ptr<const std::string> kept = answers_.Find(key, copy->generation)) return *kept;
+    auto list = std::make_shared<const std::string>(service::DriverListJson(copy->snapshot->image));
+    answers_.Keep(key, list, copy->generation);
+    return *list;
 }
 
 ServiceResult<std::string> DesignDesk::Made(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part,

@@ -4,6 +4,7 @@
 // in memory by the design commands' own code for the same inputs, so that
 // every body is the command's bytes and no file is written for an answer.
 #pragma once
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -51,6 +52,11 @@ public:
     service::ServiceResult<std::string> Overlay(const std::vector<std::string>& designs,
                                                 const DesignInputs& plot_inputs, std::ostream& notices,
                                                 std::vector<size_t>& not_drawn) const;
+
+    // The archive's list of drivers as `tarvek drivers --json` writes it,
+    // from the copy in memory; none when there is no copy of an archive
+    // (the caller reads the file, and tells why it cannot).
+    std::optional<std::string> DriverList() const;
 
     // How many answers are kept now.
     size_t KeptAnswers() const { return answers_.size(); }

@@ -101,3 +101,23 @@ TEST_F(Workbench, AGraphAskedAgainIsTheSameUntilItsDriverChanges) {
 
 }  // namespace
 }  // namespace tvk::workbench::test
+
+namespace tvk::workbench::test {
+namespace {
+
+// The list of drivers is served from the copy in memory, and follows a
+// driver added by another program at once.
+TEST_F(Workbench, TheListOfDriversFollowsTheArchive) {
+    auto client = Client();
+    EXPECT_EQ(client.Get("/api/drivers")->body, CommandOut({"drivers", "--json"}));
+    const std::string csv = Folder() + "/added.csv";
+    std::ofstream(csv) << "code,model,FS,QTS,VAS\n12,ADDED ONE,40,0.3,20\n";
+    std::string out, err;
+    ASSERT_EQ(Command({"import", csv}, out, err), 0) << err;
+    const std::string list = client.Get("/api/drivers")->body;
+    EXPECT_NE(list.find("ADDED ONE"), std::string::npos);
+    EXPECT_EQ(list, CommandOut({"drivers", "--json"}));
+}
+
+}  // namespace
+}  // namespace tvk::workbench::test
