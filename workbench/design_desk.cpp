@@ -11,6 +11,7 @@
 #include "programs/tarvek_cli/plot_command.h"
 #include "programs/tarvek_cli/radiator_command.h"
 #include "programs/tarvek_cli/reflex_command.h"
+#include "programs/tarvek_cli/value_range.h"
 #include "service/driver_views.h"
 #include "workbench/design_fill.h"
 
@@ -91,6 +92,22 @@ std::optional<ServiceError> MissingHandSetInput(const cli::ReflexOptions& o) {
             for (char& c : upper) c = char(c - 'a' + 'A');
             return ServiceError{ServiceErrorKind::BadInput, name, "a box set by hand needs " + upper};
         }
+    return std::nullopt;
+}
+
+// A range of a band-pass or radiator box beyond what one answer holds,
+// refused with its count as the closed box's is; a text that is no range
+// is left to the design to refuse.
+std::optional<ServiceError> RangeBeyondBound(std::span<const service::DesignOption> table, const DesignInputs& inputs) {
+    for (const auto& [name, text] : inputs) {
+        const service::DesignOption* row = service::OptionNamed(table, name);
+        if (!row || row->type != service::OptionType::NumberOrRange || text.find(':') == std::string::npos) continue;
+        const Result<cli::ValueRange> range = cli::ValueRange::Read("--" + name, text);
+        if (range && range->count() > kMostRangeSteps)
+            return ServiceError{ServiceErrorKind::TooLarge, name,
+                                "the range gives " + std::to_string(range->count()) + " designs; at most " +
+                                    std::to_string(kMostRangeSteps) + " are answered at once"};
+    }
     return std::nullopt;
 }
 
@@ -178,11 +195,13 @@ ServiceResult<std::string> DesignDesk::Made(DesignKind kind, const DesignInputs&
         if (auto bad = FillOptions(service::BandPassDesignOptions(), kBandPassFields, inputs, plot, o)) return *bad;
         // The ripple's default is a design from targets' alone, as the command takes it.
         if (!Given(inputs, "s") && o.gain.empty()) o.s.clear();
+        if (auto beyond = RangeBeyondBound(service::BandPassDesignOptions(), inputs)) return *beyond;
         return WithInputNamed(cli::BandPassAnswer(o, part, notices));
     }
     case DesignKind::Radiator: {
         auto o = OptionsFor<cli::RadiatorOptions>(archive_, lock_wait_ms_, &source);
         if (auto bad = FillOptions(service::RadiatorDesignOptions(), kRadiatorFields, inputs, plot, o)) return *bad;
+        if (auto beyond = RangeBeyondBound(service::RadiatorDesignOptions(), inputs)) return *beyond;
         return WithInputNamed(cli::RadiatorAnswer(o, part, notices));
     }
     }

@@ -175,6 +175,26 @@ TEST_F(Workbench, ABadBuildOrChainIsRefusedAtItsInput) {
     }
 }
 
+// A range of the new boxes is answered whole, as the command's --json
+// writes it, up to the bound of one answer, as the closed box's is.
+TEST_F(Workbench, ARangeOfTheNewBoxesIsTheCommandsAndBounded) {
+    auto client = Client();
+    auto res = client.Post("/api/bandpass", R"({"code":3,"pmax":100,"flm":30,"vr":20,"vf":"10:14:2","fb":60,"dt":80})",
+                           "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body.substr(0, 200);
+    EXPECT_TRUE(res->body == CommandOut({"bandpass", "3", "--pmax", "100", "--flm", "30", "--vr", "20", "--vf",
+                                         "10:14:2", "--fb", "60", "--dt", "80", "--json"}));
+    EXPECT_EQ(Json::parse(res->body).size(), 3u);
+    res = client.Post("/api/radiator",
+                      R"({"code":3,"pmax":100,"flm":30,"vb":"1:99999:1","sp":300,"mmp":50,"cmp":0.5})",
+                      "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 413);
+    EXPECT_EQ(Json::parse(res->body), Json({{"error", "the range gives 99999 designs; at most 2000 are answered at once"},
+                                            {"input", "vb"}}));
+}
+
 // Every input the option table gives a page is taken by the kind's
 // design: none is refused as unknown or left without a place.
 TEST_F(Workbench, EveryPageInputOfTheTablesIsTaken) {
