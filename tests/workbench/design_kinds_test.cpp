@@ -2,6 +2,7 @@
 // curves, the saved design and the graph each the command's bytes for the
 // same inputs, the box's build and its signal chain among them.
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "tests/workbench/workbench_fixture.h"
@@ -210,6 +211,35 @@ TEST_F(Workbench, EveryPageInputOfTheTablesIsTaken) {
             const std::string error = Json::parse(res->body).value("error", "");
             EXPECT_EQ(error.find("unknown input"), std::string::npos) << kind << " " << name << ": " << error;
             EXPECT_NE(res->status, 500) << kind << " " << name << ": " << error;
+        }
+    }
+}
+
+// The pages gather their fields by the rows' groups: each input of the
+// build, the chain and the analyses in its own section, whatever box.
+TEST_F(Workbench, EachInputIsInItsSection) {
+    const Json table = Json::parse(Client().Get("/api/options")->body);
+    const std::map<std::string, std::string> kGroups = {
+        {"pmax", "box"},         {"vb", "box"},          {"drivers", "build"}, {"wiring", "build"},
+        {"isobaric", "build"},   {"ports", "build"},     {"slot", "build"},    {"end", "build"},
+        {"volts", "chain"},      {"highpass", "chain"},  {"linkwitz", "chain"}, {"peq", "chain"},
+        {"room", "chain"},       {"xlin", "analyses"},   {"wall", "analyses"}, {"driver-volume", "analyses"},
+    };
+    for (const char* kind : {"closed", "reflex", "bandpass", "radiator"})
+        for (const Json& row : table[kind]) {
+            const auto expected = kGroups.find(row["name"].get<std::string>());
+            if (expected != kGroups.end()) {
+                EXPECT_EQ(row["group"], expected->second) << kind << " " << row["name"];
+            }
+        }
+    for (const Json& row : table["graph"]) EXPECT_EQ(row["group"], "graph") << row["name"];
+    // An equaliser is given again and again; a flag has no form.
+    for (const Json& row : table["closed"]) {
+        if (row["name"] == "peq") {
+            EXPECT_TRUE(row["repeats"]);
+        }
+        if (row["name"] == "isobaric") {
+            EXPECT_EQ(row["type"], "flag");
         }
     }
 }
