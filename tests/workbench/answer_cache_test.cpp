@@ -1,7 +1,9 @@
 // The answers kept by what was asked: within their byte budget, the one
 // asked for least lately going first; all dropped once the archive's copy
 // is read anew, so that no answer outlives its driver.
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "tests/workbench/workbench_fixture.h"
 #include "workbench/answer_cache.h"
@@ -117,6 +119,50 @@ TEST_F(Workbench, TheListOfDriversFollowsTheArchive) {
     const std::string list = client.Get("/api/drivers")->body;
     EXPECT_NE(list.find("ADDED ONE"), std::string::npos);
     EXPECT_EQ(list, CommandOut({"drivers", "--json"}));
+}
+
+}  // namespace
+}  // namespace tvk::workbench::test
+
+namespace tvk::workbench::test {
+namespace {
+
+// Many pages asking for the same designs at once while another program
+// replaces the archive: every answer is the design of one of the two
+// drivers, never a mixture, and once the change is in, the new one's.
+TEST_F(Workbench, AnswersAskedTogetherWhileTheArchiveChangesAreWhole) {
+    const std::vector<std::string> paths = {"/plot/closed.svg?code=3&pmax=100&flm=30&vb=40",
+                                            "/plot/bandpass.svg?code=3&pmax=100&flm=30&gain=3&dt=80"};
+    const auto answers = [&] {
+        std::vector<std::string> bodies;
+        auto client = Client();
+        for (const std::string& p : paths) bodies.push_back(client.Get(p)->body);
+        return bodies;
+    };
+    const std::vector<std::string> before = answers();
+    const std::string csv = Folder() + "/changed.csv";
+    std::ofstream(csv) << "code,model,DE,CMS,FS,QTS,RE,QMS,MS,QES,MA,BL,VAS,SPL,PA,XC,PO,V\n"
+                          "3,WOOFER 21,168,0.7495944,28,0.36444443,5.8,4.1,30,0.4,0,9.808575,51.433025,89.59663,0,0,0,0\n";
+    std::atomic<int> mixed{0};
+    std::vector<std::thread> pages;
+    std::vector<std::vector<std::string>> seen(6);
+    for (size_t t = 0; t < seen.size(); ++t)
+        pages.emplace_back([&, t] {
+            auto client = Client();
+            for (int round = 0; round < 20; ++round)
+                for (const std::string& p : paths) seen[t].push_back(client.Get(p)->body);
+        });
+    std::string out, err;
+    EXPECT_EQ(Command({"import", csv, "--replace"}, out, err), 0) << err;
+    for (std::thread& t : pages) t.join();
+    const std::vector<std::string> after = answers();
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_NE(after[i], before[i]) << paths[i];
+    for (const auto& bodies : seen)
+        for (size_t n = 0; n < bodies.size(); ++n) {
+            const size_t i = n % paths.size();
+            if (bodies[n] != before[i] && bodies[n] != after[i]) ++mixed;
+        }
+    EXPECT_EQ(mixed, 0);
 }
 
 }  // namespace
