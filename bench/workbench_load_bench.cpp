@@ -1,5 +1,5 @@
 // The workbench under load on this machine: N clients (50 unless told)
-// posting closed and reflex designs, with their analyses, as fast as they
+// posting designs of every box, with their analyses, as fast as they
 // are answered, for a bounded time (10 s unless told), over loopback only.
 // Prints what one design of each kind costs alone, then the throughput
 // (in all and a route), the latency percentiles and the errors under load,
@@ -35,14 +35,19 @@ const char* const kDesigns[][2] = {
     {"/api/reflex", R"({"code": 3, "pmax": 100, "flm": 30, "align": "B4", "xlin": 6})"},
     {"/api/closed", R"({"code": 2, "pmax": 60, "flm": 35, "fc": 55, "xlin": 4.5})"},
     {"/api/reflex", R"({"code": 4, "pmax": 150, "flm": 25, "vb": 90, "fb": 28, "ql": 7})"},
-    // A page's graph, asked for by its address alone.
+    // A page's graph, asked for by its address alone: of each box, one
+    // through a signal chain.
     {"/plot/reflex.svg?code=3&pmax=100&flm=30&align=B4", nullptr},
+    {"/plot/closed.svg?code=3&pmax=100&flm=30&vb=40&highpass=butterworth:2:25&peq=60:2:-3", nullptr},
+    {"/plot/bandpass.svg?code=3&pmax=100&flm=30&gain=3&dt=80", nullptr},
+    {"/plot/radiator.svg?code=3&pmax=100&flm=30&align=B4&sp=300&mmp=50&cmp=0.5", nullptr},
     // The archive's list, as the pages load it.
     {"/api/drivers", nullptr},
 };
 
 // The routes of "each", by the text that picks their designs.
-const char* const kEachRoute[] = {"/api/drivers", "/api/closed", "/api/reflex", "/plot/reflex.svg"};
+const char* const kEachRoute[] = {"/api/drivers",      "/api/closed",       "/api/reflex",        "/plot/reflex.svg",
+                                  "/plot/closed.svg", "/plot/bandpass.svg", "/plot/radiator.svg"};
 
 // A design posted, or a graph fetched when it has no body.
 httplib::Result Ask(httplib::Client& c, const char* const (&design)[2]) {

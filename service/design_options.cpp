@@ -25,24 +25,24 @@ constexpr std::string_view kFromHz = "10", kToHz = "1000";
 
 #define TVK_ANALYSIS_OPTIONS                                                                                     \
     {"xlin", Number, &RuleOf(AnalysisInput::XLIN), "", "mm",                                                     \
-     "rated one-way linear excursion, mm (wins over the side file)", "MM", kPage | kSaved},                     \
+     "rated one-way linear excursion, mm (wins over the side file)", "MM", kPage | kSaved, OptionGroup::Analyses},                     \
         {"pe", Number, &RuleOf(AnalysisInput::PE), "", "W",                                                      \
          "rated thermal power, W into the driver's nominal impedance (wins over the side file)", "W",           \
-         kPage | kSaved},                                                                                        \
+         kPage | kSaved, OptionGroup::Analyses},                                                                                        \
         {"le", Number, &RuleOf(AnalysisInput::LE), "", "mH", "voice-coil inductance, mH (wins over the side file)", \
-         "MH", kPage | kSaved},                                                                                  \
+         "MH", kPage | kSaved, OptionGroup::Analyses},                                                                                  \
         {"wall", Number, &RuleOf(AnalysisInput::WALL), RuleOf(AnalysisInput::WALL).default_text, "mm",           \
-         "wall thickness of the box, mm", "MM", kPage | kSaved},                                                 \
+         "wall thickness of the box, mm", "MM", kPage | kSaved, OptionGroup::Analyses},                                                 \
         {"ratio", Proportion, &RuleOf(AnalysisInput::RATIO), RuleOf(AnalysisInput::RATIO).default_text, "",      \
-         "proportion of the box's height, width and depth", "H:W:D", kPage | kSaved},                            \
+         "proportion of the box's height, width and depth", "H:W:D", kPage | kSaved, OptionGroup::Analyses},                            \
         {"driver-volume", Number, &RuleOf(AnalysisInput::DRIVER_VOLUME), "", "l",                                \
-         "room the driver takes inside the box, l", "L", kPage | kSaved}
+         "room the driver takes inside the box, l", "L", kPage | kSaved, OptionGroup::Analyses}
 
 const DesignOption kGraphOptions[] = {
     {"graph", Choice, nullptr, "level", "",
-     "what --plot draws: level, excursion, group-delay, impedance, port-speed, max-spl, phase or radiator-excursion", "KIND", kGraph},
-    {"from", Number, nullptr, kFromHz, "Hz", "the lowest frequency drawn or tabulated, Hz", "HZ", kPage | kGraph},
-    {"to", Number, nullptr, kToHz, "Hz", "the highest frequency drawn or tabulated, Hz", "HZ", kPage | kGraph},
+     "what --plot draws: level, excursion, group-delay, impedance, port-speed, max-spl, phase or radiator-excursion", "KIND", kGraph, OptionGroup::Graph},
+    {"from", Number, nullptr, kFromHz, "Hz", "the lowest frequency drawn or tabulated, Hz", "HZ", kPage | kGraph, OptionGroup::Graph},
+    {"to", Number, nullptr, kToHz, "Hz", "the highest frequency drawn or tabulated, Hz", "HZ", kPage | kGraph, OptionGroup::Graph},
 };
 
 // What each input of the signal chain does, for the command's help; the
@@ -83,12 +83,12 @@ std::vector<DesignOption> WithBuildAndChain(std::span<const DesignOption> own, b
                                 : f.pattern.find('|') != std::string_view::npos ? Choice
                                                                           : Number;
         rows.push_back({f.key, type, nullptr, "", f.input == BoxInput::Slot ? "mm" : "", f.help, f.pattern,
-                        kPage | kSaved});
+                        kPage | kSaved, OptionGroup::Build});
     }
     for (const ChainForm& f : ChainForms()) {
         const bool volts = f.input == ChainInput::Volts;
         rows.push_back({f.key, volts ? Number : Form, nullptr, "", volts ? "V" : "", keep(ChainHelp(f)),
-                        keep(f.Pattern()), kPage | kSaved | (f.repeats ? kRepeats : 0u)});
+                        keep(f.Pattern()), kPage | kSaved | (f.repeats ? kRepeats : 0u), OptionGroup::Chain});
     }
     return rows;
 }
@@ -240,6 +240,40 @@ const DesignOption* OptionNamed(std::span<const DesignOption> table, std::string
 
 namespace {
 
+// The boxes, each a bit of a graph's set of boxes.
+struct BoxName {
+    std::string_view name;
+    unsigned bit;
+};
+constexpr unsigned kClosedBox = 1, kReflexBox = 2, kBandPassBox = 4, kRadiatorBox = 8;
+constexpr BoxName kBoxNames[] = {
+    {"closed", kClosedBox}, {"reflex", kReflexBox}, {"bandpass", kBandPassBox}, {"radiator", kRadiatorBox}};
+
+// A graph kind as the pages offer it, with the boxes whose designs have
+// its quantity.
+struct GraphOfBoxes {
+    std::string_view name, label;
+    unsigned boxes;
+};
+
+// Every box has each graph's quantity but these: a port's air speed only
+// a box with a port, the radiators' excursion only a passive-radiator box.
+std::vector<GraphOfBoxes> GraphsOfBoxes() {
+    constexpr unsigned kEveryBox = kClosedBox | kReflexBox | kBandPassBox | kRadiatorBox;
+    const GraphOfBoxes kOnly[] = {
+        {GraphKindName(GraphKind::PortSpeed), "", kReflexBox | kBandPassBox},
+        {GraphKindName(GraphKind::RadiatorExcursion), "passive radiators' excursion", kRadiatorBox},
+    };
+    std::vector<GraphOfBoxes> all;
+    for (const GraphKindChoice& k : GraphKindChoices()) all.push_back({k.name, k.label, kEveryBox});
+    for (const GraphOfBoxes& only : kOnly) {
+        const auto at = std::find_if(all.begin(), all.end(), [&](const GraphOfBoxes& g) { return g.name == only.name; });
+        if (at != all.end()) at->boxes = only.boxes;
+        else all.push_back(only);
+    }
+    return all;
+}
+
 // The values an input takes, in words: the archive's rule, or the new
 // boxes' own.
 std::string RangeOf(const DesignOption& o) {
@@ -253,11 +287,14 @@ std::string RangeOf(const DesignOption& o) {
 std::string DesignOptionsJson() {
     using Json = nlohmann::json;
     constexpr const char* kTypes[] = {"number", "number-or-range", "choice", "proportion", "flag", "form"};
+    constexpr const char* kGroups[] = {"box", "analyses", "build", "chain", "graph"};
     const auto table = [&](std::span<const DesignOption> options) {
         Json list = Json::array();
         for (const DesignOption& o : options)
             list.push_back({{"name", o.name},
                             {"type", kTypes[int(o.type)]},
+                            {"form", o.type_name},
+                            {"group", kGroups[int(o.group)]},
                             {"default", o.default_text},
                             {"unit", o.unit},
                             {"help", o.help},
@@ -267,8 +304,12 @@ std::string DesignOptionsJson() {
         return list;
     };
     Json graphs = Json::array();
-    for (const GraphKindChoice& k : GraphKindChoices())
-        graphs.push_back({{"name", k.name}, {"label", k.label}, {"closed", k.closed_box}});
+    for (const GraphOfBoxes& g : GraphsOfBoxes()) {
+        Json boxes = Json::array();
+        for (const BoxName& b : kBoxNames)
+            if (g.boxes & b.bit) boxes.push_back(b.name);
+        graphs.push_back({{"name", g.name}, {"label", g.label}, {"boxes", boxes}});
+    }
     // How the pages cut a value for reading, as the command's listings do.
     const auto rule = [](const ReadingRule& r) { return Json{{"figures", r.figures}, {"decimals", r.decimals}}; };
     Json reading = Json::object();

@@ -30,6 +30,11 @@ enum OptionUse : unsigned {
     kRepeats = 8,  // may be given more than once, each one kept
 };
 
+// Which part of a design an input belongs to, as a page gathers its
+// fields: the box itself, the analyses beyond it, the drivers and ports,
+// the signal chain, the graph.
+enum class OptionGroup { Box, Analyses, Build, Chain, Graph };
+
 struct DesignOption {
     std::string_view name;          // "pmax"
     OptionType type;
@@ -39,6 +44,7 @@ struct DesignOption {
     std::string_view help;          // the command's help, which the page's hint shortens
     std::string_view type_name;     // the command's placeholder: "W", "HZ|RANGE"
     unsigned uses;
+    OptionGroup group = OptionGroup::Box;
 };
 
 // Each request's whole table: its own rows, then those of the box's build
@@ -60,9 +66,11 @@ std::span<const DesignOption> GraphOptions();
 const DesignOption* OptionNamed(std::span<const DesignOption> table, std::string_view name);
 
 // The tables and the graph kinds as the pages read them:
-// {"closed": [{"name", "type", "default", "unit", "help", "range"}, ...],
-//  "reflex": [...], "bandpass": [...], "radiator": [...], "graph": [...], "graphs": [{"name", "label", "closed"}],
-//  "results": [{"name", "unit", "words", "boxes": ["closed", ...], "when"}, ...] (service/result_labels.h)}.
+// {"closed": [{"name", "type", "form", "group", "default", "unit", "help", "range"}, ...],
+//  "reflex": [...], "bandpass": [...], "radiator": [...], "graph": [...],
+//  "graphs": [{"name", "label", "boxes": ["closed", ...]}],
+//  "results": [{"name", "unit", "words", "boxes": ["closed", ...], "when"}, ...] (service/result_labels.h)};
+// "group" one of "box", "analyses", "build", "chain", "graph".
 std::string DesignOptionsJson();
 
 }  // namespace tvk::service

@@ -90,9 +90,15 @@ void SendImport(httplib::Response& res, const service::ServiceResult<service::Im
 
 }  // namespace
 
-void AddDriverRoutes(httplib::Server& server, const service::ArchivePlace& place) {
+void AddDriverRoutes(httplib::Server& server, const service::ArchivePlace& place, const DesignDesk& desk) {
     const std::string driver_path = DriverPath();
-    server.Get("/api/drivers", [place](const httplib::Request&, httplib::Response& res) {
+    // The list from the designs' copy of the archive, which every page
+    // asks for as it opens; the file read only when there is no copy.
+    server.Get("/api/drivers", [place, &desk](const httplib::Request&, httplib::Response& res) {
+        if (std::optional<std::string> kept = desk.DriverList()) {
+            res.status = 200;
+            return res.set_content(std::move(*kept), kJson);
+        }
         const service::ServiceResult<service::DriverList> list = service::ListDrivers(place);
         if (!list) return SendServiceError(res, list.why());
         res.status = 200;

@@ -66,22 +66,29 @@ bool ArchiveCache::Changed() const {
     return changed;
 }
 
-service::ServiceResult<cli::StoredDriver> ArchiveCache::Read(int code, std::ostream& notices) const {
-    std::shared_ptr<const cli::ArchiveSnapshot> copy;
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        // The watch is drained before the copy is read, so that a change
-        // made while it is read is told at the next request.
-        if (Changed() || !snapshot_) {
-            snapshot_.reset();
-            WatchFiles();  // the files now in place, before they are read
-            service::ServiceResult<cli::ArchiveSnapshot> read = cli::ReadArchiveSnapshot(archive_, lock_wait_ms_);
-            if (!read) return read.why();
-            snapshot_ = std::make_shared<const cli::ArchiveSnapshot>(std::move(read).value());
-        }
-        copy = snapshot_;
+service::ServiceResult<ArchiveCopy> ArchiveCache::Current() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    // The watch is drained before the copy is read, so that a change
+    // made while it is read is told at the next request.
+    if (Changed() || !snapshot_) {
+        snapshot_.reset();
+        ++generation_;
+        WatchFiles();  // the files now in place, before they are read
+        service::ServiceResult<cli::ArchiveSnapshot> read = cli::ReadArchiveSnapshot(archive_, lock_wait_ms_);
+        if (!read) return read.why();
+        snapshot_ = std::make_shared<const cli::ArchiveSnapshot>(std::move(read).value());
     }
-    return cli::StoredDriverOf(*copy, archive_, code, notices);
+    return ArchiveCopy{snapshot_, generation_};
+}
+
+service::ServiceResult<cli::StoredDriver> ArchiveCache::Read(int code, std::ostream& notices) const {
+    const service::ServiceResult<ArchiveCopy> copy = Current();
+    if (!copy) return copy.why();
+    return cli::StoredDriverOf(*copy->snapshot, archive_, code, notices);
+}
+
+service::ServiceResult<cli::StoredDriver> CopySource::Read(int code, std::ostream& notices) const {
+    return cli::StoredDriverOf(*copy_.snapshot, archive_, code, notices);
 }
 
 }  // namespace tvk::workbench

@@ -5,6 +5,7 @@
 // or a plot asked for again and again touches no file, and a driver saved
 // by another program is designed from at the next request.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,11 +15,24 @@
 
 namespace tvk::workbench {
 
+// The copy of the archive a request works on, and which copy it is: the
+// count goes up each time the copy is read anew, so that what was made
+// from an older copy is known for stale.
+struct ArchiveCopy {
+    std::shared_ptr<const cli::ArchiveSnapshot> snapshot;
+    uint64_t generation = 0;
+};
+
 class ArchiveCache : public cli::DriverSource {
 public:
     ArchiveCache(std::string archive, int lock_wait_ms);
 
     service::ServiceResult<cli::StoredDriver> Read(int code, std::ostream& notices) const override;
+
+    // The copy as it stands now, read anew first when a file changed.
+    service::ServiceResult<ArchiveCopy> Current() const;
+
+    const std::string& archive() const { return archive_; }
 
 private:
     // Whether the watch told of a change to the archive or its side file
@@ -35,6 +49,18 @@ private:
     // request was given stays whole for it while another is read.
     mutable std::mutex mutex_;
     mutable std::shared_ptr<const cli::ArchiveSnapshot> snapshot_;
+    mutable uint64_t generation_ = 0;
+};
+
+// The drivers of one copy of the archive, for a design made wholly from it.
+class CopySource : public cli::DriverSource {
+public:
+    CopySource(const ArchiveCopy& copy, const std::string& archive) : copy_(copy), archive_(archive) {}
+    service::ServiceResult<cli::StoredDriver> Read(int code, std::ostream& notices) const override;
+
+private:
+    ArchiveCopy copy_;
+    const std::string& archive_;
 };
 
 }  // namespace tvk::workbench

@@ -6,54 +6,18 @@
 #include <sstream>
 
 #include "archive/whole_archive.h"
+#include "programs/tarvek_cli/bandpass_command.h"
 #include "programs/tarvek_cli/closed_command.h"
 #include "programs/tarvek_cli/plot_command.h"
+#include "programs/tarvek_cli/radiator_command.h"
 #include "programs/tarvek_cli/reflex_command.h"
+#include "programs/tarvek_cli/value_range.h"
+#include "service/driver_views.h"
+#include "workbench/design_fill.h"
 
 namespace tvk::workbench {
 
-namespace {
-
-using service::ServiceError;
-using service::ServiceErrorKind;
-using service::ServiceResult;
-
-// The options a page may give a design, by name: every option of the
-// command but those naming files and the output form, which the workbench
-// chooses.
-template <typename Options>
-struct Field {
-    const char* name;
-    std::string Options::*text = nullptr;
-    std::string cli::AnalysisOptions::*analysis = nullptr;
-};
-
-#define TVK_ANALYSIS_FIELDS(Options)                                                                      \
-    Field<Options>{"from", &Options::from}, Field<Options>{"to", &Options::to},                            \
-        Field<Options>{"xlin", nullptr, &cli::AnalysisOptions::xlin},                                      \
-        Field<Options>{"pe", nullptr, &cli::AnalysisOptions::pe},                                          \
-        Field<Options>{"le", nullptr, &cli::AnalysisOptions::le},                                          \
-        Field<Options>{"wall", nullptr, &cli::AnalysisOptions::wall},                                      \
-        Field<Options>{"ratio", nullptr, &cli::AnalysisOptions::ratio},                                    \
-        Field<Options>{"driver-volume", nullptr, &cli::AnalysisOptions::driver_volume}
-
-const Field<cli::ClosedOptions> kClosedFields[] = {
-    {"pmax", &cli::ClosedOptions::pmax}, {"flm", &cli::ClosedOptions::flm}, {"fc", &cli::ClosedOptions::fc},
-    {"vb", &cli::ClosedOptions::vb},     {"ra", &cli::ClosedOptions::ra},   TVK_ANALYSIS_FIELDS(cli::ClosedOptions),
-};
-const Field<cli::ReflexOptions> kReflexFields[] = {
-    {"pmax", &cli::ReflexOptions::pmax}, {"flm", &cli::ReflexOptions::flm},  {"ra", &cli::ReflexOptions::ra},
-    {"align", &cli::ReflexOptions::align}, {"ql", &cli::ReflexOptions::ql}, {"vb", &cli::ReflexOptions::vb},
-    {"fb", &cli::ReflexOptions::fb},     {"dt", &cli::ReflexOptions::dt},    TVK_ANALYSIS_FIELDS(cli::ReflexOptions),
-};
-#undef TVK_ANALYSIS_FIELDS
-
-ServiceError Unknown(const std::string& name) {
-    return {ServiceErrorKind::BadInput, name, "unknown input \"" + name + "\""};
-}
-
-// A driver's code as a page gives it: digits naming a record of the archive.
-std::optional<int> CodeOf(const std::string& text) {
+std::optional<int> DriverCodeOf(const std::string& text) {
     int code = 0;
     const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || text.size() > 3 || std::from_chars(text.data(), text.data() + text.size(), code).ec != std::errc() ||
@@ -62,28 +26,37 @@ std::optional<int> CodeOf(const std::string& text) {
     return code;
 }
 
-// The options of `inputs`; BadInput for a name the design does not take.
-template <typename Options, size_t N>
-std::optional<ServiceError> Fill(const Field<Options> (&fields)[N], const DesignInputs& inputs, bool plot,
-                                 Options& o) {
-    std::optional<std::string> code;
-    for (const auto& [name, text] : inputs) {
-        if (name == "code") {
-            code = text;
-            continue;
-        }
-        if (plot && name == "graph") {
-            o.analysis.graph = text;
-            continue;
-        }
-        const auto f = std::find_if(std::begin(fields), std::end(fields), [&](const auto& field) { return name == field.name; });
-        if (f == std::end(fields)) return Unknown(name);
-        (f->text ? o.*(f->text) : o.analysis.*(f->analysis)) = text;
-    }
-    const std::optional<int> number = CodeOf(code.value_or(""));
-    if (!number) return ServiceError{ServiceErrorKind::BadInput, "code", "not a driver code (1 to 999)"};
-    o.code = *number;
-    return std::nullopt;
+namespace {
+
+using service::ServiceError;
+using service::ServiceErrorKind;
+using service::ServiceResult;
+
+// Each box's own options kept as texts, by name; the analyses', the
+// build's and the chain's are every box's alike (design_fill.h).
+#define TVK_COMMON_FIELDS(Options)                                                                 \
+    {"pmax", &Options::pmax}, {"flm", &Options::flm}, {"ra", &Options::ra}, {"from", &Options::from}, \
+        {"to", &Options::to}
+const TextField<cli::ClosedOptions> kClosedFields[] = {
+    TVK_COMMON_FIELDS(cli::ClosedOptions), {"fc", &cli::ClosedOptions::fc}, {"vb", &cli::ClosedOptions::vb}};
+const TextField<cli::ReflexOptions> kReflexFields[] = {
+    TVK_COMMON_FIELDS(cli::ReflexOptions), {"align", &cli::ReflexOptions::align}, {"ql", &cli::ReflexOptions::ql},
+    {"vb", &cli::ReflexOptions::vb},       {"fb", &cli::ReflexOptions::fb},       {"dt", &cli::ReflexOptions::dt}};
+const TextField<cli::BandPassOptions> kBandPassFields[] = {
+    TVK_COMMON_FIELDS(cli::BandPassOptions), {"ql", &cli::BandPassOptions::ql},   {"order", &cli::BandPassOptions::order},
+    {"vr", &cli::BandPassOptions::vr},       {"vf", &cli::BandPassOptions::vf},   {"fb", &cli::BandPassOptions::fb},
+    {"fbr", &cli::BandPassOptions::fbr},     {"fbf", &cli::BandPassOptions::fbf}, {"dt", &cli::BandPassOptions::dt},
+    {"dt-rear", &cli::BandPassOptions::dt_rear}, {"gain", &cli::BandPassOptions::gain}, {"s", &cli::BandPassOptions::s}};
+const TextField<cli::RadiatorOptions> kRadiatorFields[] = {
+    TVK_COMMON_FIELDS(cli::RadiatorOptions), {"ql", &cli::RadiatorOptions::ql},   {"align", &cli::RadiatorOptions::align},
+    {"vb", &cli::RadiatorOptions::vb},       {"sp", &cli::RadiatorOptions::sp},   {"mmp", &cli::RadiatorOptions::mmp},
+    {"cmp", &cli::RadiatorOptions::cmp},     {"fp", &cli::RadiatorOptions::fp},   {"qmp", &cli::RadiatorOptions::qmp},
+    {"count", &cli::RadiatorOptions::count}, {"added-mass", &cli::RadiatorOptions::added_mass},
+    {"fb", &cli::RadiatorOptions::fb},       {"xmax-pr", &cli::RadiatorOptions::xmax_pr}};
+#undef TVK_COMMON_FIELDS
+
+ServiceError Unknown(const std::string& name) {
+    return {ServiceErrorKind::BadInput, name, "unknown input \"" + name + "\""};
 }
 
 // A refusal that names its input only in its words ("--fc: the box
@@ -122,32 +95,117 @@ std::optional<ServiceError> MissingHandSetInput(const cli::ReflexOptions& o) {
     return std::nullopt;
 }
 
+// A range of a band-pass or radiator box beyond what one answer holds,
+// refused with its count as the closed box's is; a text that is no range
+// is left to the design to refuse.
+std::optional<ServiceError> RangeBeyondBound(std::span<const service::DesignOption> table, const DesignInputs& inputs) {
+    for (const auto& [name, text] : inputs) {
+        const service::DesignOption* row = service::OptionNamed(table, name);
+        if (!row || row->type != service::OptionType::NumberOrRange || text.find(':') == std::string::npos) continue;
+        const Result<cli::ValueRange> range = cli::ValueRange::Read("--" + name, text);
+        if (range && range->count() > kMostRangeSteps)
+            return ServiceError{ServiceErrorKind::TooLarge, name,
+                                "the range gives " + std::to_string(range->count()) + " designs; at most " +
+                                    std::to_string(kMostRangeSteps) + " are answered at once"};
+    }
+    return std::nullopt;
+}
+
+// The options of a design of the archive at `archive`, its drivers from
+// `source`, the part's own outputs left to the answer.
+template <typename Options>
+Options OptionsFor(const std::string& archive, int lock_wait_ms, const cli::DriverSource* source) {
+    Options o;
+    o.archive = archive;
+    o.lock_wait_ms = lock_wait_ms;
+    o.source = source;
+    return o;
+}
+
+// What identifies an answer: the kind, the part and the inputs as given.
+std::string KeyOf(DesignKind kind, cli::DesignPart part, const DesignInputs& inputs) {
+    std::string key{char('0' + int(kind)), char('0' + int(part))};
+    for (const auto& [name, text] : inputs) {
+        key += '\0';
+        key += name;
+        key += '\0';
+        key += text;
+    }
+    return key;
+}
+
 }  // namespace
+
+const char* DesignKindName(DesignKind kind) {
+    switch (kind) {
+    case DesignKind::Closed: return "closed";
+    case DesignKind::Reflex: return "reflex";
+    case DesignKind::BandPass: return "bandpass";
+    case DesignKind::Radiator: return "radiator";
+    }
+    return "";
+}
 
 DesignDesk::DesignDesk(std::string archive, int lock_wait_ms)
     : archive_(std::move(archive)), lock_wait_ms_(lock_wait_ms), drivers_(archive_, lock_wait_ms_) {}
 
 ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part) const {
+    const ServiceResult<ArchiveCopy> copy = drivers_.Current();
+    // Without a copy the design tells why, as it reads the archive itself.
+    if (!copy) return Made(kind, inputs, part, drivers_);
+    const std::string key = KeyOf(kind, part, inputs);
+    if (const std::shared_ptr<const std::string> kept = answers_.Find(key, copy->generation)) return *kept;
+    ServiceResult<std::string> answer = Made(kind, inputs, part, CopySource(*copy, archive_));
+    if (answer) answers_.Keep(key, std::make_shared<const std::string>(*answer), copy->generation);
+    return answer;
+}
+
+std::optional<std::string> DesignDesk::DriverList() const {
+    const ServiceResult<ArchiveCopy> copy = drivers_.Current();
+    if (!copy || !copy->snapshot->image.exists) return std::nullopt;
+    // No design's key is this one: theirs begin with their kind's digit.
+    const std::string key = "drivers";
+    if (const std::shared_ptr<const std::string> kept = answers_.Find(key, copy->generation)) return *kept;
+    auto list = std::make_shared<const std::string>(service::DriverListJson(copy->snapshot->image));
+    answers_.Keep(key, list, copy->generation);
+    return *list;
+}
+
+ServiceResult<std::string> DesignDesk::Made(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part,
+                                            const cli::DriverSource& source) const {
     // What a design only tells (a side file not used) is for the command's
     // reader; a page is shown the driver's own notices on its page.
     std::ostringstream notices;
     const bool plot = part == cli::DesignPart::Plot;
-    if (kind == DesignKind::Closed) {
-        cli::ClosedOptions o;
-        o.archive = archive_;
-        o.lock_wait_ms = lock_wait_ms_;
-        o.source = &drivers_;
+    switch (kind) {
+    case DesignKind::Closed: {
+        auto o = OptionsFor<cli::ClosedOptions>(archive_, lock_wait_ms_, &source);
         o.most_threads = 1;
-        if (auto bad = Fill(kClosedFields, inputs, plot, o)) return *bad;
+        if (auto bad = FillOptions(service::ClosedDesignOptions(), kClosedFields, inputs, plot, o)) return *bad;
         return WithInputNamed(cli::ClosedAnswer(o, part, kMostRangeSteps, notices));
     }
-    cli::ReflexOptions o;
-    o.archive = archive_;
-    o.lock_wait_ms = lock_wait_ms_;
-    o.source = &drivers_;
-    if (auto bad = Fill(kReflexFields, inputs, plot, o)) return *bad;
-    if (auto missing = MissingHandSetInput(o)) return *missing;
-    return WithInputNamed(cli::ReflexAnswer(o, part, notices));
+    case DesignKind::Reflex: {
+        auto o = OptionsFor<cli::ReflexOptions>(archive_, lock_wait_ms_, &source);
+        if (auto bad = FillOptions(service::ReflexDesignOptions(), kReflexFields, inputs, plot, o)) return *bad;
+        if (auto missing = MissingHandSetInput(o)) return *missing;
+        return WithInputNamed(cli::ReflexAnswer(o, part, notices));
+    }
+    case DesignKind::BandPass: {
+        auto o = OptionsFor<cli::BandPassOptions>(archive_, lock_wait_ms_, &source);
+        if (auto bad = FillOptions(service::BandPassDesignOptions(), kBandPassFields, inputs, plot, o)) return *bad;
+        // The ripple's default is a design from targets' alone, as the command takes it.
+        if (!Given(inputs, "s") && o.gain.empty()) o.s.clear();
+        if (auto beyond = RangeBeyondBound(service::BandPassDesignOptions(), inputs)) return *beyond;
+        return WithInputNamed(cli::BandPassAnswer(o, part, notices));
+    }
+    case DesignKind::Radiator: {
+        auto o = OptionsFor<cli::RadiatorOptions>(archive_, lock_wait_ms_, &source);
+        if (auto bad = FillOptions(service::RadiatorDesignOptions(), kRadiatorFields, inputs, plot, o)) return *bad;
+        if (auto beyond = RangeBeyondBound(service::RadiatorDesignOptions(), inputs)) return *beyond;
+        return WithInputNamed(cli::RadiatorAnswer(o, part, notices));
+    }
+    }
+    return ServiceError{ServiceErrorKind::Storage, "", "no such kind of design"};
 }
 
 ServiceResult<std::string> DesignDesk::Overlay(const std::vector<std::string>& designs, const DesignInputs& plot_inputs,

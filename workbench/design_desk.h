@@ -1,14 +1,17 @@
-// The designs a page asks for: the closed and reflex boxes, their curves,
+// The designs a page asks for: the closed, reflex, band-pass and
+// passive-radiator boxes, their curves,
 // their saved inputs and their graphs, and kept designs overlaid, each made
 // in memory by the design commands' own code for the same inputs, so that
 // every body is the command's bytes and no file is written for an answer.
 #pragma once
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "programs/tarvek_cli/design_driver.h"
+#include "workbench/answer_cache.h"
 #include "workbench/archive_cache.h"
 
 namespace tvk::workbench {
@@ -17,7 +20,13 @@ namespace tvk::workbench {
 // ("code", "pmax", "align", ...), each with its text as given.
 using DesignInputs = std::vector<std::pair<std::string, std::string>>;
 
-enum class DesignKind { Closed, Reflex };
+enum class DesignKind { Closed, Reflex, BandPass, Radiator };
+
+// Every kind, and each one's name in the addresses and the option table:
+// "closed", "reflex", "bandpass", "radiator".
+constexpr DesignKind kDesignKinds[] = {DesignKind::Closed, DesignKind::Reflex, DesignKind::BandPass,
+                                       DesignKind::Radiator};
+const char* DesignKindName(DesignKind kind);
 
 // The most designs of a range answered at once: a range beyond is refused
 // (TooLarge) with its count, rather than answered with a body of tens of
@@ -29,7 +38,9 @@ public:
     DesignDesk(std::string archive, int lock_wait_ms);
 
     // The part of the design of `inputs`; a range's rows are worked out on
-    // the caller's thread.  "graph" is taken for a plot only.
+    // the caller's thread.  Every input of the kind's option table that a
+    // page gives is taken; "graph" for a plot only.  An answer asked for
+    // again, with the archive unchanged, is the one kept.
     service::ServiceResult<std::string> Design(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part) const;
 
     // The designs as --save writes them (their texts, in the legend's
@@ -42,10 +53,23 @@ public:
                                                 const DesignInputs& plot_inputs, std::ostream& notices,
                                                 std::vector<size_t>& not_drawn) const;
 
+    // The archive's list of drivers as `tarvek drivers --json` writes it,
+    // from the copy in memory; none when there is no copy of an archive
+    // (the caller reads the file, and tells why it cannot).
+    std::optional<std::string> DriverList() const;
+
+    // How many answers are kept now.
+    size_t KeptAnswers() const { return answers_.size(); }
+
 private:
+    // The answer made anew, its drivers from `source`.
+    service::ServiceResult<std::string> Made(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part,
+                                             const cli::DriverSource& source) const;
+
     std::string archive_;
     int lock_wait_ms_;
     ArchiveCache drivers_;  // the archive as last read, for every design
+    mutable AnswerCache answers_;
 };
 
 }  // namespace tvk::workbench

@@ -47,20 +47,27 @@ public:
     bool binary(binary_t&) override { return Fail("is not a number or a text"); }
     bool start_object(std::size_t) override {
         if (depth_++ == 0) return true;
-        return Fail("is an object, not a number or a text");
+        return Fail(in_array_ ? "holds an object, not a number or a text" : "is an object, not a number or a text");
     }
     bool end_object() override {
         --depth_;
         return true;
     }
+    // An input given more than once (a page's several equalisers) as an
+    // array of its values, each one an input of that name.
     bool start_array(std::size_t) override {
         if (depth_ == 0) {
             reason = "the inputs must be one JSON object";
             return false;
         }
-        return Fail("is an array, not a number or a text");
+        if (in_array_) return Fail("holds an array in an array, not a number or a text");
+        in_array_ = true;
+        return true;
     }
-    bool end_array() override { return true; }
+    bool end_array() override {
+        in_array_ = false;
+        return true;
+    }
     bool key(string_t& name) override {
         key_ = name;
         return true;
@@ -87,6 +94,7 @@ private:
     DesignInputs& inputs_;
     std::string key_;
     int depth_ = 0;
+    bool in_array_ = false;
 };
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 namespace tvk::workbench {
 
-// The members of a JSON object whose values are numbers or texts; a number
+// The members of a JSON object whose values are numbers or texts, or
+// arrays of them (an input given more than once, each value in turn); a number
 // keeps the text it was written with, so that it is rounded to a single
 // once, as the command rounds its options.  False with the reason for
 // anything else, and for a name or a text holding a control character.

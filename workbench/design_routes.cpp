@@ -79,31 +79,27 @@ void AddDesignRoutes(httplib::Server& server, const DesignDesk& desk) {
         res.status = 200;
         res.set_content(options, kJson);
     });
+    // Each kind's design, curves and saved inputs from a JSON body, and
+    // its graph from an address (an image's own fetch).
     struct DesignRoute {
-        const char* path;
+        const char* suffix;
         cli::DesignPart part;
-        DesignKind kind;
     };
     static constexpr DesignRoute kDesignRoutes[] = {
-        {"/api/closed", cli::DesignPart::Json, DesignKind::Closed},
-        {"/api/reflex", cli::DesignPart::Json, DesignKind::Reflex},
-        {"/api/closed/curves", cli::DesignPart::Curves, DesignKind::Closed},
-        {"/api/reflex/curves", cli::DesignPart::Curves, DesignKind::Reflex},
-        {"/api/closed/saved", cli::DesignPart::Saved, DesignKind::Closed},
-        {"/api/reflex/saved", cli::DesignPart::Saved, DesignKind::Reflex},
-    };
-    for (const DesignRoute& r : kDesignRoutes)
-        server.Post(r.path, [&desk, r](const httplib::Request& req, httplib::Response& res) {
-            SendDesign(desk, r.part, r.kind, req, res);
+        {"", cli::DesignPart::Json}, {"/curves", cli::DesignPart::Curves}, {"/saved", cli::DesignPart::Saved}};
+    for (const DesignKind kind : kDesignKinds) {
+        const std::string name = DesignKindName(kind);
+        for (const DesignRoute& r : kDesignRoutes)
+            server.Post("/api/" + name + r.suffix, [&desk, kind, part = r.part](const httplib::Request& req,
+                                                                              httplib::Response& res) {
+                SendDesign(desk, part, kind, req, res);
+            });
+        server.Get("/plot/" + name + R"(\.svg)", [&desk, kind](const httplib::Request& req, httplib::Response& res) {
+            SendPlot(desk, kind, req, res);
         });
+    }
     server.Post("/plot/compare.svg", [&](const httplib::Request& req, httplib::Response& res) {
         SendOverlay(desk, req, res);
-    });
-    server.Get("/plot/closed.svg", [&](const httplib::Request& req, httplib::Response& res) {
-        SendPlot(desk, DesignKind::Closed, req, res);
-    });
-    server.Get("/plot/reflex.svg", [&](const httplib::Request& req, httplib::Response& res) {
-        SendPlot(desk, DesignKind::Reflex, req, res);
     });
 }
 

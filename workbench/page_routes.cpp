@@ -43,7 +43,8 @@ struct PageRoute {
 constexpr PageRoute kPages[] = {
     {"/", "drivers.html"},         {R"(/drivers/[1-9][0-9]{0,2})", "driver.html"},
     {"/import", "import.html"},    {"/closed", "closed.html"},
-    {"/reflex", "reflex.html"},    {"/compare", "compare.html"},
+    {"/reflex", "reflex.html"},    {"/bandpass", "bandpass.html"},
+    {"/radiator", "radiator.html"}, {"/compare", "compare.html"},
     {"/fit", "fit.html"},          {"/glossary", "glossary.html"},
 };
 

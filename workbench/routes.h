@@ -13,7 +13,7 @@ namespace tvk::workbench {
 // The drivers of the archive at `place`: listed, shown, saved, deleted,
 // imported and exported, each the service's report in the command's
 // encoding.
-void AddDriverRoutes(httplib::Server& server, const service::ArchivePlace& place);
+void AddDriverRoutes(httplib::Server& server, const service::ArchivePlace& place, const DesignDesk& desk);
 // The designs, their curves, saved inputs and graphs, and the overlay.
 void AddDesignRoutes(httplib::Server& server, const DesignDesk& desk);
 // The trade of the printed address's one-time key for the access token.

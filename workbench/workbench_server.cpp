@@ -124,7 +124,7 @@ struct WorkbenchServer::Impl {
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             return Admit(req, res);
         });
-        AddDriverRoutes(server, {settings.archive, settings.lock_wait_ms});
+        AddDriverRoutes(server, {settings.archive, settings.lock_wait_ms}, desk);
         AddDesignRoutes(server, desk);
         AddFitRoutes(server, {settings.archive, settings.lock_wait_ms});
         AddSessionRoute(server, *key);

@@ -27,6 +27,12 @@ struct BandPassOptions : ModelOptions {
 // the designs.  Exit status 0 designed, 1 refused or failed, 2 bad usage.
 int RunBandPass(const BandPassOptions& o, std::ostream& out, std::ostream& err);
 
+// The part of the design of `o` made in memory, the bytes the command
+// writes for --json, --plot FILE.svg, --curves FILE.json or --save
+// FILE.json (a range: its --json alone); what is only told goes on
+// `notices`.
+ServiceResult<std::string> BandPassAnswer(const BandPassOptions& o, DesignPart part, std::ostream& notices);
+
 // The design of the options as the graphs draw it.
 ServiceResult<std::vector<GraphDesign>> BandPassGraphDesigns(const BandPassOptions& o, std::ostream& notices);
 

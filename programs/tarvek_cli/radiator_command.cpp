@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "domain/vented_box.h"
+#include "programs/tarvek_cli/model_answer.h"
 #include "programs/tarvek_cli/saved_design.h"
 #include "service/json_text.h"
 #include "service/messages.h"
@@ -245,6 +246,30 @@ ServiceResult<std::vector<GraphDesign>> RadiatorGraphDesigns(const RadiatorOptio
     ServiceResult<Made> made = Make(o, notices);
     if (!made) return made.why();
     return std::vector<GraphDesign>{ModelGraphDesign(made->run, o.code, made->design)};
+}
+
+ServiceResult<std::string> RadiatorAnswer(const RadiatorOptions& given, DesignPart part, std::ostream& notices) {
+    RadiatorOptions o = given;
+    o.json = part == DesignPart::Json;
+    if (part == DesignPart::Plot) o.plot = "plot.svg";
+    if (part == DesignPart::Curves) o.analysis.curves = "curves.json";
+    if (part == DesignPart::Saved) o.analysis.save = "design.json";
+    // The JSON of one design or of a range, as the command writes it; a
+    // failure told by the design's own fault where it has one.
+    std::ostringstream json, told;
+    const int status = part == DesignPart::Json ? RunRadiator(o, json, told) : 0;
+    if (part == DesignPart::Json && status == 0) return json.str();
+    const ServiceResult<Made> made = Make(o, notices);
+    if (!made) return made.why();
+    switch (part) {
+    case DesignPart::Json: return ModelRunFault(status, told.str());
+    case DesignPart::Curves: return ModelCurvesText(made->run, made->design, o.analysis.curves);
+    case DesignPart::Saved: return SavedDesignText(SavedOf(o, made->run));
+    case DesignPart::Plot:
+        return DesignGraphDocument(made->run.graph, {ModelGraphDesign(made->run, o.code, made->design)},
+                                   made->run.plot_range, PlotFormat::Svg);
+    }
+    return ServiceError{ServiceErrorKind::Storage, "", "no such part of a design"};
 }
 
 }  // namespace tvk::cli

@@ -3,8 +3,10 @@
 address opened (its key traded for the token and gone from the history),
 the drivers page searched and exported, a driver changed and saved, a
 reflex design opened from its address, its QL changed and its graph kind
-switched, the graph following; two designs kept and overlaid on the
-compare page; a driver's XLIN given and the maximum-SPL graph appearing;
+switched, the graph following; a band-pass and a radiator box drawn; a
+closed box given a high-pass and equalisers, the graph following; two
+designs kept and overlaid on the compare page, a closed and a radiator
+box among them; a driver's XLIN given and the maximum-SPL graph appearing;
 two measured impedance curves uploaded, fitted and the driver saved.
 And what the browser must not give away: the printed address opens
 nothing a second time, a page of another port of the same host gets no
@@ -345,6 +347,61 @@ class BrowserTest(unittest.TestCase):
         self.wait(lambda: self.results().get("VB") == "40.5")
         self.assertIn("vb=40.5", b.current_url)
 
+    def test_4c_a_band_pass_box_is_designed_and_drawn(self):
+        b = self.browser
+        b.get(self.server.base + "/bandpass?code=3&pmax=100&flm=30&gain=3&dt=80")
+        self.wait(lambda: len(self.curves()) >= 1 and "GAIN_DB" in self.results())
+        self.assertRegex(self.results()["GAIN_DB"], "^[0-9.]+$")
+        # The graph kinds are the band-pass box's: a port, no passive radiator.
+        kinds = [o.get_attribute("value") for o in b.find_elements(By.CSS_SELECTOR, "#graph-kind option")]
+        self.assertIn("port-speed", kinds)
+        self.assertNotIn("radiator-excursion", kinds)
+        self.shot("workbench-bandpass.png")
+        b.set_window_size(800, 900)
+        self.shot("workbench-bandpass-narrow.png")
+        b.set_window_size(1400, 1000)
+        b.get(self.server.base + "/radiator?code=3&pmax=100&flm=30&align=B4&sp=300&mmp=50&cmp=0.5")
+        self.wait(lambda: len(self.curves()) >= 1 and "NOTCH_F" in self.results())
+        kinds = [o.get_attribute("value") for o in b.find_elements(By.CSS_SELECTOR, "#graph-kind option")]
+        self.assertIn("radiator-excursion", kinds)
+        self.assertNotIn("port-speed", kinds)
+        self.shot("workbench-radiator.png")
+
+    def test_4d_a_high_pass_typed_on_the_closed_page_follows_into_the_graph(self):
+        b = self.browser
+        b.get(self.server.base + "/closed?code=3&pmax=100&flm=30&vb=40")
+        self.wait(lambda: len(self.curves()) == 4)
+        before = [c.get_attribute("d") for c in self.curves()]
+        # The signal chain's section opens at a click; its high-pass typed.
+        b.find_element(By.CSS_SELECTOR, "details[data-group='chain'] summary").click()
+        b.find_element(By.NAME, "highpass").send_keys("butterworth:2:25")
+        self.wait(lambda: "highpass=butterworth%3A2%3A25" in b.current_url)
+        self.wait(lambda: len(self.curves()) == 4 and [c.get_attribute("d") for c in self.curves()] != before)
+        # The graph and the page say which chain they show.
+        self.wait(lambda: "butterworth:2:25" in b.find_element(By.ID, "graph-chain").text)
+        self.assertIn("--highpass butterworth:2:25", b.find_element(By.CSS_SELECTOR, "#graph svg").get_attribute("textContent"))
+        # Two equalisers, the second added: both kept in the address.
+        b.find_element(By.CSS_SELECTOR, ".repeats button.add").click()
+        b.switch_to.active_element.send_keys("60:2:-3")
+        b.find_element(By.CSS_SELECTOR, ".repeats button.add").click()
+        b.switch_to.active_element.send_keys("120:4:2")
+        self.wait(lambda: "peq=60%3A2%3A-3&peq=120%3A4%3A2" in b.current_url)
+        self.wait(lambda: "120:4:2" in b.find_element(By.ID, "graph-chain").text)
+        self.shot("workbench-closed-chain.png")
+        # A bad equaliser is refused at its field; removed, the design follows.
+        b.find_element(By.CSS_SELECTOR, ".repeats button.add").click()
+        b.switch_to.active_element.send_keys("60:2")
+        self.wait(lambda: b.find_elements(By.CSS_SELECTOR, ".field-error"))
+        b.find_elements(By.CSS_SELECTOR, ".repeats button.remove")[-1].click()
+        self.wait(lambda: not b.find_elements(By.CSS_SELECTOR, ".field-error") and "60%3A2&" not in b.current_url + "&")
+        # The address opens the same design, its chain's section open.
+        address = b.current_url
+        b.get(address)
+        self.wait(lambda: len(self.curves()) == 4)
+        self.assertEqual(b.find_element(By.NAME, "highpass").get_attribute("value"), "butterworth:2:25")
+        self.assertEqual([e.get_attribute("value") for e in b.find_elements(By.NAME, "peq")], ["60:2:-3", "120:4:2"])
+        self.assertIsNotNone(b.find_element(By.CSS_SELECTOR, "details[data-group='chain']").get_attribute("open"))
+
     def test_5_a_new_driver_from_its_data_sheet(self):
         b = self.browser
         b.get(self.server.base + "/")
@@ -373,8 +430,8 @@ class BrowserTest(unittest.TestCase):
         field_error = lambda: [e.text for e in b.find_elements(By.CSS_SELECTOR, ".field-error")]
         message = lambda: b.find_element(By.ID, "message").text
         b.get(self.server.base + "/reflex?code=3&pmax=100&flm=30&align=B4&ql=1")
-        ql = b.find_element(By.NAME, "ql")
         self.wait(lambda: field_error() == ["QL must be above 2 (QL too low)"])
+        ql = b.find_element(By.NAME, "ql")
         self.assertEqual(ql.get_attribute("aria-invalid"), "true")
         self.assertEqual(ql.find_element(By.XPATH, "ancestor::label").find_element(By.CLASS_NAME, "field-error").text,
                          "QL must be above 2 (QL too low)")
@@ -441,6 +498,27 @@ class BrowserTest(unittest.TestCase):
         b.find_element(By.CSS_SELECTOR, "button[aria-label='remove design 1']").click()
         self.wait(lambda: len(b.find_elements(By.CSS_SELECTOR, "#designs tbody tr")) == 1)
         self.wait(lambda: "Closed box" in svg() and "B4" not in svg() and len(self.curves()) >= 1)
+
+    def test_7c_a_closed_and_a_radiator_box_are_overlaid(self):
+        b = self.browser
+        b.get(self.server.base + "/compare")
+        b.execute_script("localStorage.removeItem('tarvek-kept-designs')")
+        for address, kept in (("/closed?code=3&pmax=100&flm=30&vb=40", "design 1"),
+                              ("/radiator?code=3&pmax=100&flm=30&align=B4&sp=300&mmp=50&cmp=0.5", "design 2")):
+            b.get(self.server.base + address)
+            self.wait(lambda: len(self.curves()) >= 1 and self.results())
+            b.find_element(By.ID, "keep").click()
+            self.wait(lambda: kept in b.find_element(By.ID, "message").text)
+        b.get(self.server.base + "/compare?graph=level")
+        svg = lambda: b.find_element(By.CSS_SELECTOR, "#graph svg").text
+        self.wait(lambda: "1: 3 ESEMPIO WOOFER 21 closed" in svg() and "2: 3 ESEMPIO WOOFER 21" in svg()
+                  and len(self.curves()) >= 2)
+        self.shot("workbench-compare-closed-radiator.png")
+        # The radiators' excursion only the radiator box has: the closed box is named, not drawn.
+        self.choose_graph("radiator-excursion")
+        note = lambda: b.find_element(By.ID, "graph-message").text
+        self.wait(lambda: "not drawn" in note())
+        self.assertIn("1 closed: 3 ESEMPIO WOOFER 21", note())
 
     def test_7b_a_design_kept_by_the_earlier_workbench_is_still_drawn(self):
         # The earlier pages kept only their inputs.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "platform/files/file_descriptor.h"
@@ -125,7 +126,8 @@ namespace tvk::workbench::test {
 namespace {
 
 // The pages choose their graphs and show their defaults from the server's
-// table: each graph it offers is drawn, a closed box's only where it says.
+// table: each graph it offers is drawn for the boxes it names, and
+// refused for the others.
 TEST_F(Workbench, TheOptionTableOffersTheGraphsTheDesignsDraw) {
     auto client = Client();
     const auto res = client.Get("/api/options");
@@ -133,12 +135,25 @@ TEST_F(Workbench, TheOptionTableOffersTheGraphsTheDesignsDraw) {
     ASSERT_EQ(res->status, 200);
     const Json table = Json::parse(res->body);
     ASSERT_FALSE(table["graphs"].empty());
+    const std::pair<std::string, std::string> kBoxes[] = {
+        {"closed", "vb=40"},
+        {"reflex", "align=B4"},
+        {"bandpass", "gain=3&dt=80"},
+        {"radiator", "align=B4&sp=300&mmp=50&cmp=0.5"},
+    };
+    std::set<std::string> kinds;
     for (const Json& g : table["graphs"]) {
         const std::string name = g["name"];
+        kinds.insert(name);
         const std::string inputs = "code=3&pmax=100&flm=30&xlin=6&graph=" + name;
-        EXPECT_EQ(client.Get("/plot/reflex.svg?align=B4&" + inputs)->status, 200) << name;
-        EXPECT_EQ(client.Get("/plot/closed.svg?vb=40&" + inputs)->status, g["closed"] ? 200 : 422) << name;
+        for (const auto& [box, own] : kBoxes) {
+            const bool has = std::find(g["boxes"].begin(), g["boxes"].end(), box) != g["boxes"].end();
+            EXPECT_EQ(client.Get("/plot/" + box + ".svg?" + own + "&" + inputs)->status, has ? 200 : 422)
+                << name << " of a " << box << " box";
+        }
     }
+    EXPECT_EQ(kinds, (std::set<std::string>{"level", "excursion", "group-delay", "impedance", "port-speed",
+                                            "max-spl", "phase", "radiator-excursion"}));
     const auto option = [&](const char* kind, const char* name) {
         for (const Json& o : table[kind])
             if (o["name"] == name) return o;

@@ -238,6 +238,8 @@ const Workbench = (() => {
     BOX_OUTER: ["mm", "outside, with the walls"],
     DRIVER_FITS: ["", "the cone's diameter DE fits the baffle"],
     PORT_FITS: ["", "the port tube fits along its axis"],
+    build: ["", "the drivers and ports beyond one, as given"],
+    chain: ["", "the signal chain before the drivers, as given"],
   };
 
   // The server's rules of reading (/api/options' "reading", the command's
@@ -274,12 +276,25 @@ const Workbench = (() => {
     return v.map(cut).join(" \u00d7 ");
   }
 
+  // The build and the chain a design was given, as the JSON repeats them:
+  // a row each, in the words of their options ("drivers 2, wiring series").
+  const givenKeys = ["build", "chain"];
+  function givenRow(key, given) {
+    const text = Object.entries(given).map(([name, value]) => name + " " + [].concat(value).join(", ")).join("; ");
+    return el("tr", { "data-key": key }, el("th", {}, key), el("td", {}, text || "\u2014"),
+      el("td", { class: "unit" }, ""), el("td", { class: "muted" }, resultLabels[key][1]));
+  }
+
   // A design command's JSON as table rows: the key, its value, unit and
   // label; a nested object (the reflex design's closed box of the same
   // volume) as rows named after it.
   function resultRows(result, prefix = "") {
     const rows = [];
     for (const [k, v] of Object.entries(result)) {
+      if (givenKeys.includes(k) && v !== null && typeof v === "object") {
+        rows.push(givenRow(k, v));
+        continue;
+      }
       if (v !== null && typeof v === "object" && !Array.isArray(v)) {
         rows.push(...resultRows(v, prefix + k + " "));
         continue;
@@ -316,20 +331,10 @@ const Workbench = (() => {
     return optionTable;
   }
 
-  // The graph kinds as [name, label, whether a closed box has it].
+  // The graph kinds as [name, label, the boxes that have it].
   async function graphKinds() {
     const table = await designOptions();
-    return table ? table.graphs.map((g) => [g.name, g.label, g.closed]) : [["level", "level", true]];
-  }
-
-  // The fields of a form given their defaults as placeholders, as the
-  // command takes them when a field is left empty.
-  async function showDefaults(form, kind) {
-    const table = await designOptions();
-    if (!table) return;
-    for (const o of [...table[kind], ...table.graph])
-      if (o.default && form.elements[o.name] && form.elements[o.name].placeholder !== undefined)
-        form.elements[o.name].placeholder = o.default;
+    return table ? table.graphs.map((g) => [g.name, g.label, g.boxes]) : [["level", "level", ["closed", "reflex"]]];
   }
 
   // The designs kept for comparing, in this browser.
@@ -343,5 +348,5 @@ const Workbench = (() => {
   }
   document.addEventListener("DOMContentLoaded", markNavigation);
 
-  return { el, api, request, download, say, errorOf, inPageWords, values, derived, rated, shown, readingText, resultRows, placeGraph, keptKey, designOptions, graphKinds, showDefaults };
+  return { el, api, request, download, say, errorOf, inPageWords, values, derived, rated, shown, readingText, resultRows, placeGraph, keptKey, designOptions, graphKinds };
 })();

@@ -16,8 +16,9 @@ document.addEventListener("DOMContentLoaded", async () => {
   if (!graphKind.value) graphKind.value = "level";
 
   // Only entries this page's designers kept: a kept entry is data.
+  const boxes = ["closed", "reflex", "bandpass", "radiator"];
   const kept = () => JSON.parse(localStorage.getItem(keptKey) || "[]")
-    .filter((d) => d && (d.kind === "closed" || d.kind === "reflex") && d.design && typeof d.design === "object");
+    .filter((d) => d && boxes.includes(d.kind) && d.design && typeof d.design === "object");
   const store = (list) => localStorage.setItem(keptKey, JSON.stringify(list));
 
   // What a kept design was made of, in the command's words.
@@ -92,7 +93,7 @@ document.addEventListener("DOMContentLoaded", async () => {
     const all = JSON.parse(localStorage.getItem(keptKey) || "[]");
     let changed = false;
     for (const d of all) {
-      if (!d || d.design || (d.kind !== "closed" && d.kind !== "reflex") || typeof d.query !== "string") continue;
+      if (!d || d.design || !boxes.includes(d.kind) || typeof d.query !== "string") continue;
       const saved = await api("POST", "/api/" + d.kind + "/saved", Object.fromEntries(new URLSearchParams(d.query)));
       if (saved.ok) {
         d.design = saved.data;
