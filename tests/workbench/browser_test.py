@@ -352,6 +352,10 @@ class BrowserTest(unittest.TestCase):
         b.get(self.server.base + "/bandpass?code=3&pmax=100&flm=30&gain=3&dt=80")
         self.wait(lambda: len(self.curves()) >= 1 and "GAIN_DB" in self.results())
         self.assertRegex(self.results()["GAIN_DB"], "^[0-9.]+$")
+        # Its unit and words are the command's listing's, from the server's table.
+        row = self.browser.find_element(By.CSS_SELECTOR, '#results tr[data-key="GAIN_DB"]')
+        cells = [td.text for td in row.find_elements(By.TAG_NAME, "td")]
+        self.assertEqual(cells[1:], ["dB", "the peak's level over the driver's pass band in an infinite baffle"])
         # The graph kinds are the band-pass box's: a port, no passive radiator.
         kinds = [o.get_attribute("value") for o in b.find_elements(By.CSS_SELECTOR, "#graph-kind option")]
         self.assertIn("port-speed", kinds)

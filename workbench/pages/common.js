@@ -189,58 +189,16 @@ const Workbench = (() => {
 
   function shown(v) { return v === null || v === undefined ? "-" : String(v); }
 
-  // What each key of a design command's JSON is: unit and short label,
-  // as the command's listing notes them.
-  const resultLabels = {
-    code: ["", "driver code"],
-    model: ["", "the driver"],
-    alignment: ["", "standard alignment"],
-    PMAX: ["W", "installed power into 8 ohm"],
-    FLM: ["Hz", "lowest frequency of the music"],
-    RA: ["ohm", "resistance added in series"],
-    SPLA: ["dB", "level at 2.83 V and 1 m with RA"],
-    QL: ["", "box losses"],
-    QTAL: ["", "total Q the alignment calls for"],
-    KQ: ["", "(QTAL / QT)\u00b2"],
-    VB: ["l", "volume"],
-    VBF: ["l", "volume with absorbent"],
-    FB: ["Hz", "tuning frequency"],
-    FC: ["Hz", "box resonance"],
-    FCF: ["Hz", "resonance with absorbent"],
-    F3: ["Hz", "\u22123 dB frequency of the alignment"],
-    DT: ["mm", "port diameter"],
-    LT: ["mm", "port length"],
-    IRR: ["", "port too short to build"],
-    XMAX: ["mm", "largest cone excursion at PMAX"],
-    XMF: ["mm", "the same with absorbent"],
-    FXM: ["Hz", "frequency of the largest excursion"],
-    FXMF: ["Hz", "the same with absorbent"],
-    QTC: ["", "total Q"], QTCF: ["", "total Q with absorbent"],
-    QMC: ["", "mechanical Q"], QMCF: ["", "mechanical Q with absorbent"],
-    QEC: ["", "electrical Q"], QECF: ["", "electrical Q with absorbent"],
-    F3_CURVE: ["Hz", "where the response comes up to 3 dB below its pass band"],
-    F3_CROSSINGS: ["Hz", "every \u22123 dB crossing up to F3_CURVE: the response dips back"],
-    GD_AT_F3: ["ms", "group delay at F3_CURVE"],
-    F3F_CURVE: ["Hz", "the same with absorbent"],
-    GD_PEAK: ["ms", "largest group delay, 10 Hz to 1 kHz, within 10 dB of the pass band"],
-    GD_PEAK_F: ["Hz", "frequency of the largest group delay"],
-    VP_MAX: ["m/s", "fastest air in the port at PMAX, from FLM up"],
-    VP_MAX_F: ["Hz", "frequency of the fastest air"],
-    VP_NOISE: ["", "port air above 17 m/s: the port may be heard"],
-    DT_QUIET: ["mm", "smallest port diameter that keeps the air at 17 m/s"],
-    LT_QUIET: ["mm", "its length for the same tuning"],
-    DT_QUIET_FITS: ["", "that port can be built and fits the box"],
-    Z_PEAKS: ["Hz: ohm", "impedance peaks, without RA"],
-    Z_MIN: ["Hz: ohm", "lowest impedance above the highest peak (without LE: RE, at 20 kHz)"],
-    P_XLIN: ["W", "power into 8 ohm at which the cone reaches XLIN, from FLM up"],
-    XLIN_EXCEEDED: ["", "the cone beyond XLIN at PMAX"],
-    BOX_INNER: ["mm", "inside: height \u00d7 width \u00d7 depth"],
-    BOX_OUTER: ["mm", "outside, with the walls"],
-    DRIVER_FITS: ["", "the cone's diameter DE fits the baffle"],
-    PORT_FITS: ["", "the port tube fits along its axis"],
-    build: ["", "the drivers and ports beyond one, as given"],
-    chain: ["", "the signal chain before the drivers, as given"],
-  };
+  // What each key of a design command's JSON is: unit and words, from the
+  // server's table of result labels (/api/options' "results", the words
+  // the command's listing notes), the ordinary row of the key for the box.
+  let resultTable = null;
+  function labelOf(key, box) {
+    const rows = resultTable ? resultTable.filter((r) => r.name === key) : [];
+    const row = rows.find((r) => r.boxes.includes(box) && r.when === "") || rows.find((r) => r.boxes.includes(box)) ||
+      rows[0];
+    return row ? [row.unit, row.words] : ["", ""];
+  }
 
   // The server's rules of reading (/api/options' "reading", the command's
   // own): each quantity's significant figures or decimals.  Until they
@@ -282,13 +240,13 @@ const Workbench = (() => {
   function givenRow(key, given) {
     const text = Object.entries(given).map(([name, value]) => name + " " + [].concat(value).join(", ")).join("; ");
     return el("tr", { "data-key": key }, el("th", {}, key), el("td", {}, text || "\u2014"),
-      el("td", { class: "unit" }, ""), el("td", { class: "muted" }, resultLabels[key][1]));
+      el("td", { class: "unit" }, ""), el("td", { class: "muted" }, labelOf(key, "")[1]));
   }
 
   // A design command's JSON as table rows: the key, its value, unit and
   // label; a nested object (the reflex design's closed box of the same
   // volume) as rows named after it.
-  function resultRows(result, prefix = "") {
+  function resultRows(result, box, prefix = "") {
     const rows = [];
     for (const [k, v] of Object.entries(result)) {
       if (givenKeys.includes(k) && v !== null && typeof v === "object") {
@@ -296,10 +254,10 @@ const Workbench = (() => {
         continue;
       }
       if (v !== null && typeof v === "object" && !Array.isArray(v)) {
-        rows.push(...resultRows(v, prefix + k + " "));
+        rows.push(...resultRows(v, "closed", prefix + k + " "));
         continue;
       }
-      const [unit, label] = resultLabels[k] || ["", ""];
+      const [unit, label] = labelOf(k, box);
       const flagged = (k === "VP_NOISE" || k === "XLIN_EXCEEDED" || k === "IRR") && v === true
         || (k === "PORT_FITS" || k === "DT_QUIET_FITS") && v === false;
       rows.push(el("tr", { class: flagged ? "warn" : "", "data-key": prefix + k },
@@ -325,7 +283,7 @@ const Workbench = (() => {
   let optionTable = null;
   function designOptions() {
     if (!optionTable) optionTable = api("GET", "/api/options").then((a) => {
-      if (a.ok) reading = a.data.reading;
+      if (a.ok) reading = a.data.reading, resultTable = a.data.results;
       return a.ok ? a.data : null;
     });
     return optionTable;

@@ -314,7 +314,7 @@ const Designer = (() => {
       clearRefusals(form);
       say(message, "");
       const result = Array.isArray(design.data) ? design.data[0] : design.data;
-      const rows = resultRows(result);
+      const rows = resultRows(result, kind);
       results.replaceChildren(...rows);
       results.style.gridTemplateRows = "repeat(" + Math.ceil(rows.length / 2) + ", auto)";
       offerQuietPort(result);
