@@ -27,6 +27,8 @@ struct KindInfo {
     const char* cause = "";
     // An axis of fixed ends (the phase's), or none when both are 0.
     float fixed_bottom = 0, fixed_top = 0;
+    // The span the values wrap around in (the phase's 360 degrees), 0 for none.
+    float wraps = 0;
 };
 
 constexpr KindInfo kKinds[] = {
@@ -44,7 +46,7 @@ constexpr KindInfo kKinds[] = {
     {GraphKind::MaxSpl, "max-spl", "Largest level, up to PMAX", "Largest level up to PMAX (dB SPL)",
      "largest level (the driver's XLIN is not known)", &GraphCurve::max_spl_db, false},
     {GraphKind::Phase, "phase", "Phase of the response", "Phase (degrees)", "phase", &GraphCurve::phase_deg, false,
-     "", "", "", -180, 180},
+     "", "", "", -180, 180, 360},
     {GraphKind::RadiatorExcursion, "radiator-excursion", "Passive radiator excursion at PMAX",
      "Radiator excursion (mm)", "radiator excursion (a box without a passive radiator)",
      &GraphCurve::radiator_excursion_mm, true, "the radiator's excursion at PMAX", "mm",
@@ -166,7 +168,7 @@ void SingleDesign(const KindInfo& k, const GraphDesign& d, PlotRequest& plot) {
     plot.subtitle = Subtitle(k, d);
     int style = 0;
     auto add = [&](const std::string& label, PlotAxis axis, const GraphTrace& trace) {
-        if (trace) plot.curves.push_back({label, axis, CurveStyleFor(style++), trace});
+        if (trace) plot.curves.push_back({label, axis, CurveStyleFor(style++), trace, k.wraps});
     };
     for (const GraphCurve& c : d.curves) {
         switch (k.kind) {
@@ -192,7 +194,7 @@ void Overlay(const KindInfo& k, const std::vector<GraphDesign>& designs, PlotReq
         const GraphDesign& d = designs[i];
         std::string label = (d.name.empty() ? "design " + std::to_string(i + 1) : d.name) + ", " + VolumeText(d.VB);
         if (k.kind == GraphKind::Level && d.F3_CURVE) label += ", -3 dB " + Hz(*d.F3_CURVE);
-        plot.curves.push_back({label, PlotAxis::Level, OverlayStyleFor(int(i)), d.curves.front().*k.trace});
+        plot.curves.push_back({label, PlotAxis::Level, OverlayStyleFor(int(i)), d.curves.front().*k.trace, k.wraps});
     }
 }
 

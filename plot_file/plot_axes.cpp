@@ -43,7 +43,18 @@ LevelScale ChooseLevelScale(std::optional<double> highest, std::optional<double>
         s.top = *top;
         s.bottom = *bottom;
         const double span = s.top - s.bottom;
-        for (double decade = std::pow(10.0, std::floor(std::log10(span / 12)));; decade *= 10) {
+        // The finest step of at most 12 intervals that parts the span
+        // evenly (the phase's 360 degrees in steps of 30); else of 1, 2 or 5.
+        const double least = std::pow(10.0, std::floor(std::log10(span / 12)));
+        for (double decade = least; decade <= least * 10; decade *= 10)
+            for (double m : {1.0, 1.5, 2.0, 2.5, 3.0, 4.5, 5.0, 6.0, 9.0}) {
+                const double intervals = span / (m * decade);
+                if (intervals <= 12 + 1e-9 && std::abs(intervals - std::round(intervals)) < 1e-9) {
+                    s.step = m * decade;
+                    return s;
+                }
+            }
+        for (double decade = least;; decade *= 10) {
             for (double m : {1.0, 2.0, 5.0}) {
                 s.step = m * decade;
                 if (span / s.step <= 12 + 1e-9) return s;

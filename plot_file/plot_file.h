@@ -70,6 +70,10 @@ struct PlotCurve {
     PlotAxis axis = PlotAxis::Level;
     CurveStyle style;
     std::function<float(float f)> value;
+    // For values that wrap around (a phase every 360 degrees): the curve
+    // is broken where two samples differ by more than half of it, rather
+    // than drawn across the axis from one end to the other.
+    float wraps = 0;
 };
 
 // A frequency marked on a curve (the -3 dB point): a dot on curve number

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "plot_file/cairo_render.h"
 #include "plot_file/plot_range.h"
@@ -94,6 +97,31 @@ std::vector<std::vector<LegendEntry>> LegendRows(const PlotRequest& plot, double
         used += kLegendSpacing + w;
     }
     return rows;
+}
+
+// The subtitle in lines that fit `room`, broken at the three blanks that
+// part its items ("VB 30.0 l   FC 52.72 Hz   --highpass ..."); an item
+// wider than the room alone stands on a line of its own.
+std::vector<std::string> SubtitleLines(const std::string& subtitle, double room) {
+    constexpr std::string_view kParting = "   ";
+    constexpr double kSize = 17;
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t from = 0; from <= subtitle.size();) {
+        size_t to = subtitle.find(kParting, from);
+        if (to == std::string::npos) to = subtitle.size();
+        const std::string item = subtitle.substr(from, to - from);
+        const std::string longer = line.empty() ? item : line + std::string(kParting) + item;
+        if (!line.empty() && TextWidth(CleanText(longer), kSize, false) > room) {
+            lines.push_back(line);
+            line = item;
+        } else {
+            line = longer;
+        }
+        from = to + kParting.size();
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
 }
 
 void AddAxes(PlotScene& scene, const PlotRequest& plot) {
@@ -328,9 +356,12 @@ PlotScene BuildPlotScene(const PlotRequest& plot) {
 
     // Title, subtitle and legend rows above the frame.
     scene.items.push_back(Text(kCanvasWidth / 2, 44, plot.title, 26, TextAnchor::Middle, true));
-    scene.items.push_back(Text(kCanvasWidth / 2, 74, plot.subtitle, 17, TextAnchor::Middle));
+    constexpr double kSubtitleRow = 22;
+    const std::vector<std::string> subtitle = SubtitleLines(plot.subtitle, kCanvasWidth - 60);
+    for (size_t i = 0; i < subtitle.size(); ++i)
+        scene.items.push_back(Text(kCanvasWidth / 2, 74 + double(i) * kSubtitleRow, subtitle[i], 17, TextAnchor::Middle));
     const auto rows = LegendRows(plot, kCanvasWidth - 100);
-    double baseline = 110;
+    double baseline = 110 + double(subtitle.size() - 1) * kSubtitleRow;
     std::vector<SceneItem> legend;
     for (const auto& row : rows) {
         double width = -kLegendSpacing;
@@ -347,7 +378,7 @@ PlotScene BuildPlotScene(const PlotRequest& plot) {
     }
     a.frame.left = 96;
     a.frame.right = kCanvasWidth - (excursion ? 96 : 44);
-    a.frame.top = rows.empty() ? 100 : baseline - kLegendRow + 24;
+    a.frame.top = rows.empty() ? baseline - 10 : baseline - kLegendRow + 24;
     a.frame.bottom = kCanvasHeight - 76;
 
     AddAxes(scene, plot);
@@ -356,7 +387,13 @@ PlotScene BuildPlotScene(const PlotRequest& plot) {
         std::vector<ScenePoint> points;
         for (size_t i = 0; i < freqs.size(); ++i)
             points.push_back({a.X(freqs[i]), sampled[c].finite[i] ? Y(a, curve.axis, sampled[c].values[i]) : 0});
-        std::vector<std::vector<ScenePoint>> pieces = ClipToBand(points, sampled[c].finite, a.frame.top, a.frame.bottom);
+        std::vector<bool> drawn(sampled[c].finite.begin(), sampled[c].finite.end());
+        if (curve.wraps > 0)
+            for (size_t i = 1; i < drawn.size(); ++i)
+                if (sampled[c].finite[i] && sampled[c].finite[i - 1] &&
+                    std::abs(sampled[c].values[i] - sampled[c].values[i - 1]) > double(curve.wraps) / 2)
+                    drawn[i] = false;
+        std::vector<std::vector<ScenePoint>> pieces = ClipToBand(points, drawn, a.frame.top, a.frame.bottom);
         for (std::vector<ScenePoint>& piece : pieces) piece = Thinned(piece, kCurveTolerance);
         SceneLine line = Line(std::move(pieces), curve.style.colour, curve.style.width, "curve", curve.style.dash);
         line.id = "curve-" + std::to_string(c + 1);

@@ -49,6 +49,7 @@ TEST(PlotAxes, LevelScale) {
         {88, 100, 40, 100, 40, 5},     // given: 12 intervals of 5 dB
         {88, 100, 0, 100, 0, 10},
         {88, 0.5, 0, 0.5, 0, 0.05},
+        {0, 180, -180, 180, -180, 30},  // the phase: steps that part 360 degrees evenly
     };
     for (const auto& c : cases) {
         const LevelScale s = ChooseLevelScale(c.highest, c.top, c.bottom);

@@ -262,3 +262,67 @@ TEST(XmlCheck, BrokenDocumentsAreCaught) {
 
 }  // namespace
 }  // namespace tvk
+
+namespace tvk {
+namespace {
+
+const SceneLine* CurveLine(const PlotScene& scene, const std::string& id) {
+    for (const SceneItem& item : scene.items)
+        if (const auto* line = std::get_if<SceneLine>(&item); line && line->id == id) return line;
+    return nullptr;
+}
+
+// A phase that wraps from -180 to 180 degrees once is drawn in two pieces,
+// none of them crossing the axis from one end to the other; without the
+// wrap the same values are one line with the jump in it.
+TEST(PlotScene, AWrappingCurveIsBrokenWhereItWraps) {
+    const auto phase = [](float f) { return std::remainder(-90.0f * std::log2(f / 10.0f), 360.0f); };
+    for (const float wraps : {360.0f, 0.0f}) {
+        PlotRequest p;
+        p.title = "phase";
+        p.level_top = 180;
+        p.level_bottom = -180;
+        p.curves.push_back({"Phase", PlotAxis::Level, CurveStyleFor(0), phase, wraps});
+        const PlotScene scene = BuildPlotScene(p);
+        const SceneLine* line = CurveLine(scene, "curve-1");
+        ASSERT_NE(line, nullptr);
+        // The steepest segment, in pixels up or down a pixel across: the
+        // phase falls 90 degrees an octave, a wrap drawn across is near upright.
+        double steepest = 0;
+        for (const auto& piece : line->pieces)
+            for (size_t i = 1; i < piece.size(); ++i)
+                steepest = std::max(steepest, std::abs(piece[i].y - piece[i - 1].y) /
+                                                  std::max(1e-9, piece[i].x - piece[i - 1].x));
+        if (wraps > 0) {
+            EXPECT_GE(line->pieces.size(), 2u);
+            EXPECT_LT(steepest, 5);
+        } else {
+            EXPECT_GT(steepest, 50);
+        }
+        EXPECT_EQ(scene.axes.level.step, 30);  // 360 degrees parted evenly
+    }
+}
+
+// A subtitle wider than the canvas stands in lines broken between its
+// items, and the frame moves down to make room for them.
+TEST(PlotScene, ALongSubtitleIsBrokenBetweenItsItems) {
+    PlotRequest p = LevelAndExcursion();
+    const double top = BuildPlotScene(p).axes.frame.top;
+    p.subtitle += "   with absorbent VBF 30.0 l, FCF 45.58 Hz   --highpass butterworth:2:15 --linkwitz 45:0.7:25:0.707 "
+                  "--peq 60:2:-3   and some more words that make it long";
+    const PlotScene scene = BuildPlotScene(p);
+    std::vector<std::string> lines;
+    for (const SceneItem& item : scene.items)
+        if (const auto* t = std::get_if<SceneText>(&item);
+            t && t->size == 17 && t->anchor == TextAnchor::Middle && !t->bold && t->y < scene.axes.frame.top)
+            lines.push_back(t->text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("Closed box   VB 30 l", 0), 0u);
+    std::string joined;
+    for (const std::string& l : lines) joined += (joined.empty() ? "" : "   ") + l;
+    EXPECT_EQ(joined, p.subtitle);
+    EXPECT_GT(scene.axes.frame.top, top);
+}
+
+}  // namespace
+}  // namespace tvk
