@@ -512,6 +512,17 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args, st
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         if (!reversed.empty()) reversed.pop_back();  // the program's name
         app.parse(reversed);
+    } catch (const CLI::ExtrasError&) {
+        // The words no option of the command takes, in the order given
+        // (the library lists them reversed), and the command they came to.
+        const CLI::App* command = &app;
+        while (!command->get_subcommands().empty()) command = command->get_subcommands().front();
+        std::string words;
+        for (const std::string& w : command->remaining()) words += (words.empty() ? "" : " ") + w;
+        const std::string name = command == &app ? "tarvek" : "tarvek " + command->get_name();
+        err << "tarvek: " << Shown(words) << (command == &app ? ": no command or option of " : ": no option of ") << name << "\n";
+        err << "Run " << name << " --help for its options.\n";
+        return 2;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {
             // --help or --version: on standard output.

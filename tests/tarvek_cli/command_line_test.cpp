@@ -34,6 +34,10 @@ TEST(CommandLine, StatusesAndMessages) {
         {{"show", "99999999999"}, 2, "", "CODE: not a driver code"},
         {{"show", "1000"}, 2, "", "CODE: not a driver code (1 to 999)"},
         {{"export", "--format", "xml"}, 2, "", "--format"},
+        // An option another command takes, named in the order it was given.
+        {{"closed", "3", "--pmax", "50", "--flm", "25", "--vb", "20", "--slot", "200x50"}, 2, "",
+         "tarvek: --slot 200x50: no option of tarvek closed\nRun tarvek closed --help for its options."},
+        {{"frobnicate"}, 2, "", "tarvek: frobnicate: no command or option of tarvek"},
         {{"render", "job", "out.png"}, 2, "", "out.png: the output must end in .pdf or .txt"},
         {{"drivers", "--archive", "/nonexistent/folder/ALTOP"}, 1, "", "/nonexistent/folder/ALTOP: No such file"},
         {{"drivers", "--archive", "MISSING"}, 1, "", "MISSING: no archive there"},
