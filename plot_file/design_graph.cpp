@@ -29,28 +29,30 @@ struct KindInfo {
     float fixed_bottom = 0, fixed_top = 0;
     // The span the values wrap around in (the phase's 360 degrees), 0 for none.
     float wraps = 0;
+    // The kind as a page's choice of graph names it.
+    const char* choice = "";
 };
 
 constexpr KindInfo kKinds[] = {
     {GraphKind::Level, "level", "Level response at 2.83 V", "Level at 2.83 V (dB SPL)", "level", &GraphCurve::level_db,
-     false},
+     false, "", "", "", 0, 0, 0, "level"},
     {GraphKind::Excursion, "excursion", "Cone excursion at PMAX", "Cone excursion (mm)", "cone excursion",
-     &GraphCurve::excursion_mm, true, "the cone excursion at PMAX", "mm", "PMAX is too large for this graph"},
+     &GraphCurve::excursion_mm, true, "the cone excursion at PMAX", "mm", "PMAX is too large for this graph", 0, 0, 0, "cone excursion"},
     {GraphKind::GroupDelay, "group-delay", "Group delay", "Group delay (ms)", "group delay",
-     &GraphCurve::group_delay_ms, true, "the group delay", "ms"},
+     &GraphCurve::group_delay_ms, true, "the group delay", "ms", "", 0, 0, 0, "group delay"},
     {GraphKind::Impedance, "impedance", "Impedance", "Impedance (ohm)", "impedance", &GraphCurve::impedance_ohm,
-     true, "the impedance", "ohm"},
+     true, "the impedance", "ohm", "", 0, 0, 0, "impedance"},
     {GraphKind::PortSpeed, "port-speed", "Port air speed at PMAX", "Port air speed (m/s)",
      "port air speed (a box without a port)", &GraphCurve::port_speed_ms, true, "the port's air speed at PMAX", "m/s",
-     "PMAX is too large for this graph"},
+     "PMAX is too large for this graph", 0, 0, 0, "port air speed"},
     {GraphKind::MaxSpl, "max-spl", "Largest level, up to PMAX", "Largest level up to PMAX (dB SPL)",
-     "largest level (the driver's XLIN is not known)", &GraphCurve::max_spl_db, false},
+     "largest level (the driver's XLIN is not known)", &GraphCurve::max_spl_db, false, "", "", "", 0, 0, 0, "maximum SPL (needs XLIN)"},
     {GraphKind::Phase, "phase", "Phase of the response", "Phase (degrees)", "phase", &GraphCurve::phase_deg, false,
-     "", "", "", -180, 180, 360},
+     "", "", "", -180, 180, 360, "phase"},
     {GraphKind::RadiatorExcursion, "radiator-excursion", "Passive radiator excursion at PMAX",
      "Radiator excursion (mm)", "radiator excursion (a box without a passive radiator)",
      &GraphCurve::radiator_excursion_mm, true, "the radiator's excursion at PMAX", "mm",
-     "PMAX is too large for this graph"},
+     "PMAX is too large for this graph", 0, 0, 0, "passive radiators' excursion"},
 };
 
 const KindInfo& Info(GraphKind kind) {
@@ -203,26 +205,9 @@ void Overlay(const KindInfo& k, const std::vector<GraphDesign>& designs, PlotReq
 std::string_view GraphKindName(GraphKind kind) { return Info(kind).name; }
 
 std::span<const GraphKindChoice> GraphKindChoices() {
-    struct Choice {
-        GraphKind kind;
-        const char* label;
-        bool closed_box;
-    };
-    static constexpr Choice kChoices[] = {
-        {GraphKind::Level, "level", true},
-        {GraphKind::Excursion, "cone excursion", true},
-        {GraphKind::GroupDelay, "group delay", true},
-        {GraphKind::Impedance, "impedance", true},
-        {GraphKind::PortSpeed, "port air speed", false},
-        {GraphKind::MaxSpl, "maximum SPL (needs XLIN)", true},
-        {GraphKind::Phase, "phase", true},
-    };
-    // The radiators' excursion is a graph of the passive-radiator box
-    // alone, which no page designs yet: the pages are offered the others.
-    static_assert(std::size(kChoices) + 1 == std::size(kKinds));
     static const std::vector<GraphKindChoice> choices = [] {
         std::vector<GraphKindChoice> all;
-        for (const Choice& c : kChoices) all.push_back({GraphKindName(c.kind), c.label, c.closed_box});
+        for (const KindInfo& k : kKinds) all.push_back({k.name, k.choice});
         return all;
     }();
     return choices;

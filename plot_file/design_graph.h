@@ -52,7 +52,6 @@ enum class GraphKind { Level, Excursion, GroupDelay, Impedance, PortSpeed, MaxSp
 struct GraphKindChoice {
     std::string_view name;
     std::string_view label;
-    bool closed_box;
 };
 [[nodiscard]] std::span<const GraphKindChoice> GraphKindChoices();
 // "level, excursion, group-delay, impedance, port-speed, max-spl, phase,

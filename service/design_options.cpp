@@ -260,16 +260,16 @@ struct GraphOfBoxes {
 // a box with a port, the radiators' excursion only a passive-radiator box.
 std::vector<GraphOfBoxes> GraphsOfBoxes() {
     constexpr unsigned kEveryBox = kClosedBox | kReflexBox | kBandPassBox | kRadiatorBox;
-    const GraphOfBoxes kOnly[] = {
-        {GraphKindName(GraphKind::PortSpeed), "", kReflexBox | kBandPassBox},
-        {GraphKindName(GraphKind::RadiatorExcursion), "passive radiators' excursion", kRadiatorBox},
+    const std::pair<GraphKind, unsigned> kOnly[] = {
+        {GraphKind::PortSpeed, kReflexBox | kBandPassBox},
+        {GraphKind::RadiatorExcursion, kRadiatorBox},
     };
     std::vector<GraphOfBoxes> all;
-    for (const GraphKindChoice& k : GraphKindChoices()) all.push_back({k.name, k.label, kEveryBox});
-    for (const GraphOfBoxes& only : kOnly) {
-        const auto at = std::find_if(all.begin(), all.end(), [&](const GraphOfBoxes& g) { return g.name == only.name; });
-        if (at != all.end()) at->boxes = only.boxes;
-        else all.push_back(only);
+    for (const GraphKindChoice& k : GraphKindChoices()) {
+        unsigned boxes = kEveryBox;
+        for (const auto& [kind, only] : kOnly)
+            if (k.name == GraphKindName(kind)) boxes = only;
+        all.push_back({k.name, k.label, boxes});
     }
     return all;
 }
