@@ -66,8 +66,8 @@ bool ArchiveCache::Changed() const {
     return changed;
 }
 
-service::ServiceResult<cli::StoredDriver> ArchiveCache::Read(int code, std::ostream& notices) const {
-    std::shared_ptr<const cli::ArchiveSnapshot> copy;
+service::ServiceResult<service::StoredDriver> ArchiveCache::Read(int code) const {
+    std::shared_ptr<const service::ArchiveSnapshot> copy;
     {
         std::lock_guard<std::mutex> hold(mutex_);
         // The watch is drained before the copy is read, so that a change
@@ -75,13 +75,13 @@ service::ServiceResult<cli::StoredDriver> ArchiveCache::Read(int code, std::ostr
         if (Changed() || !snapshot_) {
             snapshot_.reset();
             WatchFiles();  // the files now in place, before they are read
-            service::ServiceResult<cli::ArchiveSnapshot> read = cli::ReadArchiveSnapshot(archive_, lock_wait_ms_);
+            service::ServiceResult<service::ArchiveSnapshot> read = service::ReadArchiveSnapshot(archive_, lock_wait_ms_);
             if (!read) return read.why();
-            snapshot_ = std::make_shared<const cli::ArchiveSnapshot>(std::move(read).value());
+            snapshot_ = std::make_shared<const service::ArchiveSnapshot>(std::move(read).value());
         }
         copy = snapshot_;
     }
-    return cli::StoredDriverOf(*copy, archive_, code, notices);
+    return service::StoredDriverOf(*copy, archive_, code);
 }
 
 }  // namespace tvk::workbench

@@ -10,15 +10,15 @@
 #include <string>
 
 #include "platform/files/file_descriptor.h"
-#include "programs/tarvek_cli/design_driver.h"
+#include "service/design_driver.h"
 
 namespace tvk::workbench {
 
-class ArchiveCache : public cli::DriverSource {
+class ArchiveCache : public service::DriverSource {
 public:
     ArchiveCache(std::string archive, int lock_wait_ms);
 
-    service::ServiceResult<cli::StoredDriver> Read(int code, std::ostream& notices) const override;
+    service::ServiceResult<service::StoredDriver> Read(int code) const override;
 
 private:
     // Whether the watch told of a change to the archive or its side file
@@ -34,7 +34,7 @@ private:
     // Held only while the watch is asked and the copy replaced: the copy a
     // request was given stays whole for it while another is read.
     mutable std::mutex mutex_;
-    mutable std::shared_ptr<const cli::ArchiveSnapshot> snapshot_;
+    mutable std::shared_ptr<const service::ArchiveSnapshot> snapshot_;
 };
 
 }  // namespace tvk::workbench

@@ -25,17 +25,17 @@ template <typename Options>
 struct Field {
     const char* name;
     std::string Options::*text = nullptr;
-    std::string cli::AnalysisOptions::*analysis = nullptr;
+    std::string service::AnalysisOptions::*analysis = nullptr;
 };
 
 #define TVK_ANALYSIS_FIELDS(Options)                                                                      \
     Field<Options>{"from", &Options::from}, Field<Options>{"to", &Options::to},                            \
-        Field<Options>{"xlin", nullptr, &cli::AnalysisOptions::xlin},                                      \
-        Field<Options>{"pe", nullptr, &cli::AnalysisOptions::pe},                                          \
-        Field<Options>{"le", nullptr, &cli::AnalysisOptions::le},                                          \
-        Field<Options>{"wall", nullptr, &cli::AnalysisOptions::wall},                                      \
-        Field<Options>{"ratio", nullptr, &cli::AnalysisOptions::ratio},                                    \
-        Field<Options>{"driver-volume", nullptr, &cli::AnalysisOptions::driver_volume}
+        Field<Options>{"xlin", nullptr, &service::AnalysisOptions::xlin},                                      \
+        Field<Options>{"pe", nullptr, &service::AnalysisOptions::pe},                                          \
+        Field<Options>{"le", nullptr, &service::AnalysisOptions::le},                                          \
+        Field<Options>{"wall", nullptr, &service::AnalysisOptions::wall},                                      \
+        Field<Options>{"ratio", nullptr, &service::AnalysisOptions::ratio},                                    \
+        Field<Options>{"driver-volume", nullptr, &service::AnalysisOptions::driver_volume}
 
 const Field<cli::ClosedOptions> kClosedFields[] = {
     {"pmax", &cli::ClosedOptions::pmax}, {"flm", &cli::ClosedOptions::flm}, {"fc", &cli::ClosedOptions::fc},
@@ -127,11 +127,11 @@ std::optional<ServiceError> MissingHandSetInput(const cli::ReflexOptions& o) {
 DesignDesk::DesignDesk(std::string archive, int lock_wait_ms)
     : archive_(std::move(archive)), lock_wait_ms_(lock_wait_ms), drivers_(archive_, lock_wait_ms_) {}
 
-ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part) const {
+ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInputs& inputs, service::DesignPart part) const {
     // What a design only tells (a side file not used) is for the command's
     // reader; a page is shown the driver's own notices on its page.
     std::ostringstream notices;
-    const bool plot = part == cli::DesignPart::Plot;
+    const bool plot = part == service::DesignPart::Plot;
     if (kind == DesignKind::Closed) {
         cli::ClosedOptions o;
         o.archive = archive_;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "programs/tarvek_cli/design_driver.h"
+#include "service/design_driver.h"
 #include "workbench/archive_cache.h"
 
 namespace tvk::workbench {
@@ -30,7 +30,7 @@ public:
 
     // The part of the design of `inputs`; a range's rows are worked out on
     // the caller's thread.  "graph" is taken for a plot only.
-    service::ServiceResult<std::string> Design(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part) const;
+    service::ServiceResult<std::string> Design(DesignKind kind, const DesignInputs& inputs, service::DesignPart part) const;
 
     // The designs as --save writes them (their texts, in the legend's
     // order) made again and drawn in one SVG; `plot_inputs` are "graph",

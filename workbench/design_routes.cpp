@@ -22,7 +22,7 @@ void SendResult(httplib::Response& res, const service::ServiceResult<std::string
 }
 
 // A design's part for the inputs of the request's JSON body.
-void SendDesign(const DesignDesk& desk, cli::DesignPart part, DesignKind kind, const httplib::Request& req,
+void SendDesign(const DesignDesk& desk, service::DesignPart part, DesignKind kind, const httplib::Request& req,
                 httplib::Response& res) {
     DesignInputs inputs;
     std::string reason;
@@ -33,7 +33,7 @@ void SendDesign(const DesignDesk& desk, cli::DesignPart part, DesignKind kind, c
 
 void SendPlot(const DesignDesk& desk, DesignKind kind, const httplib::Request& req, httplib::Response& res) {
     DesignInputs inputs;
-    if (AddressInputs(req, res, inputs)) SendResult(res, desk.Design(kind, inputs, cli::DesignPart::Plot), kSvg);
+    if (AddressInputs(req, res, inputs)) SendResult(res, desk.Design(kind, inputs, service::DesignPart::Plot), kSvg);
 }
 
 // The kept designs drawn in one graph: the body a JSON array of designs
@@ -81,16 +81,16 @@ void AddDesignRoutes(httplib::Server& server, const DesignDesk& desk) {
     });
     struct DesignRoute {
         const char* path;
-        cli::DesignPart part;
+        service::DesignPart part;
         DesignKind kind;
     };
     static constexpr DesignRoute kDesignRoutes[] = {
-        {"/api/closed", cli::DesignPart::Json, DesignKind::Closed},
-        {"/api/reflex", cli::DesignPart::Json, DesignKind::Reflex},
-        {"/api/closed/curves", cli::DesignPart::Curves, DesignKind::Closed},
-        {"/api/reflex/curves", cli::DesignPart::Curves, DesignKind::Reflex},
-        {"/api/closed/saved", cli::DesignPart::Saved, DesignKind::Closed},
-        {"/api/reflex/saved", cli::DesignPart::Saved, DesignKind::Reflex},
+        {"/api/closed", service::DesignPart::Json, DesignKind::Closed},
+        {"/api/reflex", service::DesignPart::Json, DesignKind::Reflex},
+        {"/api/closed/curves", service::DesignPart::Curves, DesignKind::Closed},
+        {"/api/reflex/curves", service::DesignPart::Curves, DesignKind::Reflex},
+        {"/api/closed/saved", service::DesignPart::Saved, DesignKind::Closed},
+        {"/api/reflex/saved", service::DesignPart::Saved, DesignKind::Reflex},
     };
     for (const DesignRoute& r : kDesignRoutes)
         server.Post(r.path, [&desk, r](const httplib::Request& req, httplib::Response& res) {

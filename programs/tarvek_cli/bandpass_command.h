@@ -28,6 +28,6 @@ struct BandPassOptions : ModelOptions {
 int RunBandPass(const BandPassOptions& o, std::ostream& out, std::ostream& err);
 
 // The design of the options as the graphs draw it.
-ServiceResult<std::vector<GraphDesign>> BandPassGraphDesigns(const BandPassOptions& o, std::ostream& notices);
+service::ServiceResult<std::vector<GraphDesign>> BandPassGraphDesigns(const BandPassOptions& o, std::ostream& notices);
 
 }  // namespace tvk::cli

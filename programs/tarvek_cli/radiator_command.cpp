@@ -5,9 +5,10 @@
 #include <sstream>
 
 #include "domain/vented_box.h"
-#include "programs/tarvek_cli/saved_design.h"
+#include "programs/tarvek_cli/design_fault.h"
 #include "service/json_text.h"
 #include "service/messages.h"
+#include "service/saved_design.h"
 
 namespace tvk::cli {
 

@@ -27,6 +27,6 @@ struct RadiatorOptions : ModelOptions {
 int RunRadiator(const RadiatorOptions& o, std::ostream& out, std::ostream& err);
 
 // The design of the options as the graphs draw it.
-ServiceResult<std::vector<GraphDesign>> RadiatorGraphDesigns(const RadiatorOptions& o, std::ostream& notices);
+service::ServiceResult<std::vector<GraphDesign>> RadiatorGraphDesigns(const RadiatorOptions& o, std::ostream& notices);
 
 }  // namespace tvk::cli
