@@ -18,7 +18,7 @@ namespace tvk::service {
 namespace {
 
 // What the side file says of the driver, read while the archive is locked.
-void ReadRated(const std::string& archive, const RatedDataLoad& load, int code, StoredDriver& d) {
+void ReadRated(const std::string& archive, const RatedDataLoad& load, int code, DesignDriver& d) {
     std::ostringstream err;
     const std::string path = RatedDataPath(archive);
     if (!load.ok()) {
@@ -81,10 +81,10 @@ ServiceResult<ArchiveSnapshot> ReadArchiveSnapshot(const std::string& archive, i
     return ArchiveSnapshot{file.image(), LoadRatedData(RatedDataPath(archive))};
 }
 
-ServiceResult<StoredDriver> StoredDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code) {
+ServiceResult<DesignDriver> DesignDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code) {
     if (!snapshot.image.Used(code))
         return ServiceError{ServiceErrorKind::NoDriver, "code", "no driver with code " + std::to_string(code)};
-    StoredDriver d;
+    DesignDriver d;
     const std::string rec = snapshot.image.Record(code);
     d.record = DecodeRecord(reinterpret_cast<const uint8_t*>(rec.data()));
     d.model = ModelToUtf8(d.record.model);
@@ -92,15 +92,15 @@ ServiceResult<StoredDriver> StoredDriverOf(const ArchiveSnapshot& snapshot, cons
     return d;
 }
 
-ServiceResult<StoredDriver> ReadStoredDriver(const std::string& archive, int wait_ms, int code) {
+ServiceResult<DesignDriver> ReadDesignDriver(const std::string& archive, int wait_ms, int code) {
     const ServiceResult<ArchiveSnapshot> snapshot = ReadArchiveSnapshot(archive, wait_ms);
     if (!snapshot) return snapshot.why();
-    return StoredDriverOf(*snapshot, archive, code);
+    return DesignDriverOf(*snapshot, archive, code);
 }
 
-ServiceResult<StoredDriver> ReadStoredDriver(const DriverSource* source, const std::string& archive, int wait_ms,
+ServiceResult<DesignDriver> ReadDesignDriver(const DriverSource* source, const std::string& archive, int wait_ms,
                                              int code) {
-    return source ? source->Read(code) : ReadStoredDriver(archive, wait_ms, code);
+    return source ? source->Read(code) : ReadDesignDriver(archive, wait_ms, code);
 }
 
 DesignFault ReadNumber(std::string_view name, const std::string& text, float& value) {
@@ -146,7 +146,7 @@ DesignFault ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in) {
     return ReadPortAxis(o.port_axis, in.shape);
 }
 
-DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in) {
+DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const DesignDriver& stored, AnalysisInputs& in) {
     if (o.use_side_file)
         for (const RatedOption& r : kRatedOptions)
             if ((o.*r.text).empty()) in.rated.*r.value = stored.rated.*r.value;

@@ -14,7 +14,9 @@
 
 namespace tvk::service {
 
-struct StoredDriver {
+// A stored driver as a design reads it (not DriverStore's StoredDriver,
+// what a save stored).
+struct DesignDriver {
     DriverRecord record;
     std::string model;   // UTF-8, without the blanks that fill it out
     RatedValues rated;   // the side file's entry for this driver, when current
@@ -36,7 +38,7 @@ using DesignFault = std::optional<ServiceError>;
 // lock that another program holds is waited for `wait_ms`.  A side-file
 // entry written for another model, or a side file that cannot be read, is
 // told in the driver's notices and its values are not used.
-ServiceResult<StoredDriver> ReadStoredDriver(const std::string& archive, int wait_ms, int code);
+ServiceResult<DesignDriver> ReadDesignDriver(const std::string& archive, int wait_ms, int code);
 
 // The archive's bytes and its side file as read together under the
 // archive's shared lock.
@@ -50,20 +52,20 @@ struct ArchiveSnapshot {
 ServiceResult<ArchiveSnapshot> ReadArchiveSnapshot(const std::string& archive, int wait_ms);
 
 // The used record `code` of a snapshot of the archive at `archive`, as
-// ReadStoredDriver gives it.
-ServiceResult<StoredDriver> StoredDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code);
+// ReadDesignDriver gives it.
+ServiceResult<DesignDriver> DesignDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code);
 
 // Where a design's driver comes from when not from reading the archive
 // file for it alone: a server's copy of the archive kept in memory.
 class DriverSource {
 public:
     virtual ~DriverSource() = default;
-    // As ReadStoredDriver of the source's archive.
-    virtual ServiceResult<StoredDriver> Read(int code) const = 0;
+    // As ReadDesignDriver of the source's archive.
+    virtual ServiceResult<DesignDriver> Read(int code) const = 0;
 };
 
 // From `source` when there is one, else from the archive file.
-ServiceResult<StoredDriver> ReadStoredDriver(const DriverSource* source, const std::string& archive, int wait_ms,
+ServiceResult<DesignDriver> ReadDesignDriver(const DriverSource* source, const std::string& archive, int wait_ms,
                                              int code);
 
 // A number input's value as a single; BadInput naming it (its option's
@@ -96,6 +98,6 @@ DesignFault ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in);
 // The rated data of the design: the side file's, each value given as an
 // option in its place; then every value checked by its rule.  Refused,
 // naming the option.
-DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in);
+DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const DesignDriver& stored, AnalysisInputs& in);
 
 }  // namespace tvk::service

@@ -66,7 +66,7 @@ bool ArchiveCache::Changed() const {
     return changed;
 }
 
-service::ServiceResult<service::StoredDriver> ArchiveCache::Read(int code) const {
+service::ServiceResult<service::DesignDriver> ArchiveCache::Read(int code) const {
     std::shared_ptr<const service::ArchiveSnapshot> copy;
     {
         std::lock_guard<std::mutex> hold(mutex_);
@@ -81,7 +81,7 @@ service::ServiceResult<service::StoredDriver> ArchiveCache::Read(int code) const
         }
         copy = snapshot_;
     }
-    return service::StoredDriverOf(*copy, archive_, code);
+    return service::DesignDriverOf(*copy, archive_, code);
 }
 
 }  // namespace tvk::workbench

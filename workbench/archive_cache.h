@@ -18,7 +18,7 @@ class ArchiveCache : public service::DriverSource {
 public:
     ArchiveCache(std::string archive, int lock_wait_ms);
 
-    service::ServiceResult<service::StoredDriver> Read(int code) const override;
+    service::ServiceResult<service::DesignDriver> Read(int code) const override;
 
 private:
     // Whether the watch told of a change to the archive or its side file

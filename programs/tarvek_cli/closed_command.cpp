@@ -264,7 +264,7 @@ struct ClosedRun {
     float ClosedInputs::*ranged = &ClosedInputs::FC;
     PlotRange plot_range, curves_range;
     GraphKind graph = GraphKind::Level;
-    StoredDriver stored;
+    DesignDriver stored;
     std::optional<Driver> driver;  // as the panel designs for it: the drivers' equivalent
     std::optional<Driver> one;     // one of the drivers
     AnalysisInputs analysis;
@@ -366,7 +366,7 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
 // The options, then the driver and its rated data.
 DesignFault Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& notices) {
     if (DesignFault bad = ReadOptions(o, run)) return bad;
-    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code);
+    ServiceResult<DesignDriver> stored = ReadDesignDriver(o.source, o.archive, o.lock_wait_ms, o.code);
     if (!stored) return stored.why();
     notices << stored->notices;
     run.stored = std::move(stored).value();

@@ -33,14 +33,14 @@ service::DesignFault ReadGraphKind(const std::string& name, GraphKind& kind);
 
 // TVKCLOSE's design as the graphs draw it: the boxes without and with
 // absorbent, F3_CURVE of the first, FLM marked.
-GraphDesign ClosedGraphDesign(int code, const service::StoredDriver& stored, const ClosedBox& b,
+GraphDesign ClosedGraphDesign(int code, const service::DesignDriver& stored, const ClosedBox& b,
                               const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
                               const RatedValues& rated);
 
 // TVKREFLX's design: the reflex box and the closed box of the same volume,
 // the alignment's own F3 in the title and F3_CURVE on the reflex response,
 // FLM marked.
-GraphDesign ReflexGraphDesign(int code, const service::StoredDriver& stored, const ReflexInputs& in, const ReflexResult& r,
+GraphDesign ReflexGraphDesign(int code, const service::DesignDriver& stored, const ReflexInputs& in, const ReflexResult& r,
                               const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
                               const RatedValues& rated);
 

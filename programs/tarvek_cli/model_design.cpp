@@ -163,7 +163,7 @@ DesignFault ReadModelFiles(const ModelOptions& o, ModelRun& run) {
 
 // The driver of the archive, prepared, and its rated data.
 DesignFault ReadModelDriver(const ModelOptions& o, ModelRun& run, std::ostream& notices) {
-    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code);
+    ServiceResult<DesignDriver> stored = ReadDesignDriver(o.source, o.archive, o.lock_wait_ms, o.code);
     if (!stored) return stored.why();
     notices << stored->notices;
     run.stored = std::move(stored).value();

@@ -39,7 +39,7 @@ struct ModelOptions {
 
 // Everything a design needs before its box.
 struct ModelRun {
-    service::StoredDriver stored;
+    service::DesignDriver stored;
     Driver one;  // one driver as the archive holds it, prepared
     BuildChain bc;
     AmplifierDrive drive;

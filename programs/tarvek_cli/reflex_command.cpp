@@ -74,7 +74,7 @@ struct ReflexRun {
     ReflexInputs in;
     PlotRange plot_range, curves_range;
     GraphKind graph = GraphKind::Level;
-    StoredDriver stored;
+    DesignDriver stored;
     std::optional<Driver> driver;  // as the panel designs for it: the drivers' equivalent
     std::optional<Driver> one;     // one of the drivers
     AnalysisInputs analysis;
@@ -156,7 +156,7 @@ DesignFault ReadOptions(const ReflexOptions& o, ReflexRun& run) {
 // each step's).
 DesignFault Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& notices, bool check_box = true) {
     if (DesignFault bad = ReadOptions(o, run)) return bad;
-    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code);
+    ServiceResult<DesignDriver> stored = ReadDesignDriver(o.source, o.archive, o.lock_wait_ms, o.code);
     if (!stored) return stored.why();
     notices << stored->notices;
     run.stored = std::move(stored).value();

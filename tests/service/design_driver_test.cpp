@@ -17,7 +17,7 @@ std::string Archive() {
     return bytes;
 }
 
-TEST(StoredDriver, TheSideFilesNoticesComeWithTheDriver) {
+TEST(DesignDriver, TheSideFilesNoticesComeWithTheDriver) {
     const struct {
         const char* what;
         const char* side_file;  // nullptr for none
@@ -35,7 +35,7 @@ TEST(StoredDriver, TheSideFilesNoticesComeWithTheDriver) {
         const std::string archive = dir / "ARCHIVE";
         testing::WriteFile(archive, Archive());
         if (c.side_file) testing::WriteFile(RatedDataPath(archive), c.side_file);
-        const ServiceResult<StoredDriver> d = ReadStoredDriver(archive, 200, 2);
+        const ServiceResult<DesignDriver> d = ReadDesignDriver(archive, 200, 2);
         ASSERT_TRUE(d) << c.what << ": " << d.why().reason;
         if (*c.notice)
             EXPECT_NE(d->notices.find(c.notice), std::string::npos) << c.what << ": " << d->notices;
@@ -45,10 +45,10 @@ TEST(StoredDriver, TheSideFilesNoticesComeWithTheDriver) {
     }
 }
 
-TEST(StoredDriver, AFreeCodeIsNoDriver) {
+TEST(DesignDriver, AFreeCodeIsNoDriver) {
     testing::TempDir dir;
     testing::WriteFile(dir / "ARCHIVE", Archive());
-    const ServiceResult<StoredDriver> d = ReadStoredDriver(dir / "ARCHIVE", 200, 1);
+    const ServiceResult<DesignDriver> d = ReadDesignDriver(dir / "ARCHIVE", 200, 1);
     ASSERT_FALSE(d);
     EXPECT_EQ(d.why().kind, ServiceErrorKind::NoDriver);
 }
