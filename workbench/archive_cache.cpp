@@ -74,21 +74,21 @@ service::ServiceResult<ArchiveCopy> ArchiveCache::Current() const {
         snapshot_.reset();
         ++generation_;
         WatchFiles();  // the files now in place, before they are read
-        service::ServiceResult<cli::ArchiveSnapshot> read = cli::ReadArchiveSnapshot(archive_, lock_wait_ms_);
+        service::ServiceResult<service::ArchiveSnapshot> read = service::ReadArchiveSnapshot(archive_, lock_wait_ms_);
         if (!read) return read.why();
-        snapshot_ = std::make_shared<const cli::ArchiveSnapshot>(std::move(read).value());
+        snapshot_ = std::make_shared<const service::ArchiveSnapshot>(std::move(read).value());
     }
     return ArchiveCopy{snapshot_, generation_};
 }
 
-service::ServiceResult<cli::StoredDriver> ArchiveCache::Read(int code, std::ostream& notices) const {
+service::ServiceResult<service::DesignDriver> ArchiveCache::Read(int code) const {
     const service::ServiceResult<ArchiveCopy> copy = Current();
     if (!copy) return copy.why();
-    return cli::StoredDriverOf(*copy->snapshot, archive_, code, notices);
+    return service::DesignDriverOf(*copy->snapshot, archive_, code);
 }
 
-service::ServiceResult<cli::StoredDriver> CopySource::Read(int code, std::ostream& notices) const {
-    return cli::StoredDriverOf(*copy_.snapshot, archive_, code, notices);
+service::ServiceResult<service::DesignDriver> CopySource::Read(int code) const {
+    return service::DesignDriverOf(*copy_.snapshot, archive_, code);
 }
 
 }  // namespace tvk::workbench

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/files/file_descriptor.h"
-#include "programs/tarvek_cli/design_driver.h"
+#include "service/design_driver.h"
 
 namespace tvk::workbench {
 
@@ -19,15 +19,15 @@ namespace tvk::workbench {
 // count goes up each time the copy is read anew, so that what was made
 // from an older copy is known for stale.
 struct ArchiveCopy {
-    std::shared_ptr<const cli::ArchiveSnapshot> snapshot;
+    std::shared_ptr<const service::ArchiveSnapshot> snapshot;
     uint64_t generation = 0;
 };
 
-class ArchiveCache : public cli::DriverSource {
+class ArchiveCache : public service::DriverSource {
 public:
     ArchiveCache(std::string archive, int lock_wait_ms);
 
-    service::ServiceResult<cli::StoredDriver> Read(int code, std::ostream& notices) const override;
+    service::ServiceResult<service::DesignDriver> Read(int code) const override;
 
     // The copy as it stands now, read anew first when a file changed.
     service::ServiceResult<ArchiveCopy> Current() const;
@@ -48,15 +48,15 @@ private:
     // Held only while the watch is asked and the copy replaced: the copy a
     // request was given stays whole for it while another is read.
     mutable std::mutex mutex_;
-    mutable std::shared_ptr<const cli::ArchiveSnapshot> snapshot_;
+    mutable std::shared_ptr<const service::ArchiveSnapshot> snapshot_;
     mutable uint64_t generation_ = 0;
 };
 
 // The drivers of one copy of the archive, for a design made wholly from it.
-class CopySource : public cli::DriverSource {
+class CopySource : public service::DriverSource {
 public:
     CopySource(const ArchiveCopy& copy, const std::string& archive) : copy_(copy), archive_(archive) {}
-    service::ServiceResult<cli::StoredDriver> Read(int code, std::ostream& notices) const override;
+    service::ServiceResult<service::DesignDriver> Read(int code) const override;
 
 private:
     ArchiveCopy copy_;

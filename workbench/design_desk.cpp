@@ -11,7 +11,7 @@
 #include "programs/tarvek_cli/plot_command.h"
 #include "programs/tarvek_cli/radiator_command.h"
 #include "programs/tarvek_cli/reflex_command.h"
-#include "programs/tarvek_cli/value_range.h"
+#include "service/value_range.h"
 #include "service/driver_views.h"
 #include "workbench/design_fill.h"
 
@@ -102,7 +102,7 @@ std::optional<ServiceError> RangeBeyondBound(std::span<const service::DesignOpti
     for (const auto& [name, text] : inputs) {
         const service::DesignOption* row = service::OptionNamed(table, name);
         if (!row || row->type != service::OptionType::NumberOrRange || text.find(':') == std::string::npos) continue;
-        const Result<cli::ValueRange> range = cli::ValueRange::Read("--" + name, text);
+        const Result<service::ValueRange> range = service::ValueRange::Read("--" + name, text);
         if (range && range->count() > kMostRangeSteps)
             return ServiceError{ServiceErrorKind::TooLarge, name,
                                 "the range gives " + std::to_string(range->count()) + " designs; at most " +
@@ -114,7 +114,7 @@ std::optional<ServiceError> RangeBeyondBound(std::span<const service::DesignOpti
 // The options of a design of the archive at `archive`, its drivers from
 // `source`, the part's own outputs left to the answer.
 template <typename Options>
-Options OptionsFor(const std::string& archive, int lock_wait_ms, const cli::DriverSource* source) {
+Options OptionsFor(const std::string& archive, int lock_wait_ms, const service::DriverSource* source) {
     Options o;
     o.archive = archive;
     o.lock_wait_ms = lock_wait_ms;
@@ -123,7 +123,7 @@ Options OptionsFor(const std::string& archive, int lock_wait_ms, const cli::Driv
 }
 
 // What identifies an answer: the kind, the part and the inputs as given.
-std::string KeyOf(DesignKind kind, cli::DesignPart part, const DesignInputs& inputs) {
+std::string KeyOf(DesignKind kind, service::DesignPart part, const DesignInputs& inputs) {
     std::string key{char('0' + int(kind)), char('0' + int(part))};
     for (const auto& [name, text] : inputs) {
         key += '\0';
@@ -149,7 +149,7 @@ const char* DesignKindName(DesignKind kind) {
 DesignDesk::DesignDesk(std::string archive, int lock_wait_ms)
     : archive_(std::move(archive)), lock_wait_ms_(lock_wait_ms), drivers_(archive_, lock_wait_ms_) {}
 
-ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part) const {
+ServiceResult<std::string> DesignDesk::Design(DesignKind kind, const DesignInputs& inputs, service::DesignPart part) const {
     const ServiceResult<ArchiveCopy> copy = drivers_.Current();
     // Without a copy the design tells why, as it reads the archive itself.
     if (!copy) return Made(kind, inputs, part, drivers_);
@@ -171,12 +171,12 @@ std::optional<std::string> DesignDesk::DriverList() const {
     return *list;
 }
 
-ServiceResult<std::string> DesignDesk::Made(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part,
-                                            const cli::DriverSource& source) const {
+ServiceResult<std::string> DesignDesk::Made(DesignKind kind, const DesignInputs& inputs, service::DesignPart part,
+                                            const service::DriverSource& source) const {
     // What a design only tells (a side file not used) is for the command's
     // reader; a page is shown the driver's own notices on its page.
     std::ostringstream notices;
-    const bool plot = part == cli::DesignPart::Plot;
+    const bool plot = part == service::DesignPart::Plot;
     switch (kind) {
     case DesignKind::Closed: {
         auto o = OptionsFor<cli::ClosedOptions>(archive_, lock_wait_ms_, &source);

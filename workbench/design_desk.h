@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "programs/tarvek_cli/design_driver.h"
+#include "service/design_driver.h"
 #include "workbench/answer_cache.h"
 #include "workbench/archive_cache.h"
 
@@ -41,7 +41,7 @@ public:
     // the caller's thread.  Every input of the kind's option table that a
     // page gives is taken; "graph" for a plot only.  An answer asked for
     // again, with the archive unchanged, is the one kept.
-    service::ServiceResult<std::string> Design(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part) const;
+    service::ServiceResult<std::string> Design(DesignKind kind, const DesignInputs& inputs, service::DesignPart part) const;
 
     // The designs as --save writes them (their texts, in the legend's
     // order) made again and drawn in one SVG; `plot_inputs` are "graph",
@@ -63,8 +63,8 @@ public:
 
 private:
     // The answer made anew, its drivers from `source`.
-    service::ServiceResult<std::string> Made(DesignKind kind, const DesignInputs& inputs, cli::DesignPart part,
-                                             const cli::DriverSource& source) const;
+    service::ServiceResult<std::string> Made(DesignKind kind, const DesignInputs& inputs, service::DesignPart part,
+                                             const service::DriverSource& source) const;
 
     std::string archive_;
     int lock_wait_ms_;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "design/build_chain.h"
-#include "programs/tarvek_cli/design_driver.h"
+#include "service/design_driver.h"
 #include "programs/tarvek_cli/model_design.h"
 #include "service/design_options.h"
 #include "workbench/design_desk.h"
@@ -24,10 +24,10 @@ struct TextField {
     std::string Options::*text;
 };
 
-inline constexpr TextField<cli::AnalysisOptions> kAnalysisFields[] = {
-    {"xlin", &cli::AnalysisOptions::xlin},   {"pe", &cli::AnalysisOptions::pe},
-    {"le", &cli::AnalysisOptions::le},       {"wall", &cli::AnalysisOptions::wall},
-    {"ratio", &cli::AnalysisOptions::ratio}, {"driver-volume", &cli::AnalysisOptions::driver_volume},
+inline constexpr TextField<service::AnalysisOptions> kAnalysisFields[] = {
+    {"xlin", &service::AnalysisOptions::xlin},   {"pe", &service::AnalysisOptions::pe},
+    {"le", &service::AnalysisOptions::le},       {"wall", &service::AnalysisOptions::wall},
+    {"ratio", &service::AnalysisOptions::ratio}, {"driver-volume", &service::AnalysisOptions::driver_volume},
 };
 
 template <typename Options, size_t N>

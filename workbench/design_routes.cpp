@@ -22,7 +22,7 @@ void SendResult(httplib::Response& res, const service::ServiceResult<std::string
 }
 
 // A design's part for the inputs of the request's JSON body.
-void SendDesign(const DesignDesk& desk, cli::DesignPart part, DesignKind kind, const httplib::Request& req,
+void SendDesign(const DesignDesk& desk, service::DesignPart part, DesignKind kind, const httplib::Request& req,
                 httplib::Response& res) {
     DesignInputs inputs;
     std::string reason;
@@ -33,7 +33,7 @@ void SendDesign(const DesignDesk& desk, cli::DesignPart part, DesignKind kind, c
 
 void SendPlot(const DesignDesk& desk, DesignKind kind, const httplib::Request& req, httplib::Response& res) {
     DesignInputs inputs;
-    if (AddressInputs(req, res, inputs)) SendResult(res, desk.Design(kind, inputs, cli::DesignPart::Plot), kSvg);
+    if (AddressInputs(req, res, inputs)) SendResult(res, desk.Design(kind, inputs, service::DesignPart::Plot), kSvg);
 }
 
 // The kept designs drawn in one graph: the body a JSON array of designs
@@ -83,10 +83,10 @@ void AddDesignRoutes(httplib::Server& server, const DesignDesk& desk) {
     // its graph from an address (an image's own fetch).
     struct DesignRoute {
         const char* suffix;
-        cli::DesignPart part;
+        service::DesignPart part;
     };
     static constexpr DesignRoute kDesignRoutes[] = {
-        {"", cli::DesignPart::Json}, {"/curves", cli::DesignPart::Curves}, {"/saved", cli::DesignPart::Saved}};
+        {"", service::DesignPart::Json}, {"/curves", service::DesignPart::Curves}, {"/saved", service::DesignPart::Saved}};
     for (const DesignKind kind : kDesignKinds) {
         const std::string name = DesignKindName(kind);
         for (const DesignRoute& r : kDesignRoutes)

@@ -31,9 +31,9 @@ int RunBandPass(const BandPassOptions& o, std::ostream& out, std::ostream& err);
 // writes for --json, --plot FILE.svg, --curves FILE.json or --save
 // FILE.json (a range: its --json alone); what is only told goes on
 // `notices`.
-ServiceResult<std::string> BandPassAnswer(const BandPassOptions& o, DesignPart part, std::ostream& notices);
+service::ServiceResult<std::string> BandPassAnswer(const BandPassOptions& o, service::DesignPart part, std::ostream& notices);
 
 // The design of the options as the graphs draw it.
-ServiceResult<std::vector<GraphDesign>> BandPassGraphDesigns(const BandPassOptions& o, std::ostream& notices);
+service::ServiceResult<std::vector<GraphDesign>> BandPassGraphDesigns(const BandPassOptions& o, std::ostream& notices);
 
 }  // namespace tvk::cli

@@ -7,10 +7,12 @@
 #include "core/physical_constants.h"
 #include "design/chain_inputs.h"
 #include "design/chain_rules.h"
+#include "service/reading_text.h"
 #include "service/result_labels.h"
-#include "programs/tarvek_cli/reading_text.h"
 
 namespace tvk::cli {
+
+using namespace tvk::service;
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "design/build_chain.h"
 #include "design/chain_analyses.h"
-#include "programs/tarvek_cli/design_driver.h"
-#include "programs/tarvek_cli/result_text.h"
+#include "service/design_driver.h"
 #include "service/design_options.h"
 #include "service/result_labels.h"
+#include "service/result_text.h"
 
 namespace CLI {
 class App;
@@ -28,12 +28,12 @@ void AddBuildChainOptions(CLI::App* sub, std::span<const service::DesignOption> 
 // The build and the chain read; Refused naming the option.  A box without
 // ports (`portless` its name, "a closed box"; "" for a box with ports)
 // takes no port option.
-DesignFault ReadBuildChainOf(const BuildChainTexts& texts, std::string_view portless, BuildChain& bc);
+service::DesignFault ReadBuildChainOf(const BuildChainTexts& texts, std::string_view portless, BuildChain& bc);
 
 // The drive of --pmax (its text, "" when not given) or --volts, and the
 // power into 8 ohm the panel is designed for: BadInput when neither is
 // given or --pmax is not a number, Refused when both are.
-DesignFault ReadDrive(const std::string& pmax, const SignalChain& chain, AmplifierDrive& drive, float& PMAX);
+service::DesignFault ReadDrive(const std::string& pmax, const SignalChain& chain, AmplifierDrive& drive, float& PMAX);
 
 // "--drivers 2 --wiring series --highpass butterworth:4:25": the build
 // and the chain as given, for the listing and the graphs; "" for none.
@@ -42,7 +42,7 @@ std::string BuildChainLabel(const BuildChain& bc);
 // The values the model adds, in their order, for the designer `box` (a
 // reflex box's ports as built among them), then the build and the chain
 // as given (JSON).
-std::vector<NamedValue> ChainValues(const ChainExtras& e, const BuildChain& bc, service::ResultBox box);
+std::vector<service::NamedValue> ChainValues(const ChainExtras& e, const BuildChain& bc, service::ResultBox box);
 
 // The warnings of the extras (a port's pipe resonance in the bass) on
 // `err`, after "tarvek COMMAND: ".
@@ -50,10 +50,10 @@ void TellChainWarnings(std::ostream& err, std::string_view command, const ChainE
 
 // Whether a value of the listing is the build's or the chain's JSON,
 // which the listing tells in words (BuildChainLabel).
-bool IsBuildChainMember(const NamedValue& v);
+bool IsBuildChainMember(const service::NamedValue& v);
 
 // The listing of the values after the panel's: the build's and the
 // chain's JSON left out, told in words on a line of their own.
-std::string BeyondListing(const BuildChain& bc, const ResultSet& beyond);
+std::string BeyondListing(const BuildChain& bc, const service::ResultSet& beyond);
 
 }  // namespace tvk::cli

@@ -11,21 +11,23 @@
 
 #include "core/shortest_text.h"
 #include "design/closed_procedure.h"
-#include "design/driver_preparation.h"
 #include "design/design_analyses.h"
-#include "programs/tarvek_cli/analysis_values.h"
+#include "design/driver_preparation.h"
 #include "programs/tarvek_cli/box_chain_options.h"
-#include "programs/tarvek_cli/curves_file.h"
-#include "programs/tarvek_cli/design_driver.h"
+#include "programs/tarvek_cli/design_fault.h"
+#include "programs/tarvek_cli/design_files.h"
 #include "programs/tarvek_cli/design_plot.h"
+#include "service/analysis_values.h"
+#include "service/curves_file.h"
+#include "service/design_driver.h"
 #include "service/json_text.h"
-#include "service/result_labels.h"
 #include "service/messages.h"
-#include "programs/tarvek_cli/range_table.h"
-#include "programs/tarvek_cli/reading_text.h"
-#include "programs/tarvek_cli/result_text.h"
-#include "programs/tarvek_cli/saved_design.h"
-#include "programs/tarvek_cli/value_range.h"
+#include "service/range_table.h"
+#include "service/reading_text.h"
+#include "service/result_labels.h"
+#include "service/result_text.h"
+#include "service/saved_design.h"
+#include "service/value_range.h"
 
 namespace tvk::cli {
 
@@ -262,7 +264,7 @@ struct ClosedRun {
     float ClosedInputs::*ranged = &ClosedInputs::FC;
     PlotRange plot_range, curves_range;
     GraphKind graph = GraphKind::Level;
-    StoredDriver stored;
+    DesignDriver stored;
     std::optional<Driver> driver;  // as the panel designs for it: the drivers' equivalent
     std::optional<Driver> one;     // one of the drivers
     AnalysisInputs analysis;
@@ -364,8 +366,9 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
 // The options, then the driver and its rated data.
 DesignFault Prepare(const ClosedOptions& o, ClosedRun& run, std::ostream& notices) {
     if (DesignFault bad = ReadOptions(o, run)) return bad;
-    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, notices);
+    ServiceResult<DesignDriver> stored = ReadDesignDriver(o.source, o.archive, o.lock_wait_ms, o.code);
     if (!stored) return stored.why();
+    notices << stored->notices;
     run.stored = std::move(stored).value();
     // The driver first, as the designer has it before any box value is
     // typed: a driver that lacks values is told as such, not as the first
@@ -587,9 +590,9 @@ int RunClosed(const ClosedOptions& o, std::ostream& out, std::ostream& err) {
             TellFault(err, "closed", o.archive, curves.why());
             return 1;
         }
-        if (!WriteCurvesText(o.analysis.curves, *curves, err)) return 1;
+        if (!WriteDesignFile(o.analysis.curves, *curves, err)) return 1;
     }
-    if (!o.analysis.save.empty() && !WriteSavedDesign(o.analysis.save, SavedOf(o, run), err)) return 1;
+    if (!o.analysis.save.empty() && !WriteDesignFile(o.analysis.save, SavedDesignText(SavedOf(o, run)), err)) return 1;
     if (!o.plot.empty() && !WriteDesignGraph(run.graph, {GraphOf(o, run, report->row.box)}, run.plot_range, o.plot, err))
         return 1;
     return 0;

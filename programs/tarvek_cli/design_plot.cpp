@@ -21,11 +21,11 @@ std::string Brief(float v, int decimals) {
     return buf;
 }
 
-std::string Title(int code, const StoredDriver& stored) { return std::to_string(code) + "  " + stored.model; }
+std::string Title(int code, const DesignDriver& stored) { return std::to_string(code) + "  " + stored.model; }
 
 // The driver in an overlay's legend: its code and model, so that designs of
 // several drivers are told apart.
-std::string LegendDriver(int code, const StoredDriver& stored) {
+std::string LegendDriver(int code, const DesignDriver& stored) {
     std::string model = stored.model;
     while (!model.empty() && model.back() == ' ') model.pop_back();
     return model.empty() ? std::to_string(code) : std::to_string(code) + " " + model;
@@ -97,7 +97,7 @@ DesignFault ReadGraphKind(const std::string& name, GraphKind& kind) {
                         "\"" + name + "\" is none of " + GraphKindList()};
 }
 
-GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const ClosedBox& b,
+GraphDesign ClosedGraphDesign(int code, const DesignDriver& stored, const ClosedBox& b,
                               const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
                               const RatedValues& rated) {
     GraphDesign d;
@@ -117,7 +117,7 @@ GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const Closed
     return d;
 }
 
-GraphDesign ReflexGraphDesign(int code, const StoredDriver& stored, const ReflexInputs& in, const ReflexResult& r,
+GraphDesign ReflexGraphDesign(int code, const DesignDriver& stored, const ReflexInputs& in, const ReflexResult& r,
                               const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
                               const RatedValues& rated) {
     GraphDesign d;

@@ -11,7 +11,7 @@
 #include "domain/closed_box.h"
 #include "plot_file/design_graph.h"
 #include "plot_file/plot_file.h"
-#include "programs/tarvek_cli/design_driver.h"
+#include "service/design_driver.h"
 
 namespace tvk::cli {
 
@@ -21,32 +21,32 @@ struct PlotRange {
 
 // The range of --from and --to: 1 Hz <= from < to <= 100 kHz; BadInput
 // otherwise.
-DesignFault ReadFrequencyRange(const std::string& from, const std::string& to, PlotRange& range);
+service::DesignFault ReadFrequencyRange(const std::string& from, const std::string& to, PlotRange& range);
 
 // The range, and a file that must end in .svg, .pdf or .png; BadInput
 // otherwise.
-DesignFault ReadPlotRequest(const std::string& file, const std::string& from, const std::string& to,
+service::DesignFault ReadPlotRequest(const std::string& file, const std::string& from, const std::string& to,
                             PlotRange& range);
 
 // The kind --graph names; BadInput otherwise.
-DesignFault ReadGraphKind(const std::string& name, GraphKind& kind);
+service::DesignFault ReadGraphKind(const std::string& name, GraphKind& kind);
 
 // TVKCLOSE's design as the graphs draw it: the boxes without and with
 // absorbent, F3_CURVE of the first, FLM marked.
-GraphDesign ClosedGraphDesign(int code, const StoredDriver& stored, const ClosedBox& b,
+GraphDesign ClosedGraphDesign(int code, const service::DesignDriver& stored, const ClosedBox& b,
                               const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
                               const RatedValues& rated);
 
 // TVKREFLX's design: the reflex box and the closed box of the same volume,
 // the alignment's own F3 in the title and F3_CURVE on the reflex response,
 // FLM marked.
-GraphDesign ReflexGraphDesign(int code, const StoredDriver& stored, const ReflexInputs& in, const ReflexResult& r,
+GraphDesign ReflexGraphDesign(int code, const service::DesignDriver& stored, const ReflexInputs& in, const ReflexResult& r,
                               const std::vector<DesignBoxCurves>& curves, const DesignAnalyses& a,
                               const RatedValues& rated);
 
 // The graph of `kind` of one design or of several overlaid, as a document
 // of `format` in memory; Refused when the designs have no such graph.
-ServiceResult<std::string> DesignGraphDocument(GraphKind kind, const std::vector<GraphDesign>& designs,
+service::ServiceResult<std::string> DesignGraphDocument(GraphKind kind, const std::vector<GraphDesign>& designs,
                                                const PlotRange& range, PlotFormat format);
 
 // Draws the graph of `kind` of one design or of several overlaid and

@@ -5,22 +5,24 @@
 #include <numbers>
 
 #include "core/shortest_text.h"
-#include "design/driver_preparation.h"
 #include "design/chain_analyses.h"
+#include "design/driver_preparation.h"
 #include "domain/driver_array.h"
 #include "domain/filter_chain.h"
 #include "domain/model_response.h"
 #include "domain/octave_grid.h"
 #include "programs/tarvek_cli/box_chain_options.h"
-#include "programs/tarvek_cli/curves_file.h"
-#include "programs/tarvek_cli/range_table.h"
-#include "programs/tarvek_cli/reading_text.h"
-#include "programs/tarvek_cli/saved_design.h"
-#include "programs/tarvek_cli/value_range.h"
+#include "programs/tarvek_cli/design_fault.h"
+#include "programs/tarvek_cli/design_files.h"
 #include "programs/tarvek_cli/whole_file.h"
+#include "service/curves_file.h"
 #include "service/json_text.h"
 #include "service/messages.h"
 #include "service/model_input_rules.h"
+#include "service/range_table.h"
+#include "service/reading_text.h"
+#include "service/saved_design.h"
+#include "service/value_range.h"
 
 namespace tvk::cli {
 
@@ -161,8 +163,9 @@ DesignFault ReadModelFiles(const ModelOptions& o, ModelRun& run) {
 
 // The driver of the archive, prepared, and its rated data.
 DesignFault ReadModelDriver(const ModelOptions& o, ModelRun& run, std::ostream& notices) {
-    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, notices);
+    ServiceResult<DesignDriver> stored = ReadDesignDriver(o.source, o.archive, o.lock_wait_ms, o.code);
     if (!stored) return stored.why();
+    notices << stored->notices;
     run.stored = std::move(stored).value();
     const Designed<Driver> driver = PrepareDriver(run.stored.record, Designer::ReflexBox, ComputePi());
     if (!driver.ok()) return RefusedBy(driver.refusal());
@@ -314,15 +317,9 @@ bool WriteModelFiles(const std::string& command, const ModelOptions& o, const Mo
             TellFault(err, command, o.archive, curves.why());
             return false;
         }
-        if (!WriteCurvesText(o.analysis.curves, *curves, err)) return false;
+        if (!WriteDesignFile(o.analysis.curves, *curves, err)) return false;
     }
-    if (!o.analysis.save.empty()) {
-        const Result<void> written = WriteFileWhole(o.analysis.save, saved);
-        if (!written) {
-            err << "tarvek: " << Shown(written.why().text) << "\n";
-            return false;
-        }
-    }
+    if (!o.analysis.save.empty() && !WriteDesignFile(o.analysis.save, saved, err)) return false;
     if (!o.plot.empty() && !WriteDesignGraph(run.graph, {ModelGraphDesign(run, o.code, d)}, run.plot_range, o.plot, err))
         return false;
     return true;

@@ -14,11 +14,11 @@
 #include "domain/box_systems.h"
 #include "domain/model_analyses.h"
 #include "plot_file/design_graph.h"
-#include "programs/tarvek_cli/design_driver.h"
 #include "programs/tarvek_cli/design_plot.h"
-#include "programs/tarvek_cli/result_text.h"
+#include "service/design_driver.h"
 #include "service/model_input_rules.h"
 #include "service/result_labels.h"
+#include "service/result_text.h"
 
 namespace tvk::cli {
 
@@ -26,7 +26,7 @@ namespace tvk::cli {
 struct ModelOptions {
     std::string archive;
     int lock_wait_ms = 5000;
-    const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
+    const service::DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     int code = 0;
     std::string pmax, flm, ra = "0", ql{service::kModelQlDefault};  // pmax "" when --volts gives the drive
     BuildChainTexts extra;  // the drivers, the ports and the signal chain, as given
@@ -34,12 +34,12 @@ struct ModelOptions {
     std::string columns;  // a range's table: NAME,NAME,... ("" for the command's own)
     std::string plot;
     std::string from = "10", to = "1000";
-    AnalysisOptions analysis;
+    service::AnalysisOptions analysis;
 };
 
 // Everything a design needs before its box.
 struct ModelRun {
-    StoredDriver stored;
+    service::DesignDriver stored;
     Driver one;  // one driver as the archive holds it, prepared
     BuildChain bc;
     AmplifierDrive drive;
@@ -54,19 +54,19 @@ struct ModelRun {
 
 // A number read and checked by its rule (service/model_input_rules.h):
 // BadInput naming it when the text is no number, Refused out of range.
-DesignFault ReadModelNumber(std::string_view name, const std::string& text, double& value);
+service::DesignFault ReadModelNumber(std::string_view name, const std::string& text, double& value);
 
 // Two inputs that exclude each other, both given: Refused naming both.
-DesignFault BothGiven(const char* first, const std::string& a, const char* second, const std::string& b);
+service::DesignFault BothGiven(const char* first, const std::string& a, const char* second, const std::string& b);
 
 // The inputs that may change from step to step of a range: the amplifier
 // (--pmax or --volts), FLM, RA, QL, the build and the chain, each refused
 // naming it.  A box without ports has `portless` its name ("" with ports).
-DesignFault ReadModelInputs(const ModelOptions& o, std::string_view portless, ModelRun& run);
+service::DesignFault ReadModelInputs(const ModelOptions& o, std::string_view portless, ModelRun& run);
 
 // The options read, the driver read and prepared and made one with the
 // build's others.
-DesignFault PrepareModelRun(const ModelOptions& o, std::string_view portless, ModelRun& run, std::ostream& notices);
+service::DesignFault PrepareModelRun(const ModelOptions& o, std::string_view portless, ModelRun& run, std::ostream& notices);
 
 // The box's system with the signal chain before it: the filters on its
 // input and the amplifier's drive as its PMAX (the room's gain is the
@@ -76,7 +76,7 @@ AcousticSystem OnChain(const ModelRun& run, AcousticSystem s);
 // The box as designed: its system, its own keys, and its words.
 struct ModelDesign {
     AcousticSystem system;
-    ResultSet panel;
+    service::ResultSet panel;
     service::ResultBox labels = service::kBandPassBox;  // whose words its results have
     ChamberPorts ports;          // the cut ports of each chamber, for the outside
     std::optional<int> port_side;  // the side whose port the curves' port speed is, or none
@@ -89,12 +89,12 @@ struct ModelDesign {
 
 // A design's report: its keys and the analyses beyond them.
 struct ModelReport {
-    ResultSet panel, beyond;
+    service::ResultSet panel, beyond;
 };
-ServiceResult<ModelReport> ReportOf(const ModelRun& run, const ModelDesign& d);
+service::ServiceResult<ModelReport> ReportOf(const ModelRun& run, const ModelDesign& d);
 
 // The design's curves as --curves writes them.
-ServiceResult<std::string> ModelCurvesText(const ModelRun& run, const ModelDesign& d, const std::string& file);
+service::ServiceResult<std::string> ModelCurvesText(const ModelRun& run, const ModelDesign& d, const std::string& file);
 
 // The design as the graphs draw it.
 GraphDesign ModelGraphDesign(const ModelRun& run, int code, const ModelDesign& d);
@@ -113,7 +113,7 @@ struct RangedText {
     std::string* text;
 };
 // The one ranged among `inputs`, or none; BadInput for two.
-ServiceResult<const RangedText*> RangedOf(const std::vector<RangedText>& inputs);
+service::ServiceResult<const RangedText*> RangedOf(const std::vector<RangedText>& inputs);
 
 // A range of designs.  The options are checked once as its first step
 // types them (`choices` the box's: which inputs go together), so that a
@@ -126,8 +126,8 @@ struct ModelRange {
     std::string command;      // "bandpass"
     std::string_view portless;  // the box's name when it has no port, else ""
     std::vector<std::string> columns;
-    std::function<DesignFault()> choices;
-    std::function<ServiceResult<ModelReport>(const ModelRun& step)> design;
+    std::function<service::DesignFault()> choices;
+    std::function<service::ServiceResult<ModelReport>(const ModelRun& step)> design;
 };
 int RunModelRange(const ModelRange& range, const ModelOptions& o, const RangedText& ranged, std::ostream& out,
                   std::ostream& err);

@@ -5,12 +5,14 @@
 
 #include "programs/tarvek_cli/bandpass_command.h"
 #include "programs/tarvek_cli/closed_command.h"
+#include "programs/tarvek_cli/design_fault.h"
+#include "programs/tarvek_cli/design_files.h"
 #include "programs/tarvek_cli/design_plot.h"
-#include "service/messages.h"
 #include "programs/tarvek_cli/radiator_command.h"
 #include "programs/tarvek_cli/reflex_command.h"
-#include "programs/tarvek_cli/result_text.h"
-#include "programs/tarvek_cli/saved_design.h"
+#include "service/messages.h"
+#include "service/result_text.h"
+#include "service/saved_design.h"
 
 namespace tvk::cli {
 
@@ -201,8 +203,9 @@ ServiceResult<std::string> OverlayAnswer(const PlotOptions& o, const std::vector
         const std::string stem = std::to_string(i + 1), name = "design " + stem;
         names.push_back(name);
         std::ostringstream err;
-        SavedDesign saved;
-        if (!ReadSavedDesignText(name, texts[i], saved, err) || DesignOf(o, saved, name, stem, designs, err) != 0) {
+        ServiceResult<SavedDesign> saved = ReadSavedDesignText(texts[i]);
+        if (!saved) err << "tarvek: " << Shown(name) << ": " << Shown(saved.why().reason) << "\n";
+        if (!saved || DesignOf(o, *saved, name, stem, designs, err) != 0) {
             std::string why = err.str();
             while (!why.empty() && why.back() == '\n') why.pop_back();
             return ServiceError{ServiceErrorKind::Refused, "", why};

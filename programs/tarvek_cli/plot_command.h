@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/tarvek_cli/design_driver.h"
+#include "service/design_driver.h"
 #include "service/service_error.h"
 
 namespace tvk::cli {
@@ -13,7 +13,7 @@ namespace tvk::cli {
 struct PlotOptions {
     std::string archive;
     int lock_wait_ms = 5000;
-    const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
+    const service::DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     std::vector<std::string> designs;  // files --save wrote
     std::string graph = "level";
     std::string plot;                  // a .svg, .pdf or .png file

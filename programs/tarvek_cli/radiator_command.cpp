@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include "domain/vented_box.h"
+#include "programs/tarvek_cli/design_fault.h"
 #include "programs/tarvek_cli/model_answer.h"
-#include "programs/tarvek_cli/saved_design.h"
+#include "service/saved_design.h"
 #include "service/json_text.h"
 #include "service/messages.h"
+#include "service/saved_design.h"
 
 namespace tvk::cli {
 

@@ -30,9 +30,9 @@ int RunRadiator(const RadiatorOptions& o, std::ostream& out, std::ostream& err);
 // writes for --json, --plot FILE.svg, --curves FILE.json or --save
 // FILE.json (a range: its --json alone); what is only told goes on
 // `notices`.
-ServiceResult<std::string> RadiatorAnswer(const RadiatorOptions& o, DesignPart part, std::ostream& notices);
+service::ServiceResult<std::string> RadiatorAnswer(const RadiatorOptions& o, service::DesignPart part, std::ostream& notices);
 
 // The design of the options as the graphs draw it.
-ServiceResult<std::vector<GraphDesign>> RadiatorGraphDesigns(const RadiatorOptions& o, std::ostream& notices);
+service::ServiceResult<std::vector<GraphDesign>> RadiatorGraphDesigns(const RadiatorOptions& o, std::ostream& notices);
 
 }  // namespace tvk::cli

@@ -10,18 +10,20 @@
 #include "design/driver_preparation.h"
 #include "design/reflex_procedure.h"
 #include "design/refusal.h"
-#include "programs/tarvek_cli/analysis_values.h"
 #include "programs/tarvek_cli/box_chain_options.h"
-#include "programs/tarvek_cli/curves_file.h"
+#include "programs/tarvek_cli/design_fault.h"
+#include "programs/tarvek_cli/design_files.h"
 #include "programs/tarvek_cli/design_plot.h"
-#include "programs/tarvek_cli/value_range.h"
+#include "service/analysis_values.h"
+#include "service/curves_file.h"
 #include "service/json_text.h"
-#include "service/result_labels.h"
 #include "service/messages.h"
-#include "programs/tarvek_cli/range_table.h"
-#include "programs/tarvek_cli/reading_text.h"
-#include "programs/tarvek_cli/result_text.h"
-#include "programs/tarvek_cli/saved_design.h"
+#include "service/range_table.h"
+#include "service/reading_text.h"
+#include "service/result_labels.h"
+#include "service/result_text.h"
+#include "service/saved_design.h"
+#include "service/value_range.h"
 
 namespace tvk::cli {
 
@@ -72,7 +74,7 @@ struct ReflexRun {
     ReflexInputs in;
     PlotRange plot_range, curves_range;
     GraphKind graph = GraphKind::Level;
-    StoredDriver stored;
+    DesignDriver stored;
     std::optional<Driver> driver;  // as the panel designs for it: the drivers' equivalent
     std::optional<Driver> one;     // one of the drivers
     AnalysisInputs analysis;
@@ -154,8 +156,9 @@ DesignFault ReadOptions(const ReflexOptions& o, ReflexRun& run) {
 // each step's).
 DesignFault Prepare(const ReflexOptions& o, ReflexRun& run, std::ostream& notices, bool check_box = true) {
     if (DesignFault bad = ReadOptions(o, run)) return bad;
-    ServiceResult<StoredDriver> stored = ReadStoredDriver(o.source, o.archive, o.lock_wait_ms, o.code, notices);
+    ServiceResult<DesignDriver> stored = ReadDesignDriver(o.source, o.archive, o.lock_wait_ms, o.code);
     if (!stored) return stored.why();
+    notices << stored->notices;
     run.stored = std::move(stored).value();
     // The driver first, as the designer has it before any box value is
     // typed: a driver that lacks values is told as such, not as the first
@@ -486,9 +489,9 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err) {
             TellReflexFault(err, o.archive, curves.why());
             return 1;
         }
-        if (!WriteCurvesText(o.analysis.curves, *curves, err)) return 1;
+        if (!WriteDesignFile(o.analysis.curves, *curves, err)) return 1;
     }
-    if (!o.analysis.save.empty() && !WriteSavedDesign(o.analysis.save, SavedOf(o, run), err)) return 1;
+    if (!o.analysis.save.empty() && !WriteDesignFile(o.analysis.save, SavedDesignText(SavedOf(o, run)), err)) return 1;
     if (!o.plot.empty()) {
         ServiceResult<GraphDesign> graph = GraphDesignOf(o, run, r);
         if (!graph) {

@@ -7,14 +7,14 @@
 
 #include "design/build_chain.h"
 #include "plot_file/design_graph.h"
-#include "programs/tarvek_cli/design_driver.h"
+#include "service/design_driver.h"
 
 namespace tvk::cli {
 
 struct ReflexOptions {
     std::string archive;
     int lock_wait_ms = 5000;
-    const DriverSource* source = nullptr;  // the drivers from there in place of the archive file
+    const service::DriverSource* source = nullptr;  // the drivers from there in place of the archive file
     int code = 0;
     std::string pmax, flm, ra = "0";  // pmax "" when --volts gives the drive
     std::string align;           // QB3, B4 or C4; "" for a box set by hand
@@ -23,7 +23,7 @@ struct ReflexOptions {
     std::string columns;         // a range's table: NAME,NAME,... ("" for the usual ones)
     std::string plot;
     std::string from = "10", to = "1000";
-    AnalysisOptions analysis;
+    service::AnalysisOptions analysis;
     BuildChainTexts extra;  // the drivers, the ports and the signal chain, as given
 };
 
@@ -37,9 +37,9 @@ int RunReflex(const ReflexOptions& o, std::ostream& out, std::ostream& err);
 // The part of the design of `o` made in memory, the bytes the command
 // writes for --json, --plot FILE.svg, --curves FILE.json or --save
 // FILE.json; what is only told goes on `notices`.
-ServiceResult<std::string> ReflexAnswer(const ReflexOptions& o, DesignPart part, std::ostream& notices);
+service::ServiceResult<std::string> ReflexAnswer(const ReflexOptions& o, service::DesignPart part, std::ostream& notices);
 
 // The design of the options as the graphs draw it.
-ServiceResult<std::vector<GraphDesign>> ReflexGraphDesigns(const ReflexOptions& o, std::ostream& notices);
+service::ServiceResult<std::vector<GraphDesign>> ReflexGraphDesigns(const ReflexOptions& o, std::ostream& notices);
 
 }  // namespace tvk::cli

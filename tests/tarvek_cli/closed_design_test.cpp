@@ -9,14 +9,16 @@
 #include <sstream>
 #include <streambuf>
 
+#include "programs/tarvek_cli/closed_command.h"
 #include "programs/tvkclose/closed_box_design.h"
 #include "programs/tvkclose/design_steps.h"
-#include "programs/tarvek_cli/closed_command.h"
-#include "programs/tarvek_cli/value_range.h"
+#include "service/value_range.h"
 #include "tests/tarvek_cli/design_fixture.h"
 
 namespace tvk::cli::test {
 namespace {
+
+using namespace tvk::service;
 
 struct ClosedCase {
     std::string code, pmax, flm, choice, size, ra;

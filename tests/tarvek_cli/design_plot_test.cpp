@@ -23,8 +23,8 @@ int Count(const std::string& text, const std::string& piece) {
     return n;
 }
 
-StoredDriver Sample(int code) {
-    StoredDriver s;
+service::DesignDriver Sample(int code) {
+    service::DesignDriver s;
     s.record = SampleDrivers()[size_t(code - 1)];
     s.model = "SAMPLE";
     return s;
@@ -38,7 +38,7 @@ PlotRequest LevelGraph(const GraphDesign& d) {
 
 TEST(DesignPlot, ClosedBoxCurvesAreItsResponsesAndExcursions) {
     const float pi = ComputePi();
-    const StoredDriver s = Sample(3);
+    const service::DesignDriver s = Sample(3);
     const Driver d = PrepareClosedBoxDriver(DriverOf(s.record), pi, 0);
     ClosedInputs in;
     in.PMAX = 100;
@@ -68,7 +68,7 @@ TEST(DesignPlot, ClosedBoxCurvesAreItsResponsesAndExcursions) {
 
 TEST(DesignPlot, ReflexCurvesMeetTheDesignsFigures) {
     const float pi = ComputePi();
-    const StoredDriver s = Sample(3);
+    const service::DesignDriver s = Sample(3);
     const Driver d = PrepareReflexBoxDriver(DriverOf(s.record), pi, 0);
     ReflexInputs in;
     in.PMAX = 100;

@@ -3,11 +3,13 @@
 // digit; the volume is in litres ("l"), as an English reader writes it.
 #include <gtest/gtest.h>
 
-#include "programs/tarvek_cli/reading_text.h"
+#include "service/reading_text.h"
 #include "tests/tarvek_cli/design_fixture.h"
 
 namespace tvk::cli::test {
 namespace {
+
+using namespace tvk::service;
 
 TEST(ReadingText, EachQuantityToItsFigures) {
     struct Case {

@@ -6,11 +6,13 @@
 #include <sstream>
 #include <tuple>
 
-#include "programs/tarvek_cli/range_table.h"
+#include "service/range_table.h"
 #include "tests/tarvek_cli/design_fixture.h"
 
 namespace tvk::cli::test {
 namespace {
+
+using namespace tvk::service;
 
 std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
     base.insert(base.end(), more.begin(), more.end());

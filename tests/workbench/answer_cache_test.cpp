@@ -53,18 +53,18 @@ TEST_F(Workbench, TheDeskKeepsAnswersUntilTheArchiveChanges) {
     DesignDesk desk(archive, 2000);
     const DesignInputs inputs = {{"code", "3"}, {"pmax", "100"}, {"flm", "30"}, {"vb", "40"}};
     const std::vector<std::string> args = {"closed", "3", "--pmax", "100", "--flm", "30", "--vb", "40", "--json"};
-    const auto first = desk.Design(DesignKind::Closed, inputs, cli::DesignPart::Json);
+    const auto first = desk.Design(DesignKind::Closed, inputs, service::DesignPart::Json);
     ASSERT_TRUE(first);
     EXPECT_EQ(desk.KeptAnswers(), 1u);
-    const auto again = desk.Design(DesignKind::Closed, inputs, cli::DesignPart::Json);
+    const auto again = desk.Design(DesignKind::Closed, inputs, service::DesignPart::Json);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *first);
     EXPECT_EQ(*again, CommandOut(args));
-    ASSERT_TRUE(desk.Design(DesignKind::Closed, inputs, cli::DesignPart::Plot));
+    ASSERT_TRUE(desk.Design(DesignKind::Closed, inputs, service::DesignPart::Plot));
     EXPECT_EQ(desk.KeptAnswers(), 2u);
     // A refusal is not kept.
     EXPECT_FALSE(desk.Design(DesignKind::Closed, {{"code", "3"}, {"pmax", "100"}, {"flm", "30"}, {"fc", "10"}},
-                             cli::DesignPart::Json));
+                             service::DesignPart::Json));
     EXPECT_EQ(desk.KeptAnswers(), 2u);
 
     const std::string csv = Folder() + "/changed.csv";
@@ -72,7 +72,7 @@ TEST_F(Workbench, TheDeskKeepsAnswersUntilTheArchiveChanges) {
                           "3,WOOFER 21,168,0.7495944,28,0.36444443,5.8,4.1,33,0.4,0,9.808575,51.433025,89.59663,0,0,0,0\n";
     std::string out, err;
     ASSERT_EQ(Command({"import", csv, "--replace"}, out, err), 0) << err;
-    const auto changed = desk.Design(DesignKind::Closed, inputs, cli::DesignPart::Json);
+    const auto changed = desk.Design(DesignKind::Closed, inputs, service::DesignPart::Json);
     ASSERT_TRUE(changed);
     EXPECT_NE(*changed, *first);
     EXPECT_EQ(*changed, CommandOut(args));

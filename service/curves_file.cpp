@@ -1,16 +1,12 @@
-#include "programs/tarvek_cli/curves_file.h"
+#include "service/curves_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
-#include "service/messages.h"
-#include "programs/tarvek_cli/result_text.h"
-#include "programs/tarvek_cli/whole_file.h"
+#include "service/result_text.h"
 
-namespace tvk::cli {
-
-using namespace tvk::service;
+namespace tvk::service {
 
 namespace {
 
@@ -56,9 +52,9 @@ std::string Cell(const Column& c, const CurveSample& s) {
 
 }  // namespace
 
-std::optional<service::ServiceError> CheckCurvesFile(const std::string& path) {
+std::optional<ServiceError> CheckCurvesFile(const std::string& path) {
     if (EndsWith(path, ".csv") || IsJson(path)) return std::nullopt;
-    return service::ServiceError{service::ServiceErrorKind::BadInput, "curves", path + " must end in .csv or .json"};
+    return ServiceError{ServiceErrorKind::BadInput, "curves", path + " must end in .csv or .json"};
 }
 
 std::string CurvesText(const std::string& path, const std::vector<CurveSample>& rows) {
@@ -89,15 +85,4 @@ std::string CurvesText(const std::string& path, const std::vector<CurveSample>& 
     return out;
 }
 
-bool WriteCurvesText(const std::string& path, const std::string& text, std::ostream& err) {
-    const Result<void> written = WriteFileWhole(path, text);
-    if (written) return true;
-    err << "tarvek: " << Shown(written.why().text) << "\n";
-    return false;
-}
-
-bool WriteCurvesFile(const std::string& path, const std::vector<CurveSample>& rows, std::ostream& err) {
-    return WriteCurvesText(path, CurvesText(path, rows), err);
-}
-
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -1,12 +1,12 @@
-#include "programs/tarvek_cli/range_table.h"
+#include "service/range_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "programs/tarvek_cli/reading_text.h"
+#include "service/reading_text.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
 namespace {
 
@@ -92,4 +92,4 @@ Result<std::string> RangeTable(const std::string& first, const std::vector<std::
     return out;
 }
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -1,15 +1,14 @@
-#include "programs/tarvek_cli/reading_text.h"
+#include "service/reading_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-namespace tvk::cli {
+namespace tvk::service {
 
 namespace {
 
-using service::ReadingRule;
 
 std::string Cut(double v, const ReadingRule& rule) { return service::CutForReading(v, rule); }
 
@@ -61,4 +60,4 @@ ResultSet ForReading(ResultSet r) {
     return r;
 }
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/result.h"
-#include "programs/tarvek_cli/result_text.h"
+#include "service/result_text.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
 // One step: its values as the design's JSON has them, or the inputs alone
 // and why it could not be designed.
@@ -36,4 +36,4 @@ inline const std::vector<std::string> kReflexRangeColumns = {"VB",     "FB",    
 // a box's sides joined by "x", a text without quotes, "-" for none.
 [[nodiscard]] std::string CellText(std::string_view name, const std::string& json);
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

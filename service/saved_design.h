@@ -11,7 +11,6 @@
 // design whatever the side file says later.
 #pragma once
 #include <optional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +18,7 @@
 #include "domain/box_response.h"
 #include "service/service_error.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
 struct SavedDesign {
     std::string command;  // "closed", "reflex", "bandpass" or "radiator"
@@ -29,19 +28,14 @@ struct SavedDesign {
     RatedValues rated;
 };
 
+// The bytes --save writes.
 std::string SavedDesignText(const SavedDesign& d);
 
-// Writes the file whole; false with a message naming it.
-bool WriteSavedDesign(const std::string& path, const SavedDesign& d, std::ostream& err);
-
-// Reads a design as --save writes it from `bytes`; false with a message
-// naming it `name`.
-bool ReadSavedDesignText(const std::string& name, const std::string& bytes, SavedDesign& d, std::ostream& err);
-
-// Reads a file that --save wrote; false with a message naming it.
-bool ReadSavedDesign(const std::string& path, SavedDesign& d, std::ostream& err);
+// A design as --save writes it, read from `bytes`; BadInput saying why
+// not (the caller names the file).
+ServiceResult<SavedDesign> ReadSavedDesignText(const std::string& bytes);
 
 // Whether a file's name ends in .json; BadInput otherwise.
-std::optional<service::ServiceError> CheckSaveFile(const std::string& path);
+std::optional<ServiceError> CheckSaveFile(const std::string& path);
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "programs/tarvek_cli/result_text.h"
 #include "service/reading_rules.h"
+#include "service/result_text.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
 // A value's JSON text as read: a number, or a list of numbers (nested for
 // points [f, ohm]), each cut by its name's rule (service/reading_rules.h);
@@ -20,4 +20,4 @@ namespace tvk::cli {
 // Every value of `r` as read, for a listing.
 [[nodiscard]] ResultSet ForReading(ResultSet r);
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -1,4 +1,4 @@
-#include "programs/tarvek_cli/result_text.h"
+#include "service/result_text.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,9 +8,8 @@
 #include "service/json_text.h"
 #include "service/number_text.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
-using namespace tvk::service;
 
 namespace {
 
@@ -99,4 +98,4 @@ std::string DesignJson(int code, const std::string& model, const ResultSet& pane
     return JsonOf({{"code", std::to_string(code), ""}, {"model", service::JsonString(model), ""}}, all) + "\n";
 }
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace tvk::cli {
+namespace tvk::service {
 
 struct NamedValue {
     std::string name;   // the panel's name: VB, FC, XMAX...
@@ -41,4 +41,4 @@ std::string JsonOf(const std::vector<NamedValue>& head, const ResultSet& r);
 // them, and a line end.
 std::string DesignJson(int code, const std::string& model, const ResultSet& panel, const ResultSet& beyond);
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -1,12 +1,11 @@
-#include "programs/tarvek_cli/analysis_values.h"
+#include "service/analysis_values.h"
 
 #include <string>
 
 #include "service/result_labels.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
-using namespace tvk::service;
 
 namespace {
 
@@ -95,4 +94,4 @@ std::vector<NamedValue> AnalysisValues(const DesignAnalyses* a, const AnalysisKe
     return out;
 }
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -7,7 +7,7 @@
 
 #include "core/result.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
 // How many designs a range may give.
 constexpr long kMostSteps = 100000;
@@ -32,4 +32,4 @@ private:
     int exponent_ = 0;
 };
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -1,7 +1,8 @@
-#include "programs/tarvek_cli/design_driver.h"
+#include "service/design_driver.h"
 
 #include <cfloat>
 #include <cmath>
+#include <sstream>
 
 #include "archive/driver_record.h"
 #include "archive/rated_data.h"
@@ -12,18 +13,18 @@
 #include "service/number_text.h"
 #include "service/rated_messages.h"
 
-namespace tvk::cli {
-
-using namespace tvk::service;
+namespace tvk::service {
 
 namespace {
 
 // What the side file says of the driver, read while the archive is locked.
-void ReadRated(const std::string& archive, const RatedDataLoad& load, int code, StoredDriver& d, std::ostream& err) {
+void ReadRated(const std::string& archive, const RatedDataLoad& load, int code, DesignDriver& d) {
+    std::ostringstream err;
     const std::string path = RatedDataPath(archive);
     if (!load.ok()) {
         err << "tarvek: " << Shown(path) << ": "
             << Shown(load.error ? load.error.message() : load.problem) << "; its rated data are not used\n";
+        d.notices = err.str();
         return;
     }
     ReportIgnoredRated(archive, load, err, code, "its rated data are not used", "tarvek: ");
@@ -32,6 +33,7 @@ void ReadRated(const std::string& archive, const RatedDataLoad& load, int code, 
         err << "tarvek: " << Shown(path) << ": the rated data of driver " << code << " were written for "
             << Shown(look.entry_model) << " and are not used\n";
     d.rated = look.values;
+    d.notices = err.str();
 }
 
 struct RatedOption {
@@ -79,28 +81,26 @@ ServiceResult<ArchiveSnapshot> ReadArchiveSnapshot(const std::string& archive, i
     return ArchiveSnapshot{file.image(), LoadRatedData(RatedDataPath(archive))};
 }
 
-ServiceResult<StoredDriver> StoredDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code,
-                                           std::ostream& notices) {
+ServiceResult<DesignDriver> DesignDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code) {
     if (!snapshot.image.Used(code))
         return ServiceError{ServiceErrorKind::NoDriver, "code", "no driver with code " + std::to_string(code)};
-    StoredDriver d;
+    DesignDriver d;
     const std::string rec = snapshot.image.Record(code);
     d.record = DecodeRecord(reinterpret_cast<const uint8_t*>(rec.data()));
     d.model = ModelToUtf8(d.record.model);
-    ReadRated(archive, snapshot.rated, code, d, notices);
+    ReadRated(archive, snapshot.rated, code, d);
     return d;
 }
 
-ServiceResult<StoredDriver> ReadStoredDriver(const std::string& archive, int wait_ms, int code,
-                                             std::ostream& notices) {
+ServiceResult<DesignDriver> ReadDesignDriver(const std::string& archive, int wait_ms, int code) {
     const ServiceResult<ArchiveSnapshot> snapshot = ReadArchiveSnapshot(archive, wait_ms);
     if (!snapshot) return snapshot.why();
-    return StoredDriverOf(*snapshot, archive, code, notices);
+    return DesignDriverOf(*snapshot, archive, code);
 }
 
-ServiceResult<StoredDriver> ReadStoredDriver(const DriverSource* source, const std::string& archive, int wait_ms,
-                                             int code, std::ostream& notices) {
-    return source ? source->Read(code, notices) : ReadStoredDriver(archive, wait_ms, code, notices);
+ServiceResult<DesignDriver> ReadDesignDriver(const DriverSource* source, const std::string& archive, int wait_ms,
+                                             int code) {
+    return source ? source->Read(code) : ReadDesignDriver(archive, wait_ms, code);
 }
 
 DesignFault ReadNumber(std::string_view name, const std::string& text, float& value) {
@@ -112,16 +112,6 @@ DesignFault ReadNumber(std::string_view name, const std::string& text, float& va
 
 ServiceError RefusedBy(const Refusal& r) {
     return {ServiceErrorKind::Refused, WithoutDashes(r.input), r.reason};
-}
-
-void TellFault(std::ostream& err, std::string_view command, const std::string& archive, const ServiceError& e) {
-    const std::string named = e.input.empty() ? Shown(e.reason) : "--" + e.input + ": " + Shown(e.reason);
-    switch (e.kind) {
-    case ServiceErrorKind::BadInput: err << "tarvek: " << named << "\n"; return;
-    case ServiceErrorKind::NoDriver: err << Shown(archive) << ": " << Shown(e.reason) << "\n"; return;
-    case ServiceErrorKind::Storage: err << Shown(e.reason) << "\n"; return;
-    default: err << "tarvek " << command << ": " << named << "\n"; return;
-    }
 }
 
 // --port-axis: the letter of the inner dimension, in the order of --ratio.
@@ -156,7 +146,7 @@ DesignFault ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in) {
     return ReadPortAxis(o.port_axis, in.shape);
 }
 
-DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in) {
+DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const DesignDriver& stored, AnalysisInputs& in) {
     if (o.use_side_file)
         for (const RatedOption& r : kRatedOptions)
             if ((o.*r.text).empty()) in.rated.*r.value = stored.rated.*r.value;
@@ -176,4 +166,4 @@ DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& st
     return std::nullopt;
 }
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -1,4 +1,4 @@
-#include "programs/tarvek_cli/value_range.h"
+#include "service/value_range.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,8 @@
 
 #include "service/number_text.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
-using namespace tvk::service;
 
 namespace {
 
@@ -130,4 +129,4 @@ float ValueRange::At(long i) const {
     return v ? *v : 0;
 }
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -3,7 +3,6 @@
 // as options, and the inputs of the analyses beyond the panels.
 #pragma once
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "archive/rated_data.h"
@@ -13,17 +12,19 @@
 #include "domain/driver.h"
 #include "service/service_error.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
-struct StoredDriver {
+// A stored driver as a design reads it (not DriverStore's StoredDriver,
+// what a save stored).
+struct DesignDriver {
     DriverRecord record;
     std::string model;   // UTF-8, without the blanks that fill it out
     RatedValues rated;   // the side file's entry for this driver, when current
+    // What of the side file is not used, in lines for the user ("" when all
+    // is well).
+    std::string notices;
 };
 
-using service::ServiceError;
-using service::ServiceErrorKind;
-using service::ServiceResult;
 
 // The parts of a design the workbench asks for, each made in memory as
 // the command makes it for --json, --plot, --curves and --save.
@@ -36,9 +37,8 @@ using DesignFault = std::optional<ServiceError>;
 // free code or no archive, Storage for an archive that cannot be read.  A
 // lock that another program holds is waited for `wait_ms`.  A side-file
 // entry written for another model, or a side file that cannot be read, is
-// told on `notices` and its values are not used.
-ServiceResult<StoredDriver> ReadStoredDriver(const std::string& archive, int wait_ms, int code,
-                                             std::ostream& notices);
+// told in the driver's notices and its values are not used.
+ServiceResult<DesignDriver> ReadDesignDriver(const std::string& archive, int wait_ms, int code);
 
 // The archive's bytes and its side file as read together under the
 // archive's shared lock.
@@ -52,22 +52,21 @@ struct ArchiveSnapshot {
 ServiceResult<ArchiveSnapshot> ReadArchiveSnapshot(const std::string& archive, int wait_ms);
 
 // The used record `code` of a snapshot of the archive at `archive`, as
-// ReadStoredDriver gives it.
-ServiceResult<StoredDriver> StoredDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code,
-                                           std::ostream& notices);
+// ReadDesignDriver gives it.
+ServiceResult<DesignDriver> DesignDriverOf(const ArchiveSnapshot& snapshot, const std::string& archive, int code);
 
 // Where a design's driver comes from when not from reading the archive
 // file for it alone: a server's copy of the archive kept in memory.
 class DriverSource {
 public:
     virtual ~DriverSource() = default;
-    // As ReadStoredDriver of the source's archive.
-    virtual ServiceResult<StoredDriver> Read(int code, std::ostream& notices) const = 0;
+    // As ReadDesignDriver of the source's archive.
+    virtual ServiceResult<DesignDriver> Read(int code) const = 0;
 };
 
 // From `source` when there is one, else from the archive file.
-ServiceResult<StoredDriver> ReadStoredDriver(const DriverSource* source, const std::string& archive, int wait_ms,
-                                             int code, std::ostream& notices);
+ServiceResult<DesignDriver> ReadDesignDriver(const DriverSource* source, const std::string& archive, int wait_ms,
+                                             int code);
 
 // A number input's value as a single; BadInput naming it (its option's
 // name without dashes) when the text is none.
@@ -76,11 +75,6 @@ DesignFault ReadNumber(std::string_view name, const std::string& text, float& va
 // A procedure's refusal as the service tells it: Refused, the input by its
 // option's name without dashes.
 ServiceError RefusedBy(const Refusal& r);
-
-// A design's failure on the command's standard error, as the command has
-// always told it: bad inputs after "tarvek: ", refusals after "tarvek
-// closed: " (the command's name), a free code naming the archive.
-void TellFault(std::ostream& err, std::string_view command, const std::string& archive, const ServiceError& e);
 
 // The options of the analyses, as typed ("" when not given).
 struct AnalysisOptions {
@@ -104,6 +98,6 @@ DesignFault ReadAnalysisNumbers(const AnalysisOptions& o, AnalysisInputs& in);
 // The rated data of the design: the side file's, each value given as an
 // option in its place; then every value checked by its rule.  Refused,
 // naming the option.
-DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const StoredDriver& stored, AnalysisInputs& in);
+DesignFault CheckAnalysisInputs(const AnalysisOptions& o, const DesignDriver& stored, AnalysisInputs& in);
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

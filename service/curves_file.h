@@ -6,26 +6,23 @@
 // and max_spl_db with XLIN known.
 #pragma once
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "domain/box_response.h"
 #include "service/service_error.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
 // Whether the file's name ends in .csv or .json (any letter case);
 // BadInput otherwise.
-std::optional<service::ServiceError> CheckCurvesFile(const std::string& path);
+std::optional<ServiceError> CheckCurvesFile(const std::string& path);
 
-// The table's text for `path`'s format.
+// The table's text for `path`'s format, the bytes --curves writes.
 std::string CurvesText(const std::string& path, const std::vector<CurveSample>& rows);
 
-// Writes the table's text whole; false with a message naming the file.
-bool WriteCurvesText(const std::string& path, const std::string& text, std::ostream& err);
 
 // Writes the table whole; false with a message naming the file.
 bool WriteCurvesFile(const std::string& path, const std::vector<CurveSample>& rows, std::ostream& err);
 
-}  // namespace tvk::cli
+}  // namespace tvk::service

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "design/design_analyses.h"
-#include "programs/tarvek_cli/result_text.h"
+#include "service/result_text.h"
 
-namespace tvk::cli {
+namespace tvk::service {
 
 // Which keys a design has: F3F_CURVE for a closed box, the port's for a
 // reflex box, P_XLIN and XLIN_EXCEEDED only with XLIN known; F3_CROSSINGS
@@ -23,4 +23,4 @@ struct AnalysisKeys {
 // null, one the design does not have is left out.
 std::vector<NamedValue> AnalysisValues(const DesignAnalyses* a, const AnalysisKeys& keys);
 
-}  // namespace tvk::cli
+}  // namespace tvk::service
