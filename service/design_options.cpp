@@ -24,19 +24,19 @@ using enum OptionType;
 constexpr std::string_view kFromHz = "10", kToHz = "1000";
 
 #define TVK_ANALYSIS_OPTIONS                                                                                     \
-    {"xlin", Number, &RuleOf(AnalysisInput::XLIN), "", "mm",                                                     \
-     "rated one-way linear excursion, mm (wins over the side file)", "MM", kPage | kSaved, OptionGroup::Analyses},                     \
-        {"pe", Number, &RuleOf(AnalysisInput::PE), "", "W",                                                      \
-         "rated thermal power, W into the driver's nominal impedance (wins over the side file)", "W",           \
+    {"xlin", NumberOrRange, &RuleOf(AnalysisInput::XLIN), "", "mm",                                                     \
+     "rated one-way linear excursion, mm (wins over the side file)", "MM|RANGE", kPage | kSaved, OptionGroup::Analyses},                     \
+        {"pe", NumberOrRange, &RuleOf(AnalysisInput::PE), "", "W",                                                      \
+         "rated thermal power, W into the driver's nominal impedance (wins over the side file)", "W|RANGE",     \
          kPage | kSaved, OptionGroup::Analyses},                                                                                        \
-        {"le", Number, &RuleOf(AnalysisInput::LE), "", "mH", "voice-coil inductance, mH (wins over the side file)", \
-         "MH", kPage | kSaved, OptionGroup::Analyses},                                                                                  \
-        {"wall", Number, &RuleOf(AnalysisInput::WALL), RuleOf(AnalysisInput::WALL).default_text, "mm",           \
-         "wall thickness of the box, mm", "MM", kPage | kSaved, OptionGroup::Analyses},                                                 \
+        {"le", NumberOrRange, &RuleOf(AnalysisInput::LE), "", "mH", "voice-coil inductance, mH (wins over the side file)", \
+         "MH|RANGE", kPage | kSaved, OptionGroup::Analyses},                                                                                  \
+        {"wall", NumberOrRange, &RuleOf(AnalysisInput::WALL), RuleOf(AnalysisInput::WALL).default_text, "mm",           \
+         "wall thickness of the box, mm", "MM|RANGE", kPage | kSaved, OptionGroup::Analyses},                                                 \
         {"ratio", Proportion, &RuleOf(AnalysisInput::RATIO), RuleOf(AnalysisInput::RATIO).default_text, "",      \
          "proportion of the box's height, width and depth", "H:W:D", kPage | kSaved, OptionGroup::Analyses},                            \
-        {"driver-volume", Number, &RuleOf(AnalysisInput::DRIVER_VOLUME), "", "l",                                \
-         "room the driver takes inside the box, l", "L", kPage | kSaved, OptionGroup::Analyses}
+        {"driver-volume", NumberOrRange, &RuleOf(AnalysisInput::DRIVER_VOLUME), "", "l",                                \
+         "room the driver takes inside the box, l", "L|RANGE", kPage | kSaved, OptionGroup::Analyses}
 
 const DesignOption kGraphOptions[] = {
     {"graph", Choice, nullptr, "level", "",

@@ -262,6 +262,8 @@ int RunBandPass(const BandPassOptions& given, std::ostream& out, std::ostream& e
         {"pmax", &o.pmax}, {"flm", &o.flm}, {"ra", &o.ra}, {"ql", &o.ql},   {"vr", &o.vr},
         {"vf", &o.vf},     {"fb", &o.fb},   {"fbr", &o.fbr}, {"fbf", &o.fbf}, {"gain", &o.gain},
         {"s", &o.s},       {"dt", &o.dt},   {"dt-rear", &o.dt_rear},
+        {"xlin", &o.analysis.xlin}, {"pe", &o.analysis.pe}, {"le", &o.analysis.le}, {"wall", &o.analysis.wall},
+        {"driver-volume", &o.analysis.driver_volume},
     };
     const ServiceResult<const RangedText*> ranged = RangedOf(inputs);
     if (!ranged) {

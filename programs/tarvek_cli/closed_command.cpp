@@ -188,7 +188,7 @@ private:
 
     Row Step(long s) const {
         ClosedInputs in = in_;
-        in.*ranged_ = range_.At(s);
+        if (ranged_) in.*ranged_ = range_.At(s);
         return DesignRow(d_, in, pi_);
     }
 
@@ -261,7 +261,8 @@ struct ClosedRun {
     ClosedInputs in;
     ValueRange range;
     const char* ranged_name = "fc";               // the input the range steps, by its option's name
-    float ClosedInputs::*ranged = &ClosedInputs::FC;
+    float ClosedInputs::*ranged = &ClosedInputs::FC;  // none: an analysis input steps
+    std::string AnalysisOptions::*ranged_analysis = nullptr;
     PlotRange plot_range, curves_range;
     GraphKind graph = GraphKind::Level;
     DesignDriver stored;
@@ -281,17 +282,28 @@ struct ClosedRun {
     }
 };
 
-// The inputs that take a range FROM:TO:STEP, one at a time.
+// The inputs that take a range FROM:TO:STEP, one at a time: the box's,
+// then the analyses' numbers (the rated data and the outside of the box).
 struct RangedInput {
     const char* name;
     const std::string ClosedOptions::*text;
     float ClosedInputs::*value;
+    std::string AnalysisOptions::*analysis = nullptr;
+
+    [[nodiscard]] const std::string& Of(const ClosedOptions& o) const { return text ? o.*text : o.analysis.*analysis; }
 };
 constexpr RangedInput kRangedInputs[] = {
     {"fc", &ClosedOptions::fc, &ClosedInputs::FC},       {"vb", &ClosedOptions::vb, &ClosedInputs::VB},
     {"pmax", &ClosedOptions::pmax, &ClosedInputs::PMAX}, {"flm", &ClosedOptions::flm, &ClosedInputs::FLM},
     {"ra", &ClosedOptions::ra, &ClosedInputs::RA},
+    {"xlin", nullptr, nullptr, &AnalysisOptions::xlin},  {"pe", nullptr, nullptr, &AnalysisOptions::pe},
+    {"le", nullptr, nullptr, &AnalysisOptions::le},      {"wall", nullptr, nullptr, &AnalysisOptions::wall},
+    {"driver-volume", nullptr, nullptr, &AnalysisOptions::driver_volume},
 };
+
+// The columns of a range of an analysis input, which the panel's own
+// table would show the same on every row.
+const std::vector<std::string> kAnalysisRangeColumns = {"VB", "FC", "QTC", "XMAX", "F3_CURVE", "P_XLIN", "BOX_OUTER"};
 
 // A reader's reason without the option it begins with ("--vb: ...").
 std::string WithoutOption(const std::string& text) {
@@ -314,21 +326,22 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
     // a range of one step.
     const RangedInput* ranging = nullptr;
     for (const RangedInput& r : kRangedInputs) {
-        if ((o.*r.text).find(':') == std::string::npos) continue;
+        if (r.Of(o).find(':') == std::string::npos) continue;
         if (ranging)
             return BadUsage(r.name, std::string("one input at a time takes a range: --") + ranging->name + " and --" +
                                         r.name + " both do");
         ranging = &r;
     }
     if (!ranging) ranging = &kRangedInputs[by_frequency ? 0 : 1];
-    Result<ValueRange> range = ValueRange::Read(std::string("--") + ranging->name, o.*ranging->text);
+    Result<ValueRange> range = ValueRange::Read(std::string("--") + ranging->name, ranging->Of(o));
     if (!range) return BadUsage(ranging->name, WithoutOption(range.why().text));
     run.range = *range;
     run.ranged_name = ranging->name;
     run.ranged = ranging->value;
+    run.ranged_analysis = ranging->analysis;
     // Each input but the ranging one is a number; the ranging one its first step.
     const auto text_of = [&](const RangedInput* r) {
-        return r == ranging ? ShortestText(run.range.At(0)) : o.*r->text;
+        return r == ranging ? ShortestText(run.range.At(0)) : r->Of(o);
     };
     if (DesignFault bad = ReadBuildChainOf(o.extra, "a closed box", run.bc)) return bad;
     run.extended = !run.bc.plain();
@@ -336,7 +349,9 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
     if (DesignFault bad = ReadDrive(pmax, run.bc.chain, run.drive, in.PMAX)) return bad;
     for (const RangedInput* r : {&kRangedInputs[by_frequency ? 0 : 1], &kRangedInputs[3], &kRangedInputs[4]})
         if (DesignFault bad = ReadNumber(r->name, text_of(r), in.*r->value)) return bad;
-    if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return bad;
+    AnalysisOptions analysis = o.analysis;
+    if (ranging->analysis) analysis.*ranging->analysis = text_of(ranging);
+    if (DesignFault bad = ReadAnalysisNumbers(analysis, run.analysis)) return bad;
     if (DesignFault bad = ReadGraphKind(o.analysis.graph, run.graph)) return bad;
     const bool ranged = run.range.ranged();
     if (!o.plot.empty()) {
@@ -355,6 +370,8 @@ DesignFault ReadOptions(const ClosedOptions& o, ClosedRun& run) {
         const Result<std::vector<std::string>> columns = ReadColumns(o.columns);
         if (!columns) return BadUsage("columns", columns.why().text);
         run.columns = *columns;
+    } else if (ranging->analysis) {
+        run.columns = kAnalysisRangeColumns;
     }
     if (!o.analysis.save.empty()) {
         if (ranged) return BadUsage("", "--save keeps one design, not a range");
@@ -416,7 +433,7 @@ std::string HeadOf(const ClosedOptions& o, const ClosedRun& run) {
 
 Row StepRow(const ClosedRun& run, long s) {
     ClosedInputs in = run.in;
-    in.*run.ranged = run.range.At(s);
+    if (run.ranged) in.*run.ranged = run.range.At(s);
     return DesignRow(*run.driver, in, run.pi);
 }
 
@@ -473,49 +490,6 @@ ServiceResult<std::string> RangeGraph(const ClosedOptions& o, const ClosedRun& r
     return DesignGraphDocument(run.graph, designs, run.plot_range, format);
 }
 
-// The table of the columns --columns chose, a row a step: the panel's
-// values and the analyses, as a single design lists them.  BadInput for
-// a column no step has; Refused when a step failed (the rows written all
-// the same).
-DesignFault WriteChosenColumns(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
-    std::string input(run.ranged_name);
-    for (char& c : input) c = char(std::toupper(static_cast<unsigned char>(c)));
-    std::vector<RangeRow> rows;
-    bool failed = false;
-    for (long s = 0; s < run.range.count(); ++s) {
-        const Row row = StepRow(run, s);
-        if (row.failed) {
-            rows.push_back({{{input, ShortestText(run.range.At(s)), ""}}, row.failure});
-            failed = true;
-            continue;
-        }
-        RangeRow& r = rows.emplace_back(RangeRow{Results(row, run.in.sizing).values, ""});
-        for (NamedValue& v : BeyondValues(run, &row.box)) r.values.push_back(std::move(v));
-    }
-    const Result<std::string> table = RangeTable(input, run.columns, true, rows);
-    if (!table) return BadUsage("columns", table.why().text);
-    out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n" << *table;
-    if (failed) return SomeStepsFailed();
-    return std::nullopt;
-}
-
-// The range's report, table or JSON, a row at a time on `out`; Refused
-// when a step failed (the rows written all the same).
-DesignFault WriteRange(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
-    if (!o.json && !run.columns.empty()) return WriteChosenColumns(o, run, out);
-    RangeWriter writer(*run.driver, run.in, run.range, run.ranged, run.pi,
-                       [&run](const ClosedBox* b) { return BeyondValues(run, b); }, o.most_threads);
-    bool failed = false;
-    if (o.json) {
-        failed = writer.WriteJson(out, HeadOf(o, run));
-    } else {
-        out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
-        failed = writer.WriteTable(out);
-    }
-    if (failed) return SomeStepsFailed();
-    return std::nullopt;
-}
-
 // One design's report: its panel and the analyses beyond it.
 struct ClosedReport {
     Row row;
@@ -534,6 +508,92 @@ ServiceResult<ClosedReport> DesignOne(const ClosedRun& run) {
 // The one encoder of a design's JSON, --json's and the workbench's.
 std::string ReportJson(const ClosedOptions& o, const ClosedRun& run, const ClosedReport& r) {
     return DesignJson(o.code, run.stored.model, r.results, r.beyond);
+}
+
+// The run of step `s` of a range of an analysis input: that step's value
+// read and checked as if typed alone; the panel's inputs are the same on
+// every step.
+ServiceResult<ClosedRun> AnalysisStep(const ClosedOptions& o, const ClosedRun& run, long s) {
+    AnalysisOptions step = o.analysis;
+    step.*run.ranged_analysis = ShortestText(run.range.At(s));
+    ClosedRun r = run;
+    if (DesignFault bad = ReadAnalysisNumbers(step, r.analysis)) return *bad;
+    if (DesignFault bad = CheckAnalysisInputs(step, r.stored, r.analysis)) return *bad;
+    return r;
+}
+
+// A range of an analysis input as a JSON array, one design a step.
+DesignFault WriteAnalysisRangeJson(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
+    bool failed = false;
+    out << "[\n";
+    for (long s = 0; s < run.range.count(); ++s) {
+        std::string line;
+        const ServiceResult<ClosedRun> step = AnalysisStep(o, run, s);
+        const ServiceResult<ClosedReport> report = step ? DesignOne(*step) : ServiceResult<ClosedReport>(step.why());
+        if (report) {
+            line = ReportJson(o, *step, *report);
+        } else {
+            failed = true;
+            std::string input(run.ranged_name);
+            for (char& c : input) c = char(std::toupper(static_cast<unsigned char>(c)));
+            line = JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}},
+                          ResultSet{{{input, ShortestText(run.range.At(s)), ""}}, report.why().reason}) + "\n";
+        }
+        line.pop_back();
+        out << "  " << line << (s + 1 < run.range.count() ? ",\n" : "\n");
+    }
+    out << "]\n";
+    if (failed) return SomeStepsFailed();
+    return std::nullopt;
+}
+
+// The table of the columns --columns chose, a row a step: the panel's
+// values and the analyses, as a single design lists them.  BadInput for
+// a column no step has; Refused when a step failed (the rows written all
+// the same).
+DesignFault WriteChosenColumns(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
+    std::string input(run.ranged_name);
+    for (char& c : input) c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::vector<RangeRow> rows;
+    bool failed = false;
+    for (long s = 0; s < run.range.count(); ++s) {
+        const ServiceResult<ClosedRun> step =
+            run.ranged_analysis ? AnalysisStep(o, run, s) : ServiceResult<ClosedRun>(run);
+        const Row row = StepRow(step ? *step : run, s);
+        if (!step || row.failed) {
+            rows.push_back({{{input, ShortestText(run.range.At(s)), ""}}, step ? row.failure : step.why().reason});
+            failed = true;
+            continue;
+        }
+        RangeRow& r = rows.emplace_back(RangeRow{Results(row, run.in.sizing).values, ""});
+        for (NamedValue& v : BeyondValues(*step, &row.box)) r.values.push_back(std::move(v));
+        // An analysis input is no value of the panel: its column shows it as typed.
+        if (run.ranged_analysis) r.values.insert(r.values.begin(), {input, ShortestText(run.range.At(s)), ""});
+    }
+    // The columns the user chose must be there; the usual ones are left out where no step has them.
+    const Result<std::string> table = RangeTable(input, run.columns, !o.columns.empty(), rows);
+    if (!table) return BadUsage("columns", table.why().text);
+    out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n" << *table;
+    if (failed) return SomeStepsFailed();
+    return std::nullopt;
+}
+
+// The range's report, table or JSON, a row at a time on `out`; Refused
+// when a step failed (the rows written all the same).
+DesignFault WriteRange(const ClosedOptions& o, const ClosedRun& run, std::ostream& out) {
+    if (o.json && run.ranged_analysis) return WriteAnalysisRangeJson(o, run, out);
+    if (!o.json && !run.columns.empty()) return WriteChosenColumns(o, run, out);
+    RangeWriter writer(*run.driver, run.in, run.range, run.ranged, run.pi,
+                       [&run](const ClosedBox* b) { return BeyondValues(run, b); }, o.most_threads);
+    bool failed = false;
+    if (o.json) {
+        failed = writer.WriteJson(out, HeadOf(o, run));
+    } else {
+        out << "closed box, driver " << o.code << " " << Shown(run.stored.model) << "\n";
+        failed = writer.WriteTable(out);
+    }
+    if (failed) return SomeStepsFailed();
+    return std::nullopt;
 }
 
 ServiceResult<std::string> CurvesOf(const ClosedRun& run, const ClosedReport& r, const std::string& file) {

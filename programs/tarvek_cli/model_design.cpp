@@ -363,6 +363,9 @@ DesignFault CheckedOnce(const ModelRange& range, const ModelOptions& o, const Ra
 ServiceResult<ModelReport> StepReport(const ModelRange& range, const ModelOptions& o, const ModelRun& base) {
     ModelRun run = base;
     if (DesignFault bad = ReadModelInputs(o, range.portless, run)) return *bad;
+    // The analyses' numbers again: one of them may be the ranged input.
+    if (DesignFault bad = ReadAnalysisNumbers(o.analysis, run.analysis)) return *bad;
+    if (DesignFault bad = CheckAnalysisInputs(o.analysis, run.stored, run.analysis)) return *bad;
     if (DesignFault bad = MakeModelProject(run)) return *bad;
     return range.design(run);
 }

@@ -226,6 +226,8 @@ int RunRadiator(const RadiatorOptions& given, std::ostream& out, std::ostream& e
         {"pmax", &o.pmax}, {"flm", &o.flm},   {"ra", &o.ra},   {"ql", &o.ql},       {"vb", &o.vb},
         {"sp", &o.sp},     {"mmp", &o.mmp},   {"cmp", &o.cmp}, {"fp", &o.fp},       {"qmp", &o.qmp},
         {"count", &o.count}, {"added-mass", &o.added_mass}, {"fb", &o.fb}, {"xmax-pr", &o.xmax_pr},
+        {"xlin", &o.analysis.xlin}, {"pe", &o.analysis.pe}, {"le", &o.analysis.le}, {"wall", &o.analysis.wall},
+        {"driver-volume", &o.analysis.driver_volume},
     };
     const ServiceResult<const RangedText*> ranged = RangedOf(inputs);
     if (!ranged) {

@@ -287,22 +287,29 @@ ReflexOptions ForPart(ReflexOptions o, DesignPart part) {
     return o;
 }
 
-// The inputs of the box that take a range, by their option's name.
+// The inputs that take a range, by their option's name: the box's, and
+// the analyses' numbers (the rated data and the outside of the box).
 struct RangedInput {
     const char* name;
-    std::string ReflexOptions::*text;
+    std::string ReflexOptions::*text = nullptr;
+    std::string AnalysisOptions::*analysis = nullptr;
+
+    [[nodiscard]] const std::string& Of(const ReflexOptions& o) const { return text ? o.*text : o.analysis.*analysis; }
+    [[nodiscard]] std::string& Of(ReflexOptions& o) const { return text ? o.*text : o.analysis.*analysis; }
 };
 constexpr RangedInput kRangedInputs[] = {
-    {"pmax", &ReflexOptions::pmax}, {"flm", &ReflexOptions::flm}, {"ra", &ReflexOptions::ra},
-    {"ql", &ReflexOptions::ql},     {"vb", &ReflexOptions::vb},   {"fb", &ReflexOptions::fb},
-    {"dt", &ReflexOptions::dt},
+    {"pmax", &ReflexOptions::pmax},  {"flm", &ReflexOptions::flm},  {"ra", &ReflexOptions::ra},
+    {"ql", &ReflexOptions::ql},      {"vb", &ReflexOptions::vb},    {"fb", &ReflexOptions::fb},
+    {"dt", &ReflexOptions::dt},      {"xlin", nullptr, &AnalysisOptions::xlin},
+    {"pe", nullptr, &AnalysisOptions::pe}, {"le", nullptr, &AnalysisOptions::le},
+    {"wall", nullptr, &AnalysisOptions::wall}, {"driver-volume", nullptr, &AnalysisOptions::driver_volume},
 };
 
 // The input given as FROM:TO:STEP, or none; bad usage for two of them.
 ServiceResult<const RangedInput*> RangedInputOf(const ReflexOptions& o) {
     const RangedInput* ranged = nullptr;
     for (const RangedInput& r : kRangedInputs) {
-        if ((o.*r.text).find(':') == std::string::npos) continue;
+        if (r.Of(o).find(':') == std::string::npos) continue;
         if (ranged)
             return BadUsage(r.name, std::string("one input at a time takes a range: --") + ranged->name + " and --" +
                                         r.name + " both do");
@@ -324,7 +331,7 @@ struct ReflexRange {
 // made for a range.
 DesignFault ReadRange(const ReflexOptions& o, const RangedInput& input, ReflexRange& range) {
     range.input = &input;
-    Result<ValueRange> steps = ValueRange::Read(std::string("--") + input.name, o.*input.text);
+    Result<ValueRange> steps = ValueRange::Read(std::string("--") + input.name, input.Of(o));
     if (!steps) {
         // The reason begins with the option, which the fault names anyway.
         const std::string named = std::string("--") + input.name + ": ";
@@ -352,7 +359,7 @@ DesignFault ReadRange(const ReflexOptions& o, const RangedInput& input, ReflexRa
 // The options of step `s`: the ranged input typed as that step's value.
 ReflexOptions StepOptions(const ReflexOptions& o, const ReflexRange& range, long s) {
     ReflexOptions step = o;
-    step.*range.input->text = ShortestText(range.steps.At(s));
+    range.input->Of(step) = ShortestText(range.steps.At(s));
     return step;
 }
 
@@ -366,12 +373,16 @@ RangeRow StepRow(const ReflexOptions& o, const ReflexRun& base, const ReflexRang
     std::string input(range.input->name);
     for (char& c : input) c = char(std::toupper(static_cast<unsigned char>(c)));
     const auto failed = [&](const ServiceError& why) {
-        RangeRow row{{{input, step.*range.input->text, ""}}, why.reason};
+        RangeRow row{{{input, range.input->Of(step), ""}}, why.reason};
         json = JsonOf({{"code", std::to_string(o.code), ""}, {"model", JsonString(run.stored.model), ""}},
                       ResultSet{row.values, why.reason});
         return row;
     };
     if (DesignFault bad = ReadDesignInputs(step, run.bc, run.in, run.drive)) return failed(*bad);
+    if (range.input->analysis) {
+        if (DesignFault bad = ReadAnalysisNumbers(step.analysis, run.analysis)) return failed(*bad);
+        if (DesignFault bad = CheckAnalysisInputs(step.analysis, run.stored, run.analysis)) return failed(*bad);
+    }
     if (const auto refused = RefusedReflexInputs(run.in, CheckedRecord(run))) return failed(RefusedBy(*refused));
     const ServiceResult<ReflexReport> report = DesignOne(run);
     if (!report) {
@@ -383,6 +394,8 @@ RangeRow StepRow(const ReflexOptions& o, const ReflexRun& base, const ReflexRang
     json.pop_back();
     RangeRow row{report->results.values, ""};
     row.values.insert(row.values.end(), report->beyond.values.begin(), report->beyond.values.end());
+    // An analysis input is no value of the report: its column shows it as typed.
+    if (range.input->analysis) row.values.insert(row.values.begin(), {input, range.input->Of(step), ""});
     return row;
 }
 
