@@ -57,36 +57,21 @@ std::string TooLargeText(const std::string& path, const InputLimit& limit) {
     return Shown(path) + ": more than " + SizeText(limit.bytes) + ", more than " + limit.what + " holds; nothing done";
 }
 
-bool ReadInputFile(const std::string& path, const InputLimit& limit, std::string& bytes, std::ostream& err) {
+Result<std::string> ReadInputFile(const std::string& path, const InputLimit& limit) {
+    const auto failed = [&](int e) { return Reason{Shown(SystemError(path, e))}; };
     const FileDescriptor file = FileDescriptor::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (!file) {
-        err << Shown(SystemError(path, errno)) << "\n";
-        return false;
-    }
+    if (!file) return failed(errno);
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) {
-        err << Shown(SystemError(path, errno)) << "\n";
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        err << Shown(path) << ": is a folder, not a file\n";
-        return false;
-    }
-    const auto too_large = [&] {
-        err << TooLargeText(path, limit) << "\n";
-        return false;
-    };
+    if (::fstat(file.get(), &st) != 0) return failed(errno);
+    if (S_ISDIR(st.st_mode)) return Reason{Shown(path) + ": is a folder, not a file"};
     // A regular file tells its size at once; any other input is only
     // known to be too large once more than the limit has been read.
-    if (S_ISREG(st.st_mode) && uintmax_t(st.st_size) > limit.bytes) return too_large();
-    bytes.clear();
+    if (S_ISREG(st.st_mode) && uintmax_t(st.st_size) > limit.bytes) return Reason{TooLargeText(path, limit)};
+    std::string bytes;
     if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size) + 1);
-    if (const int e = ReadUpTo(file.get(), limit.bytes, bytes)) {
-        err << Shown(SystemError(path, e)) << "\n";
-        return false;
-    }
-    if (bytes.size() > limit.bytes) return too_large();
-    return true;
+    if (const int e = ReadUpTo(file.get(), limit.bytes, bytes)) return failed(e);
+    if (bytes.size() > limit.bytes) return Reason{TooLargeText(path, limit)};
+    return bytes;
 }
 
 }  // namespace tvk::service

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "platform/devices/message_text.h"
 #include "service/input_rows.h"
 
@@ -46,10 +47,10 @@ inline constexpr InputLimit kImportFileLimit{kImportFileBytes, "an import file o
 // nothing done".
 std::string TooLargeText(const std::string& path, const InputLimit& limit);
 
-// The whole content of a file of at most `limit.bytes` bytes; false with a
-// message naming it when it cannot be read or holds more.  A file that is
-// not a regular one (a pipe, a device) is read up to the limit and no
-// further.
-bool ReadInputFile(const std::string& path, const InputLimit& limit, std::string& bytes, std::ostream& err);
+// The whole content of a file of at most `limit.bytes` bytes, or the
+// reason naming it (escaped, without a line end) when it cannot be read or
+// holds more, for the caller to tell.  A file that is not a regular one (a
+// pipe, a device) is read up to the limit and no further.
+Result<std::string> ReadInputFile(const std::string& path, const InputLimit& limit);
 
 }  // namespace tvk::service

@@ -210,7 +210,7 @@ ServiceResult<std::string> DesignDesk::Made(DesignKind kind, const DesignInputs&
 
 ServiceResult<std::string> DesignDesk::Overlay(const std::vector<std::string>& designs, const DesignInputs& plot_inputs,
                                                std::ostream& notices, std::vector<size_t>& not_drawn) const {
-    cli::PlotOptions o;
+    service::OverlayRequest o;
     o.archive = archive_;
     o.lock_wait_ms = lock_wait_ms_;
     o.source = &drivers_;
@@ -220,7 +220,18 @@ ServiceResult<std::string> DesignDesk::Overlay(const std::vector<std::string>& d
         else if (name == "to") o.to = text;
         else return Unknown(name);
     }
-    return WithInputNamed(cli::OverlayAnswer(o, designs, notices, &not_drawn));
+    service::OverlayReport report;
+    ServiceResult<std::string> svg = service::OverlaySvg(o, designs, cli::CommandRemakers(), report);
+    if (!svg) return WithInputNamed(std::move(svg));
+    // The designs left out are the caller's to tell, by their places.
+    for (size_t i = 0; i < report.remade.size(); ++i) {
+        notices << report.remade[i].notices;
+        if (report.remade[i].changed)
+            notices << "tarvek plot: "
+                    << service::DriverChangedText("design " + std::to_string(i + 1), *report.remade[i].changed) << "\n";
+    }
+    not_drawn = report.not_drawn;
+    return svg;
 }
 
 }  // namespace tvk::workbench

@@ -206,7 +206,12 @@ Command AddImport(CLI::App& app, Context& c) {
     return {sub, [&c, o] {
                 o->request.source = o->file;
                 o->request.form = o->derive == "form";
-                if (!ReadInputFile(o->file, kImportFileLimit, o->request.text, c.err)) return 1;
+                Result<std::string> text = ReadInputFile(o->file, kImportFileLimit);
+                if (!text) {
+                    c.err << text.why().text << "\n";
+                    return 1;
+                }
+                o->request.text = std::move(text).value();
                 return Tell(ImportDrivers(PlaceOf(c), o->request), [&](const ImportReport& done) {
                     c.out << done.report;
                     c.err << done.notices;

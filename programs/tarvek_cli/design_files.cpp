@@ -22,9 +22,12 @@ bool WriteDesignFile(const std::string& path, const std::string& bytes, std::ost
 }
 
 bool ReadSavedDesign(const std::string& path, SavedDesign& d, std::ostream& err) {
-    std::string bytes;
-    if (!ReadInputFile(path, kSavedDesignLimit, bytes, err)) return false;
-    ServiceResult<SavedDesign> read = ReadSavedDesignText(bytes);
+    const Result<std::string> bytes = ReadInputFile(path, kSavedDesignLimit);
+    if (!bytes) {
+        err << bytes.why().text << "\n";
+        return false;
+    }
+    ServiceResult<SavedDesign> read = ReadSavedDesignText(*bytes);
     if (!read) {
         err << "tarvek: " << Shown(path) << ": " << Shown(read.why().reason) << "\n";
         return false;

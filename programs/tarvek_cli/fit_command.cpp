@@ -24,7 +24,13 @@ int Usage(std::ostream& err, const std::string& text) {
 
 bool ReadCurve(const std::string& file, FitCurveText& curve, std::ostream& err) {
     curve.name = file;
-    return ReadInputFile(file, kCurveFileLimit, curve.text, err);
+    Result<std::string> text = ReadInputFile(file, kCurveFileLimit);
+    if (!text) {
+        err << text.why().text << "\n";
+        return false;
+    }
+    curve.text = std::move(text).value();
+    return true;
 }
 
 // The records of the two routes, listed side by side, then the one asked

@@ -92,71 +92,51 @@ bool OptionsOf(const SavedDesign& saved, const OptionField<Options> (&fields)[N]
     return true;
 }
 
-// A saved design of `command` made again as its command makes it.
+// A saved design of `command` made again as its command makes it, the
+// lines told of a refusal its reason.
 template <typename Options, size_t N>
-ServiceResult<std::vector<GraphDesign>> MadeAgain(
-    const PlotOptions& p, const SavedDesign& saved, const OptionField<Options> (&fields)[N], const std::string& file,
-    ServiceResult<std::vector<GraphDesign>> (*designs)(const Options&, std::ostream&), std::ostream& err, bool& read) {
+ServiceResult<RemadeDesign> MadeAgain(const OverlayRequest& p, const SavedDesign& saved,
+                                      const OptionField<Options> (&fields)[N], const std::string& file,
+                                      ServiceResult<std::vector<GraphDesign>> (*designs)(const Options&, std::ostream&)) {
     Options o;
     o.archive = p.archive;
     o.lock_wait_ms = p.lock_wait_ms;
     o.source = p.source;
-    read = OptionsOf(saved, fields, file, o, err);
-    if (!read) return ServiceError{};
-    return designs(o, err);
-}
-
-// The design a saved design keeps, made again, named `stem` in the
-// legend and `file` in messages; the exit status.
-int DesignOf(const PlotOptions& p, const SavedDesign& saved, const std::string& file, const std::string& stem,
-             std::vector<GraphDesign>& designs, std::ostream& err) {
-    bool read = true;
-    const ServiceResult<std::vector<GraphDesign>> made =
-        saved.command == "closed"     ? MadeAgain(p, saved, kClosedFields, file, &ClosedGraphDesigns, err, read)
-        : saved.command == "reflex"   ? MadeAgain(p, saved, kReflexFields, file, &ReflexGraphDesigns, err, read)
-        : saved.command == "bandpass" ? MadeAgain(p, saved, kBandPassFields, file, &BandPassGraphDesigns, err, read)
-                                      : MadeAgain(p, saved, kRadiatorFields, file, &RadiatorGraphDesigns, err, read);
-    if (!read) return 1;
-    if (!made) {
-        TellFault(err, saved.command, p.archive, made.why());
-        err << "tarvek plot: " << Shown(file) << ": the design cannot be made again\n";
-        return 1;
-    }
-    designs.insert(designs.end(), made->begin(), made->end());
-    GraphDesign& d = designs.back();
-    if (!saved.model.empty() && d.title != std::to_string(saved.code) + "  " + saved.model)
-        err << "tarvek plot: " << Shown(file) << ": driver " << saved.code << " is now " << Shown(d.title.substr(d.title.find("  ") + 2))
-            << ", not " << Shown(saved.model) << " as when it was saved\n";
-    d.name = stem + ": " + d.name;
-    return 0;
-}
-
-// The designs an overlay of `kind` draws: those whose own box knows its
-// quantity, each other one told on `err` by its name among `names` (one
-// for each saved design, `source` the saved design of each graph design)
-// and its place kept in `not_drawn`.  One design, or none that knows it,
-// is drawn or refused whole, as the graph itself tells.
-std::vector<GraphDesign> Drawable(GraphKind kind, const std::vector<GraphDesign>& designs,
-                                  const std::vector<size_t>& source, const std::vector<std::string>& names,
-                                  std::vector<size_t>& not_drawn, std::ostream& err) {
-    std::vector<GraphDesign> drawn;
-    for (size_t i = 0; i < designs.size(); ++i) {
-        if (OverlayKnows(kind, designs[i])) {
-            drawn.push_back(designs[i]);
-        } else if (not_drawn.empty() || not_drawn.back() != source[i]) {
-            not_drawn.push_back(source[i]);
+    std::ostringstream err;
+    ServiceResult<std::vector<GraphDesign>> made = ServiceError{};
+    if (OptionsOf(saved, fields, file, o, err)) {
+        made = designs(o, err);
+        if (!made) {
+            TellFault(err, saved.command, p.archive, made.why());
+            err << "tarvek plot: " << Shown(file) << ": the design cannot be made again\n";
         }
     }
-    if (designs.size() < 2 || drawn.empty()) {
-        not_drawn.clear();
-        return designs;
+    if (!made) {
+        std::string why = err.str();
+        while (!why.empty() && why.back() == '\n') why.pop_back();
+        return ServiceError{ServiceErrorKind::Refused, "", why};
     }
-    for (size_t n : not_drawn)
-        err << "tarvek plot: " << Shown(names[n]) << ": no " << GraphQuantity(kind) << ": not drawn\n";
-    return drawn;
+    return RemadeDesign{std::move(made).value(), err.str()};
 }
 
 }  // namespace
+
+Remakers CommandRemakers() {
+    return Remakers{
+        [](const OverlayRequest& p, const SavedDesign& s, const std::string& file) {
+            return MadeAgain(p, s, kClosedFields, file, &ClosedGraphDesigns);
+        },
+        [](const OverlayRequest& p, const SavedDesign& s, const std::string& file) {
+            return MadeAgain(p, s, kReflexFields, file, &ReflexGraphDesigns);
+        },
+        [](const OverlayRequest& p, const SavedDesign& s, const std::string& file) {
+            return MadeAgain(p, s, kBandPassFields, file, &BandPassGraphDesigns);
+        },
+        [](const OverlayRequest& p, const SavedDesign& s, const std::string& file) {
+            return MadeAgain(p, s, kRadiatorFields, file, &RadiatorGraphDesigns);
+        },
+    };
+}
 
 int RunPlot(const PlotOptions& o, std::ostream&, std::ostream& err) {
     if (o.designs.size() > size_t(kMostOverlaid)) {
@@ -171,54 +151,24 @@ int RunPlot(const PlotOptions& o, std::ostream&, std::ostream& err) {
         TellFault(err, "plot", o.archive, *bad);
         return 2;
     }
-    std::vector<GraphDesign> designs;
-    std::vector<size_t> source;
+    std::vector<SavedDesign> saved(o.designs.size());
+    std::vector<std::string> stems;
     for (size_t i = 0; i < o.designs.size(); ++i) {
-        const std::string& file = o.designs[i];
-        SavedDesign saved;
-        if (!ReadSavedDesign(file, saved, err)) return 1;
-        if (const int status = DesignOf(o, saved, file, std::filesystem::path(file).stem().string(), designs, err))
-            return status;
-        source.resize(designs.size(), i);
+        if (!ReadSavedDesign(o.designs[i], saved[i], err)) return 1;
+        stems.push_back(std::filesystem::path(o.designs[i]).stem().string());
     }
-    std::vector<size_t> not_drawn;
-    return WriteDesignGraph(kind, Drawable(kind, designs, source, o.designs, not_drawn, err), range, o.plot, err) ? 0 : 1;
-}
-
-ServiceResult<std::string> OverlayAnswer(const PlotOptions& o, const std::vector<std::string>& texts,
-                                         std::ostream& notices, std::vector<size_t>* not_drawn) {
-    if (texts.size() > size_t(kMostOverlaid))
-        return ServiceError{ServiceErrorKind::BadInput, "",
-                            std::to_string(texts.size()) + " designs: at most " + std::to_string(kMostOverlaid) +
-                                " in one graph"};
-    PlotRange range;
-    GraphKind kind = GraphKind::Level;
-    if (DesignFault bad = ReadGraphKind(o.graph, kind)) return *bad;
-    if (DesignFault bad = ReadFrequencyRange(o.from, o.to, range)) return *bad;
-    std::vector<GraphDesign> designs;
-    std::vector<size_t> source;
-    std::vector<std::string> names;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        // Each design named after its place in the legend ("1: ...").
-        const std::string stem = std::to_string(i + 1), name = "design " + stem;
-        names.push_back(name);
-        std::ostringstream err;
-        ServiceResult<SavedDesign> saved = ReadSavedDesignText(texts[i]);
-        if (!saved) err << "tarvek: " << Shown(name) << ": " << Shown(saved.why().reason) << "\n";
-        if (!saved || DesignOf(o, *saved, name, stem, designs, err) != 0) {
-            std::string why = err.str();
-            while (!why.empty() && why.back() == '\n') why.pop_back();
-            return ServiceError{ServiceErrorKind::Refused, "", why};
-        }
-        notices << err.str();
-        source.resize(designs.size(), i);
+    const OverlayRequest request{o.archive, o.lock_wait_ms, o.source, o.graph, o.from, o.to};
+    const ServiceResult<OverlayReport> made = OverlaidDesigns(request, saved, o.designs, stems, CommandRemakers());
+    if (!made) {
+        err << made.why().reason << "\n";
+        return 1;
     }
-    // The designs left out are the caller's to tell, by their places.
-    std::vector<size_t> left_out;
-    std::ostringstream untold;
-    designs = Drawable(kind, designs, source, names, left_out, untold);
-    if (not_drawn) *not_drawn = left_out;
-    return DesignGraphDocument(kind, designs, range, PlotFormat::Svg);
+    for (size_t i = 0; i < made->remade.size(); ++i) {
+        err << made->remade[i].notices;
+        if (made->remade[i].changed) err << "tarvek plot: " << DriverChangedText(o.designs[i], *made->remade[i].changed) << "\n";
+    }
+    for (size_t n : made->not_drawn) err << "tarvek plot: " << NotDrawnText(o.designs[n], kind) << "\n";
+    return WriteDesignGraph(kind, made->designs, range, o.plot, err) ? 0 : 1;
 }
 
 }  // namespace tvk::cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "service/design_driver.h"
+#include "service/design_overlay.h"
 #include "service/service_error.h"
 
 namespace tvk::cli {
@@ -26,14 +27,9 @@ struct PlotOptions {
 // it; none having it is refused.
 int RunPlot(const PlotOptions& o, std::ostream& out, std::ostream& err);
 
-// The SVG of the designs `texts` (each a design as --save writes it, in
-// the legend's order, named "design 1", ... in messages) made again and
-// drawn over `o`'s graph and range, in memory; `o.designs` and `o.plot`
-// are not used.  A design made again for a driver changed since is drawn,
-// and told on `notices`.  Designs without the graph's quantity (a closed
-// box's port air speed) are left out while another has it, their places
-// (from 0) in `not_drawn`.
-service::ServiceResult<std::string> OverlayAnswer(const PlotOptions& o, const std::vector<std::string>& texts,
-                                         std::ostream& notices, std::vector<size_t>* not_drawn = nullptr);
+// The four designers making a saved design again as their commands make
+// it, for the service's overlay; a refusal's reason is the lines the
+// command tells, without the last line end.
+service::Remakers CommandRemakers();
 
 }  // namespace tvk::cli

@@ -52,8 +52,12 @@ bool ReadJobPages(const std::string& job, const std::string& archive, std::vecto
         err << Shown(job) << ": is the archive (" << Shown(archive) << "), not a print job\n";
         return false;
     }
-    std::string bytes;
-    if (!ReadInputFile(job, kPrintJobLimit, bytes, err)) return false;
+    const Result<std::string> read = ReadInputFile(job, kPrintJobLimit);
+    if (!read) {
+        err << read.why().text << "\n";
+        return false;
+    }
+    const std::string& bytes = *read;
     pages = LayOutPages(bytes, kMostPages);
     if (pages.empty()) {
         err << Shown(job) << ": " << (bytes.empty() ? "is empty" : "prints no page") << "; nothing to render\n";
