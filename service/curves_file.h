@@ -22,7 +22,4 @@ std::optional<ServiceError> CheckCurvesFile(const std::string& path);
 std::string CurvesText(const std::string& path, const std::vector<CurveSample>& rows);
 
 
-// Writes the table whole; false with a message naming the file.
-bool WriteCurvesFile(const std::string& path, const std::vector<CurveSample>& rows, std::ostream& err);
-
 }  // namespace tvk::service

@@ -27,7 +27,7 @@ void ReadRated(const std::string& archive, const RatedDataLoad& load, int code, 
         d.notices = err.str();
         return;
     }
-    ReportIgnoredRated(archive, load, err, code, "its rated data are not used", "tarvek: ");
+    err << IgnoredRatedText(archive, load, code, "its rated data are not used", "tarvek: ");
     const RatedLookup look = LookUpRated(load.data, code, d.record.model);
     if (look.match == RatedMatch::Stale)
         err << "tarvek: " << Shown(path) << ": the rated data of driver " << code << " were written for "

@@ -51,7 +51,6 @@ std::string ReportLine(const std::string& file, const InputError& e) {
     return line + Shown(e.reason) + "\n";
 }
 
-void Report(std::ostream& err, const std::string& file, const InputError& e) { err << ReportLine(file, e); }
 
 std::string TooLargeText(const std::string& path, const InputLimit& limit) {
     return Shown(path) + ": more than " + SizeText(limit.bytes) + ", more than " + limit.what + " holds; nothing done";

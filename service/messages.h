@@ -3,7 +3,6 @@
 // files the command is given, each within what such a file can hold.
 #pragma once
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -26,8 +25,6 @@ std::string SizeText(size_t bytes);
 // "FILE:LINE: FIELD: reason" (the field left out when there is none),
 // with its line end.
 std::string ReportLine(const std::string& file, const InputError& e);
-// The same line written to `err`.
-void Report(std::ostream& err, const std::string& file, const InputError& e);
 
 // The most an input file may hold, and what the refusal calls it.
 struct InputLimit {

@@ -22,11 +22,6 @@ std::string IgnoredRatedText(const std::string& archive_path, const RatedDataLoa
     return text;
 }
 
-void ReportIgnoredRated(const std::string& archive_path, const RatedDataLoad& rated, std::ostream& err, int code,
-                        const char* fate, const char* prefix) {
-    err << IgnoredRatedText(archive_path, rated, code, fate, prefix);
-}
-
 std::string StaleRatedText(const std::string& archive_path, const std::vector<std::pair<long, std::string>>& stale) {
     const std::string path = RatedDataPath(archive_path);
     std::string text;

@@ -4,7 +4,6 @@
 // code.  Each text is whole lines, each with its line end; "" when there
 // is nothing to tell.
 #pragma once
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +22,6 @@ std::string UnreadRatedText(const std::string& archive_path, const RatedDataLoad
 // `prefix`.
 std::string IgnoredRatedText(const std::string& archive_path, const RatedDataLoad& rated, int code = 0,
                              const char* fate = "ignored", const char* prefix = "");
-// The same lines written to `err`, for the designers' warnings.
-void ReportIgnoredRated(const std::string& archive_path, const RatedDataLoad& rated, std::ostream& err, int code = 0,
-                        const char* fate = "ignored", const char* prefix = "");
 
 // One line for each code whose entry was written for another model.
 std::string StaleRatedText(const std::string& archive_path, const std::vector<std::pair<long, std::string>>& stale);
