@@ -60,7 +60,7 @@ void BandPass6Design(benchmark::State& state) {
 BENCHMARK(BandPass6Design)->Unit(benchmark::kMicrosecond);
 
 void RadiatorDesign(benchmark::State& state) {
-    RadiatorSpec r;
+    PassiveRadiator r;
     r.SP = 0.05, r.MMP = 120, r.FP = 18, r.QMP = 6, r.added = 60;
     AcousticSystem s = *RadiatorSystem(Project(), 40, r, 7);
     s.XLIN_PR = 12;

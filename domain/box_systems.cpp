@@ -81,7 +81,7 @@ Result<AcousticSystem> BandPass6System(const BoxProject& p, double VR, double FB
     return s;
 }
 
-Result<RadiatorElements> RadiatorElementsOf(const RadiatorSpec& r) {
+Result<RadiatorElements> RadiatorElementsOf(const PassiveRadiator& r) {
     if (r.count < 1) return Reason{"the number of radiators must be at least 1, not " + std::to_string(r.count)};
     if (const Result<double> ok = Positive("the radiator's area SP", r.SP); !ok) return ok.why();
     RadiatorElements e;
@@ -103,7 +103,7 @@ Result<RadiatorElements> RadiatorElementsOf(const RadiatorSpec& r) {
     return e;
 }
 
-Result<AcousticSystem> RadiatorSystem(const BoxProject& p, double VB, const RadiatorSpec& r, double QL) {
+Result<AcousticSystem> RadiatorSystem(const BoxProject& p, double VB, const PassiveRadiator& r, double QL) {
     const Result<RadiatorElements> e = RadiatorElementsOf(r);
     if (!e) return e.why();
     if (const Result<double> ok = Positive("VB", VB); !ok) return ok.why();
@@ -117,8 +117,8 @@ Result<AcousticSystem> RadiatorSystem(const BoxProject& p, double VB, const Radi
 
 constexpr double kTuningRounding = 1e-6;  // of the radiator's mass
 
-Result<double> AddedMassForTuning(const RadiatorSpec& r, double vb, double fb) {
-    RadiatorSpec bare = r;
+Result<double> AddedMassForTuning(const PassiveRadiator& r, double vb, double fb) {
+    PassiveRadiator bare = r;
     bare.added = 0;
     const Result<RadiatorElements> e = RadiatorElementsOf(bare);
     if (!e) return e.why();

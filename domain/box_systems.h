@@ -15,7 +15,7 @@ namespace tvk {
 
 // A passive radiator as sold, SI units but for the masses in grams:
 // compliance CMP or, in its place, the free-air resonance FP with MMP.
-struct RadiatorSpec {
+struct PassiveRadiator {
     int count = 1;
     double SP = 0;       // m^2
     double MMP = 0;      // g
@@ -43,14 +43,14 @@ struct BoxProject {
 // The radiator's elements, with its added mass; a reason when it is no
 // heavier than the air it replaces: the air of a hole of its area through
 // the baffle, 0.85 r deep on the inside and 0.61 r outside.
-[[nodiscard]] Result<RadiatorElements> RadiatorElementsOf(const RadiatorSpec& r);
-[[nodiscard]] Result<AcousticSystem> RadiatorSystem(const BoxProject& p, double VB, const RadiatorSpec& r, double QL);
+[[nodiscard]] Result<RadiatorElements> RadiatorElementsOf(const PassiveRadiator& r);
+[[nodiscard]] Result<AcousticSystem> RadiatorSystem(const BoxProject& p, double VB, const PassiveRadiator& r, double QL);
 
 // The added mass, g, that tunes a chamber of `vb` dmc with the radiator to
 // `fb` Hz: the loop of the radiator's mass with the air's and the
 // suspension's compliance in series, w^2 = (1 / CAB + 1 / CAP) / MAP.  A
 // reason when the radiator is already heavier than that tuning allows.
-[[nodiscard]] Result<double> AddedMassForTuning(const RadiatorSpec& r, double vb, double fb);
+[[nodiscard]] Result<double> AddedMassForTuning(const PassiveRadiator& r, double vb, double fb);
 
 // A 4th-order band-pass from targets: the lossless box whose response is
 // the low-pass prototype 1 / (p^2 + p / s + 1) moved to a band around FB

@@ -87,7 +87,7 @@ std::array<std::optional<BoxDimensions>, 2> ChamberDimensions(const AcousticSyst
 }
 
 Result<RadiatorAlignment> RadiatorFromAlignment(const ModelDriver& d, Alignment type, double QL,
-                                                const RadiatorSpec& r) {
+                                                const PassiveRadiator& r) {
     AlignmentResult fit;
     try {
         fit = FitAlignment(type, float(QL), float(d.QT), float(d.FS), float(d.VAS), kNoPlace);

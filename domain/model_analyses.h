@@ -69,6 +69,6 @@ struct RadiatorAlignment {
     double added_g = 0;      // per radiator
 };
 [[nodiscard]] Result<RadiatorAlignment> RadiatorFromAlignment(const ModelDriver& d, Alignment type, double QL,
-                                                              const RadiatorSpec& r);
+                                                              const PassiveRadiator& r);
 
 }  // namespace tvk

@@ -35,7 +35,7 @@ std::string Brief(double v, int decimals) {
 // A radiator box's inputs once read.
 struct RadiatorBox {
     std::optional<Alignment> alignment;
-    RadiatorSpec spec;
+    PassiveRadiator radiator;
     double VB = 0;
     std::optional<double> FB_target, XMAX_PR;
 };
@@ -53,7 +53,7 @@ DesignFault ReadAlignment(const RadiatorOptions& o, RadiatorBox& b) {
 }
 
 // The radiator as sold, its count and its added mass as given.
-DesignFault ReadSpec(const RadiatorOptions& o, RadiatorSpec& r) {
+DesignFault ReadRadiator(const RadiatorOptions& o, PassiveRadiator& r) {
     double sp = 0, count = 1;
     if (DesignFault bad = ReadModelNumber("sp", o.sp, sp)) return bad;
     if (DesignFault bad = ReadModelNumber("mmp", o.mmp, r.MMP)) return bad;
@@ -90,35 +90,35 @@ DesignFault CheckChoices(const RadiatorOptions& o) {
 DesignFault ReadBox(const RadiatorOptions& o, const ModelRun& run, RadiatorBox& b) {
     if (DesignFault bad = CheckChoices(o)) return bad;
     if (DesignFault bad = ReadAlignment(o, b)) return bad;
-    if (DesignFault bad = ReadSpec(o, b.spec)) return bad;
+    if (DesignFault bad = ReadRadiator(o, b.radiator)) return bad;
     if (!o.xmax_pr.empty()) {
         double x = 0;
         if (DesignFault bad = ReadModelNumber("xmax-pr", o.xmax_pr, x)) return bad;
         b.XMAX_PR = x;
     }
     if (b.alignment) {
-        const Result<RadiatorAlignment> a = RadiatorFromAlignment(run.project.driver, *b.alignment, run.QL, b.spec);
+        const Result<RadiatorAlignment> a = RadiatorFromAlignment(run.project.driver, *b.alignment, run.QL, b.radiator);
         if (!a) return Refused("align", a.why().text);
         b.VB = a->VB;
         b.FB_target = a->FB;
-        b.spec.added = a->added_g;
+        b.radiator.added = a->added_g;
         return std::nullopt;
     }
     if (DesignFault bad = ReadModelNumber("vb", o.vb, b.VB)) return bad;
     if (!o.fb.empty()) {
         double fb = 0;
         if (DesignFault bad = ReadModelNumber("fb", o.fb, fb)) return bad;
-        const Result<double> added = AddedMassForTuning(b.spec, b.VB, fb);
+        const Result<double> added = AddedMassForTuning(b.radiator, b.VB, fb);
         if (!added) return Refused("fb", added.why().text);
         b.FB_target = fb;
-        b.spec.added = *added;
+        b.radiator.added = *added;
     }
     return std::nullopt;
 }
 
 ServiceResult<ModelDesign> Design(const ModelRun& run, const RadiatorBox& b) {
     ModelDesign d;
-    Result<AcousticSystem> system = RadiatorSystem(run.project, b.VB, b.spec, run.QL);
+    Result<AcousticSystem> system = RadiatorSystem(run.project, b.VB, b.radiator, run.QL);
     if (!system) return Refused("mmp", system.why().text);
     d.system = OnChain(run, *system);
     d.system.XLIN_PR = b.XMAX_PR;
@@ -137,13 +137,13 @@ ServiceResult<ModelDesign> Design(const ModelRun& run, const RadiatorBox& b) {
     number("SPLA", run.project.SPLA);
     number("QL", run.QL);
     number("VB", b.VB);
-    number("COUNT", b.spec.count);
-    number("SP", b.spec.SP / kCm2);
-    number("MMP", b.spec.MMP);
-    if (b.spec.CMP > 0) number("CMP", b.spec.CMP / kMmPerN);
-    if (b.spec.FP > 0) number("FP", b.spec.FP);
-    number("QMP", b.spec.QMP);
-    number("ADDED_MASS", b.spec.added);
+    number("COUNT", b.radiator.count);
+    number("SP", b.radiator.SP / kCm2);
+    number("MMP", b.radiator.MMP);
+    if (b.radiator.CMP > 0) number("CMP", b.radiator.CMP / kMmPerN);
+    if (b.radiator.FP > 0) number("FP", b.radiator.FP);
+    number("QMP", b.radiator.QMP);
+    number("ADDED_MASS", b.radiator.added);
     if (b.FB_target) number("FB_TARGET", *b.FB_target);
     add("FB", keys ? Number(keys->FB) : "null");
     add("NOTCH_F", keys ? Number(keys->NOTCH_F) : "null");
@@ -158,10 +158,10 @@ ServiceResult<ModelDesign> Design(const ModelRun& run, const RadiatorBox& b) {
     d.box = "Passive radiator" + (b.alignment ? " " + std::string(AlignmentName(*b.alignment)) : std::string());
     d.volume = b.VB;
     d.name = "radiator" + (keys ? " FB " + Brief(keys->FB, 1) : std::string()) + ", " +
-             std::to_string(b.spec.count) + " x " + Brief(b.spec.SP / kCm2, 0) + " cm2";
+             std::to_string(b.radiator.count) + " x " + Brief(b.radiator.SP / kCm2, 0) + " cm2";
     d.details = (keys ? "FB " + Brief(keys->FB, 2) + " Hz   notch " + Brief(keys->NOTCH_F, 1) + " Hz   " : "") +
-                std::to_string(b.spec.count) + " x " + Brief(b.spec.SP / kCm2, 0) + " cm2, " +
-                Brief(b.spec.MMP + b.spec.added, 1) + " g";
+                std::to_string(b.radiator.count) + " x " + Brief(b.radiator.SP / kCm2, 0) + " cm2, " +
+                Brief(b.radiator.MMP + b.radiator.added, 1) + " g";
     return d;
 }
 

@@ -19,8 +19,8 @@ constexpr double kPi = std::numbers::pi;
 BoxProject Project() { return testing::WooferProject(0, 200, 15, 8); }
 PortGeometry Port(double dt) { return testing::RoundPort(dt); }
 
-RadiatorSpec Radiator(double fp, double added = 0) {
-    RadiatorSpec r;
+PassiveRadiator Radiator(double fp, double added = 0) {
+    PassiveRadiator r;
     r.SP = 0.05, r.MMP = 120, r.FP = fp, r.QMP = 6, r.added = added;
     return r;
 }
@@ -109,7 +109,7 @@ TEST(ModelAnalyses, RadiatorFromAnAlignmentTunesTheBoxAsItsPort) {
                                   std::pair{Alignment::C4, 0.45}}) {
         SCOPED_TRACE(std::string(AlignmentName(type)));
         p.driver.QT = qt;
-        RadiatorSpec r = Radiator(0.01);
+        PassiveRadiator r = Radiator(0.01);
         r.MMP = 20;
         r.QMP = 0;
         const Result<RadiatorAlignment> a = RadiatorFromAlignment(p.driver, type, 7, r);
@@ -124,7 +124,7 @@ TEST(ModelAnalyses, RadiatorFromAnAlignmentTunesTheBoxAsItsPort) {
         for (double f : {8.0, 20.0, 35.0, 60.0, 200.0})
             EXPECT_NEAR(std::abs(radiator.At(f).transfer / port.At(f).transfer - 1.0), 0, 1e-5) << f;
     }
-    RadiatorSpec heavy = Radiator(18);
+    PassiveRadiator heavy = Radiator(18);
     heavy.MMP = 5000;
     const Result<RadiatorAlignment> refused = RadiatorFromAlignment(p.driver, Alignment::B4, 7, heavy);
     ASSERT_FALSE(refused);

@@ -115,8 +115,8 @@ VentedBoxValues Vented(double vb, double fb, double ql, std::optional<double> le
 BoxProject Project() { return testing::WooferProject(1.2e-3, 100, 20, 7); }
 PortGeometry Port(double dt) { return testing::RoundPort(dt); }
 
-RadiatorSpec Radiator(double fp, double qmp, double added) {
-    RadiatorSpec r;
+PassiveRadiator Radiator(double fp, double qmp, double added) {
+    PassiveRadiator r;
     r.SP = 0.05, r.MMP = 120, r.FP = fp, r.QMP = qmp, r.added = added;
     return r;
 }

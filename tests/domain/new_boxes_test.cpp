@@ -85,8 +85,8 @@ TEST(BandPass6, BothPortsRadiateAndTheBandRisesAndFalls) {
     ASSERT_TRUE(BandPassKeysOf(m));
 }
 
-RadiatorSpec Radiator() {
-    RadiatorSpec r;
+PassiveRadiator Radiator() {
+    PassiveRadiator r;
     r.SP = 0.05;
     r.MMP = 120;
     r.FP = 18;
@@ -96,7 +96,7 @@ RadiatorSpec Radiator() {
 TEST(PassiveRadiator, NotchAtItsOwnResonanceAndTuningAsSmallGivesIt) {
     const BoxProject p = Project(Woofer());
     for (double added : {0.0, 60.0, 200.0}) {
-        RadiatorSpec r = Radiator();
+        PassiveRadiator r = Radiator();
         r.added = added;
         const double vb = 50;
         const AcousticModel m(*RadiatorSystem(p, vb, r, 0));
@@ -113,7 +113,7 @@ TEST(PassiveRadiator, NotchAtItsOwnResonanceAndTuningAsSmallGivesIt) {
         EXPECT_NEAR(k->FB / std::hypot(fb, fp), 1, 1e-6) << added;
         EXPECT_GT(k->XPR_MAX, 0);
         // The added mass for a tuning gives that tuning back.
-        RadiatorSpec tuned = Radiator();
+        PassiveRadiator tuned = Radiator();
         tuned.added = *AddedMassForTuning(Radiator(), vb, k->FB);
         EXPECT_NEAR(tuned.added, added, 1e-6 * (1 + added));
     }
@@ -126,7 +126,7 @@ TEST(PassiveRadiator, AddedMassForTuningIsEachRadiatorsWhateverTheirCount) {
     const BoxProject p = Project(Woofer());
     const double vb = 50, fb = 30;
     for (int count : {1, 2, 4}) {
-        RadiatorSpec r = Radiator();
+        PassiveRadiator r = Radiator();
         r.count = count;
         r.added = *AddedMassForTuning(r, vb, fb);
         const std::optional<RadiatorKeys> k = RadiatorKeysOf(AcousticModel(*RadiatorSystem(p, vb, r, 0)));
@@ -209,7 +209,7 @@ TEST(Refusals, EachNamesTheInput) {
     PortGeometry flat;
     flat.W = 200;
     flat.H = 0;
-    RadiatorSpec light = Radiator();
+    PassiveRadiator light = Radiator();
     light.MMP = 1;
     struct Case { std::optional<Reason> why; const char* names; };
     const Case cases[] = {
